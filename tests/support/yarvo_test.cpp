@@ -1,0 +1,82 @@
+// Shared test fixture: temporary HOME, environment guard, small file helpers.
+#include "yarvo_test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace yarvo_test {
+
+EnvGuard::~EnvGuard() {
+  for (const auto& [name, value] : saved_) {
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+}
+
+void EnvGuard::remember(const std::string& name) {
+  if (saved_.count(name)) return;
+  const char* v = ::getenv(name.c_str());
+  saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void EnvGuard::set(const std::string& name, const std::string& value) {
+  remember(name);
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void EnvGuard::unset(const std::string& name) {
+  remember(name);
+  ::unsetenv(name.c_str());
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "yarvo-test-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempHomeTest::SetUp() {
+  home_.emplace();
+  env.set("HOME", home_->path());
+  env.unset("ODBCINI");
+  env.unset("ODBCINSTINI");
+  env.unset("FILEDSNPATH");
+  env.set("SYSODBCINI", home_->file("sys-odbc.ini"));
+  env.set("SYSODBCINSTINI", home_->file("sys-odbcinst.ini"));
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string driver_dir() {
+  const char* d = ::getenv("YARVO_TEST_DRIVER_DIR");
+  return d ? d : ".";
+}
+
+std::string driver_path(const std::string& name) { return driver_dir() + "/" + name; }
+
+}  // namespace yarvo_test
