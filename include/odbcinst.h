@@ -38,7 +38,7 @@ extern "C" {
 #define ODBC_USER_DSN               1
 #define ODBC_SYSTEM_DSN             2
 
-/* Installer error codes of SQLInstallerError */
+/* Installer error numbers, as pushed onto the installer error stack */
 #define ODBC_ERROR_GENERAL_ERR              1
 #define ODBC_ERROR_INVALID_BUFF_LEN         2
 #define ODBC_ERROR_INVALID_HWND             3
@@ -96,9 +96,6 @@ BOOL INSTAPI SQLRemoveTranslator(LPCSTR lpszTranslator, LPDWORD lpdwUsageCount);
 BOOL INSTAPI SQLRemoveDriver(LPCSTR lpszDriver, BOOL fRemoveDSN, LPDWORD lpdwUsageCount);
 BOOL INSTAPI SQLConfigDriver(HWND hwndParent, WORD fRequest, LPCSTR lpszDriver,
                              LPCSTR lpszArgs, LPSTR lpszMsg, WORD cbMsgMax, WORD *pcbMsgOut);
-SQLRETURN INSTAPI SQLInstallerError(WORD iError, DWORD *pfErrorCode, LPSTR lpszErrorMsg,
-                                    WORD cbErrorMsgMax, WORD *pcbErrorMsg);
-SQLRETURN INSTAPI SQLPostInstallerError(DWORD dwErrorCode, LPCSTR lpszErrMsg);
 BOOL INSTAPI SQLWriteFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName,
                              LPCSTR lpszString);
 BOOL INSTAPI SQLReadFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName,
@@ -148,9 +145,6 @@ BOOL INSTAPI SQLRemoveDriverW(LPCWSTR lpszDriver, BOOL fRemoveDSN, LPDWORD lpdwU
 BOOL INSTAPI SQLConfigDriverW(HWND hwndParent, WORD fRequest, LPCWSTR lpszDriver,
                               LPCWSTR lpszArgs, LPWSTR lpszMsg, WORD cbMsgMax,
                               WORD *pcbMsgOut);
-SQLRETURN INSTAPI SQLInstallerErrorW(WORD iError, DWORD *pfErrorCode, LPWSTR lpszErrorMsg,
-                                     WORD cbErrorMsgMax, WORD *pcbErrorMsg);
-SQLRETURN INSTAPI SQLPostInstallerErrorW(DWORD dwErrorCode, LPCWSTR lpszErrorMsg);
 BOOL INSTAPI SQLWriteFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName, LPCWSTR lpszKeyName,
                               LPCWSTR lpszString);
 BOOL INSTAPI SQLReadFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName, LPCWSTR lpszKeyName,
@@ -188,8 +182,6 @@ BOOL INSTAPI SQLSetKeywordValueW(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR
 #define SQLRemoveTranslator           SQLRemoveTranslatorW
 #define SQLRemoveDriver               SQLRemoveDriverW
 #define SQLConfigDriver               SQLConfigDriverW
-#define SQLInstallerError             SQLInstallerErrorW
-#define SQLPostInstallerError         SQLPostInstallerErrorW
 #define SQLReadFileDSN                SQLReadFileDSNW
 #define SQLWriteFileDSN               SQLWriteFileDSNW
 #define SQLInstallDriverEx            SQLInstallDriverExW

@@ -180,8 +180,6 @@ namespace {
   X(SQLReadFileDSN)
   X(SQLWriteFileDSN)
   X(SQLValidDSN)
-  X(SQLInstallerError)
-  X(SQLPostInstallerError)
   X(SQLGetPrivateProfileStringW)
   X(SQLWritePrivateProfileStringW)
   X(SQLGetKeywordValueW)
@@ -189,8 +187,6 @@ namespace {
   X(SQLReadFileDSNW)
   X(SQLWriteFileDSNW)
   X(SQLValidDSNW)
-  X(SQLInstallerErrorW)
-  X(SQLPostInstallerErrorW)
 // Installer API: installation and setup.
   X(SQLInstallDriverEx)
   X(SQLInstallDriverManager)

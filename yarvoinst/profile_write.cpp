@@ -1,0 +1,93 @@
+// Writing profile strings: setting or deleting a key or a section of one
+// configuration file, and the installer call that applies the mode.
+#include <odbcinst.h>
+
+#include "dm_cfg.h"
+#include "dm_inifile.h"
+#include "dm_inst.h"
+#include "profile_cache.h"
+
+namespace {
+
+constexpr int kPathSize = 1024;
+
+// Writes to the odbc.ini that a path search of the current wSystemDSN finds,
+// creating it when missing.
+BOOL write_located(const char *section, const char *key, const char *value)
+{
+  char path[kPathSize];
+  if (_yarvoadm_getinifile(path, sizeof path, YARVO_INI_ODBC, 1) == nullptr) {
+    inst_error_push(ODBC_ERROR_GENERAL_ERR);
+    return FALSE;
+  }
+  return WritePrivateProfileString(section, key, value, path);
+}
+
+BOOL write_in_mode(const char *section, const char *key, const char *value,
+                   const char *filename)
+{
+  switch (configMode) {
+    case ODBC_BOTH_DSN:
+      wSystemDSN = 0;
+      if (filename != nullptr) {
+        if (WritePrivateProfileString(section, key, value, filename)) return TRUE;
+        inst_error_reset();
+        wSystemDSN = 1;
+        return WritePrivateProfileString(section, key, value, filename);
+      } else {
+        char path[kPathSize];
+        if (_yarvoadm_getinifile(path, sizeof path, YARVO_INI_ODBC, 1) != nullptr)
+          return WritePrivateProfileString(section, key, value, path);
+        inst_error_reset();
+        wSystemDSN = 1;
+        return write_located(section, key, value);
+      }
+    case ODBC_USER_DSN:
+    case ODBC_SYSTEM_DSN:
+      wSystemDSN = configMode == ODBC_SYSTEM_DSN ? 1 : 0;
+      return filename != nullptr ? WritePrivateProfileString(section, key, value, filename)
+                                 : write_located(section, key, value);
+    default:
+      inst_error_set(ODBC_ERROR_GENERAL_ERR);
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+extern "C" int WritePrivateProfileString(const char *section, const char *key,
+                                         const char *value, const char *filename)
+{
+  if (section == nullptr || *section == '\0') {
+    inst_error_push(ODBC_ERROR_INVALID_REQUEST_TYPE);
+    return FALSE;
+  }
+  dm_cfg *img = nullptr;
+  if (_yarvodm_cfg_search_init(&img, filename, 1) != 0) {
+    inst_error_push(ODBC_ERROR_GENERAL_ERR);
+    return FALSE;
+  }
+  BOOL ok = TRUE;
+  // An edit that failed half way (memory) must not reach the file; an edit
+  // that changed nothing (deleting a missing key) still succeeds.
+  if (_yarvodm_cfg_write(img, section, key, key != nullptr ? value : nullptr) != 0) {
+    inst_error_push(ODBC_ERROR_OUT_OF_MEM);
+    ok = FALSE;
+  } else if (_yarvodm_cfg_commit(img) != 0) {
+    inst_error_push(ODBC_ERROR_REQUEST_FAILED);
+    ok = FALSE;
+  }
+  yarvo::inst::forget_image(img->file_path);
+  _yarvodm_cfg_done(img);
+  return ok;
+}
+
+extern "C" BOOL SQLWritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
+                                             LPCSTR lpszString, LPCSTR lpszFilename)
+{
+  inst_error_reset();
+  const BOOL ok = write_in_mode(lpszSection, lpszEntry, lpszString, lpszFilename);
+  wSystemDSN = 0;
+  configMode = ODBC_BOTH_DSN;
+  return ok;
+}
