@@ -3,8 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 struct dm_sqlerr;
+struct dm_env;      // one bound driver library under an environment
+struct dm_drvopt;   // a driver-specific option waiting for a driver
+struct dm_wbind;    // a column bound as wide text to a narrow driver
+struct dm_param;    // one parameter binding of a statement
+struct dm_genv;
+struct dm_dbc;
+struct dm_stmt;
+struct dm_desc;
 
 // Handle type tags, the values of handle_tag; 0 once a record is released.
 enum : int32_t {
@@ -23,3 +33,135 @@ struct dm_head {
   int16_t last_rc = 0;             // return code of the last driver call for this handle
   int16_t diag_cursor = 0;         // driver records already returned by SQLError
 };
+
+// A string the manager keeps in a record: a malloc'd, terminated copy that the
+// record owns (wide text is kept as its bytes). Empty means NULL.
+struct dm_free_deleter {
+  void operator()(void* p) const noexcept { std::free(p); }
+};
+using dm_owned_str = std::unique_ptr<char, dm_free_deleter>;
+
+// Connection states (dbc_state).
+enum : int32_t {
+  DBC_ALLOCATED = 0,  // allocated, not connected
+  DBC_NEED_DATA = 1,  // SQLBrowseConnect returned SQL_NEED_DATA
+  DBC_CONNECTED = 2,  // connected, no statement since the connect or the last end of a transaction
+  DBC_HAS_STMT = 3,   // connected, and a statement was allocated or a transaction ended since
+};
+
+// The environment record (SQLHENV).
+struct dm_genv : dm_head {
+  dm_genv() noexcept { handle_tag = DM_TAG_ENV; }
+  dm_env* driver_list = nullptr;     // driver libraries bound under this environment
+  dm_dbc* dbc_list = nullptr;        // connections, newest first, through next_in_env
+  int32_t odbc_version = 0;          // the application's ODBC version; 0 while unset
+  int32_t connection_pooling = 0;    // copy of the process-wide pooling mode at allocation
+  int32_t cp_match = 0;              // SQL_ATTR_CP_MATCH
+  dm_dbc* pool_list = nullptr;       // pool records of idle connections
+};
+
+// The connection record (SQLHDBC). A pool record is a dm_dbc too.
+struct dm_dbc : dm_head {
+  dm_dbc() noexcept { handle_tag = DM_TAG_DBC; }
+  dm_dbc* next_in_env = nullptr;     // next connection of the environment (or next pool record)
+  dm_genv* owner_env = nullptr;
+  void* driver_hdbc = nullptr;       // the driver's own connection handle
+  dm_env* driver_rec = nullptr;      // the bound driver
+  dm_stmt* stmt_list = nullptr;      // newest first
+  dm_desc* desc_list = nullptr;      // explicitly allocated descriptors, newest first
+  dm_dbc* pool_rec = nullptr;
+  int32_t cp_in_use = 0;
+  int64_t cp_timeout = 0;            // seconds a pooled connection stays valid
+  int64_t cp_expiry = 0;             // time in seconds
+  int64_t cp_retry_wait = 0;         // time in seconds
+  dm_owned_str cp_probe;
+  dm_owned_str cp_dsn;
+  dm_owned_str cp_uid;
+  dm_owned_str cp_pwd;
+  dm_owned_str cp_connstr;
+  int32_t dbc_state = DBC_ALLOCATED;
+  // Options recorded by the manager, as the application passed them.
+  uint64_t access_mode = 0;
+  uint64_t autocommit = 1;
+  uint64_t login_timeout = 0;
+  uint64_t odbc_cursors = 2;
+  uint64_t packet_size = 0;
+  uint64_t quiet_mode = 0;
+  uint64_t txn_isolation = 1;
+  int16_t cb_commit = 0;             // the driver's SQL_CURSOR_COMMIT_BEHAVIOR
+  int16_t cb_rollback = 0;           // the driver's SQL_CURSOR_ROLLBACK_BEHAVIOR
+  dm_owned_str current_qualifier;    // recorded before a driver is bound
+  char current_qualifier_wa = 0;     // 'A' or 'W'; read only while current_qualifier is set
+  int16_t in_call = 0;               // busy flag of the entry frame
+  dm_drvopt* drvopt_list = nullptr;
+};
+
+// One scratch slot of a statement: an owned buffer holding a converted copy.
+struct dm_scratch {
+  void* slot_buffer = nullptr;
+  uint32_t slot_size = 0;
+};
+
+inline constexpr int DM_SCRATCH_SLOTS = 8;
+
+// The statement record (SQLHSTMT).
+struct dm_stmt : dm_head {
+  dm_stmt() noexcept { handle_tag = DM_TAG_STMT; }
+  dm_stmt* next_in_dbc = nullptr;
+  dm_dbc* owner_dbc = nullptr;
+  void* driver_hstmt = nullptr;
+  int32_t stmt_state = 0;            // SS_ALLOCATED
+  int32_t cursor_phase = 0;          // CP_NONE
+  int32_t is_prepared = 0;
+  int32_t pending_call = 0;          // function identifier of an asynchronous call still executing
+  int32_t need_data_origin = 0;      // function identifier of the call that returned SQL_NEED_DATA
+  int32_t in_call = 0;               // busy flag of the entry frame
+  uint32_t conv_rows = 1;
+  uint32_t bind_stride = 0;
+  dm_desc* implicit_desc[4] = {};    // application row, application parameter, implementation row, implementation parameter
+  dm_desc* explicit_desc[4] = {};    // explicit descriptors in place of the first two implicit ones
+  uint32_t dm_row_array_size = 1;
+  void* dm_bookmark_ptr = nullptr;
+  void* dm_params_done_ptr = nullptr;
+  uint32_t paramset_rows = 0;
+  void* row_status_array = nullptr;
+  void* fetched_count_ptr = nullptr;
+  int16_t row_status_owned = 0;
+  dm_scratch scratch[DM_SCRATCH_SLOTS] = {};
+  int32_t scratch_used = 0;
+  dm_wbind* wbind_list = nullptr;
+  dm_param* params = nullptr;
+  uint16_t params_capacity = 0;
+};
+
+// The descriptor record; zero-filled at allocation.
+struct dm_desc : dm_head {
+  dm_desc() noexcept { handle_tag = DM_TAG_DESC; }
+  dm_desc* next_in_dbc = nullptr;    // next explicit descriptor of the connection
+  dm_dbc* owner_dbc = nullptr;
+  void* driver_hdesc = nullptr;
+  dm_stmt* owner_stmt = nullptr;     // the statement of an implicit descriptor; NULL for an explicit one
+  int16_t in_call = 0;               // busy flag of the entry frame
+};
+
+// The record behind a handle that has passed its check (handles are handed
+// out as the record's dm_head).
+template <class R>
+inline R* dm_record(void* handle) noexcept {
+  return static_cast<R*>(static_cast<dm_head*>(handle));
+}
+
+// Process-wide state of the connection manager.
+extern "C" {
+extern int64_t _yarvo_env_counter;                // live environments, under the global mutex
+extern int32_t _yarvodm_attr_connection_pooling;  // process-wide SQL_ATTR_CONNECTION_POOLING
+void Init_Yarvo(void);
+void Done_Yarvo(void);
+}
+
+// Freeing records whose release has succeeded (handle_tag already 0 or about
+// to be). Each frees what the record owns: diagnostics, owned strings, and for
+// a connection its explicit descriptors. Called under the global mutex.
+void dm_free_env_record(dm_genv* env) noexcept;
+void dm_free_dbc_record(dm_dbc* dbc) noexcept;
+void dm_free_desc_record(dm_desc* desc) noexcept;

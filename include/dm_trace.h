@@ -1,0 +1,19 @@
+// The call-tracing switch and the calls that start, stop and name the trace
+// file, as the entry frame and the connection manager see them.
+#pragma once
+
+#include <cstdint>
+
+// First argument of every trace writer.
+inline constexpr int TRACE_PHASE_ENTER = 0;
+inline constexpr int TRACE_PHASE_EXIT = 1;
+
+extern "C" {
+// 1 while a trace stream is open. Read (and changed) only under the global mutex.
+extern int32_t ODBCSharedTraceFlag;
+
+// All three are called with the global mutex held; tracing has no lock of its own.
+void trace_set_filename(const char* name_template);
+void trace_start(void);
+void trace_stop(void);
+}

@@ -1,0 +1,42 @@
+// Freeing the environment, connection and descriptor records once their
+// release has succeeded, with everything each record owns.
+#include "dm_diag.h"
+#include "dm_handles.h"
+
+namespace {
+
+void free_diagnostics(dm_head* h) noexcept {
+  _yarvodm_freesqlerrlist(h->diag_list);
+  h->diag_list = nullptr;
+}
+
+}  // namespace
+
+void dm_free_desc_record(dm_desc* desc) noexcept {
+  if (desc == nullptr) return;
+  free_diagnostics(desc);
+  desc->handle_tag = DM_TAG_RELEASED;
+  delete desc;
+}
+
+void dm_free_dbc_record(dm_dbc* dbc) noexcept {
+  if (dbc == nullptr) return;
+  free_diagnostics(dbc);
+  // Explicit descriptors belong to the connection; the driver's handles behind
+  // them went with the driver's connection.
+  for (dm_desc* desc = dbc->desc_list; desc != nullptr;) {
+    dm_desc* next = desc->next_in_dbc;
+    dm_free_desc_record(desc);
+    desc = next;
+  }
+  dbc->desc_list = nullptr;
+  dbc->handle_tag = DM_TAG_RELEASED;
+  delete dbc;  // the owned strings go with it
+}
+
+void dm_free_env_record(dm_genv* env) noexcept {
+  if (env == nullptr) return;
+  free_diagnostics(env);
+  env->handle_tag = DM_TAG_RELEASED;
+  delete env;
+}

@@ -1,0 +1,101 @@
+// SQLGetDiagRec: one diagnostic record by number, the manager's records first
+// (oldest as record 1), then the driver's; nothing is removed.
+#include "dm_aforms.h"
+#include "dm_frame.h"
+#include "herr_internal.h"
+#include "trace/trace_writers.h"
+
+using namespace yarvo::diag;
+
+extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle,
+                                            SQLSMALLINT RecNumber, SQLPOINTER Sqlstate,
+                                            SQLINTEGER* NativeErrorPtr, SQLPOINTER MessageText,
+                                            SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr,
+                                            char width) {
+  if (RecNumber < 1 || BufferLength < 0) return SQL_ERROR;
+  if (HandleType < SQL_HANDLE_ENV || HandleType > SQL_HANDLE_DESC) return SQL_INVALID_HANDLE;
+  dm_head* h = valid_handle(Handle, HandleType);
+  if (h == nullptr) return SQL_INVALID_HANDLE;
+
+  const int n = error_rec_count(h->diag_list);
+  if (RecNumber <= n)
+    return put_manager_record(get_nth_error(h->diag_list, RecNumber - 1), Sqlstate, NativeErrorPtr,
+                              MessageText, BufferLength, TextLengthPtr, width);
+
+  dm_dbc* dbc = connection_of(h);
+  if (dbc == nullptr) return SQL_NO_DATA;  // an environment has no driver records
+  if (dbc->driver_rec == nullptr) return SQL_ERROR;
+  const SQLSMALLINT rec = static_cast<SQLSMALLINT>(RecNumber - n);
+  const RecordEntry entry = choose_record_call(dbc);
+  SQLRETURN rc;
+  switch (entry.kind) {
+    case RecordCall::DiagRec:
+      rc = driver_diagrec(dbc, entry.proc, HandleType, driver_handle_of(h), rec, Sqlstate,
+                          NativeErrorPtr, MessageText, BufferLength, TextLengthPtr, width);
+      break;
+    case RecordCall::Error: {
+      // SQLError knows only the current record, and no descriptors.
+      if (rec > 1 || h->handle_tag == DM_TAG_DESC) return SQL_NO_DATA;
+      const bool is_stmt = h->handle_tag == DM_TAG_STMT;
+      rc = driver_error(dbc, entry.proc, is_stmt ? nullptr : dbc->driver_hdbc,
+                        is_stmt ? driver_handle_of(h) : nullptr, Sqlstate, NativeErrorPtr,
+                        MessageText, BufferLength, TextLengthPtr, width);
+      break;
+    }
+    case RecordCall::None:
+    default:
+      return SQL_ERROR;
+  }
+  h->last_rc = rc;
+  return rc;
+}
+
+namespace {
+
+template <class Trace>
+SQLRETURN run_diagrec(Trace&& trace, SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT rec,
+                      SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT len,
+                      SQLSMALLINT* pcb, char width) {
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(nullptr, trace, [&] {
+    return SQLGetDiagRec_Internal(type, handle, rec, state, native, msg, len, pcb, width);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText,
+                                SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr) {
+  return run_diagrec(
+      yarvo::frame::writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
+                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
+      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
+      TextLengthPtr, 'A');
+}
+
+SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                 SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
+                                 SQLCHAR* MessageText, SQLSMALLINT BufferLength,
+                                 SQLSMALLINT* TextLengthPtr) {
+  return run_diagrec(
+      yarvo::frame::writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
+                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
+      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
+      TextLengthPtr, 'A');
+}
+
+SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                 SQLWCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
+                                 SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
+                                 SQLSMALLINT* TextLengthPtr) {
+  return run_diagrec(
+      yarvo::frame::writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate,
+                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
+      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
+      TextLengthPtr, 'W');
+}
+
+}  // extern "C"

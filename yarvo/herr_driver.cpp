@@ -1,0 +1,184 @@
+// Reading the driver's own diagnostic records for the diagnostic functions:
+// which entry point to call, the call under the driver's lock, and the text
+// conversion when the caller's width differs from the driver's.
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "dm_conv.h"
+#include "dm_funcid.h"
+#include "dm_seams.h"
+#include "herr_internal.h"
+
+namespace yarvo::diag {
+
+namespace {
+
+using ErrorA = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                             SQLSMALLINT, SQLSMALLINT*);
+using ErrorW = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*,
+                             SQLSMALLINT, SQLSMALLINT*);
+using DiagRecA = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                               SQLSMALLINT, SQLSMALLINT*);
+using DiagRecW = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*,
+                               SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
+using DiagField = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                                SQLSMALLINT, SQLSMALLINT*);
+using RowCount = SQLRETURN (*)(SQLHSTMT, SQLLEN*);
+
+template <class Fn>
+Fn as_fn(void* proc) {
+  return reinterpret_cast<Fn>(proc);
+}
+
+// Holds the driver's lock around one call when its driver is not thread-safe.
+class DriverCall {
+ public:
+  explicit DriverCall(dm_dbc* dbc) : dbc_(dbc) { dm_drv_lock(dbc_); }
+  ~DriverCall() { dm_drv_unlock(dbc_); }
+  DriverCall(const DriverCall&) = delete;
+  DriverCall& operator=(const DriverCall&) = delete;
+
+ private:
+  dm_dbc* dbc_;
+};
+
+// SQLGetDiagField identifiers whose value is text.
+bool is_text_field(SQLSMALLINT id) {
+  return id == SQL_DIAG_SQLSTATE || (id >= SQL_DIAG_MESSAGE_TEXT && id <= SQL_DIAG_SERVER_NAME);
+}
+
+}  // namespace
+
+bool driver_wide(dm_dbc* dbc) {
+  return dm_driver_unicode(dbc) != 0;
+}
+
+void* driver_entry(dm_dbc* dbc, int plain, int wide, int narrow) {
+  if (driver_wide(dbc)) return _yarvodm_getproc(dbc, wide);
+  void* proc = _yarvodm_getproc(dbc, plain);
+  return proc != nullptr ? proc : _yarvodm_getproc(dbc, narrow);
+}
+
+RecordEntry choose_record_call(dm_dbc* dbc) {
+  void* error = driver_entry(dbc, en_SQLError, en_SQLErrorW, en_SQLErrorA);
+  void* diagrec = driver_entry(dbc, en_SQLGetDiagRec, en_SQLGetDiagRecW, en_SQLGetDiagRecA);
+  const int app = dbc->owner_env != nullptr ? dbc->owner_env->odbc_version : 2;
+  const int drv = dm_driver_odbc_version(dbc);
+  if (app < 3 && (drv < 3 || error != nullptr)) {
+    // An ODBC 2 application on an ODBC 2 driver reads through SQLError only.
+    if (error == nullptr) return {};
+    return {RecordCall::Error, error};
+  }
+  if (diagrec != nullptr) return {RecordCall::DiagRec, diagrec};
+  if (error != nullptr) return {RecordCall::Error, error};
+  return {};
+}
+
+void DriverText::FreeDeleter::operator()(void* p) const noexcept {
+  std::free(p);
+}
+
+DriverText::DriverText(bool drv_wide, char width, SQLPOINTER app, SQLSMALLINT cap, bool always)
+    : drv_wide_(drv_wide), mismatch_(drv_wide != (width == kWide)), app_(app), cap_(cap) {
+  if (!mismatch_) {
+    buffer_ = app;
+    return;
+  }
+  if (app == nullptr && !always) return;
+  // Room for cap characters of the driver's width and a terminator.
+  units_ = static_cast<std::size_t>(cap > 0 ? cap : 0) + 1;
+  const std::size_t unit = drv_wide_ ? sizeof(SQLWCHAR) : 1;
+  if (units_ * unit <= sizeof local_) {
+    buffer_ = local_;
+  } else {
+    heap_.reset(std::calloc(units_, unit));
+    buffer_ = heap_.get();
+    ok_ = buffer_ != nullptr;
+  }
+}
+
+void DriverText::copy_back(SQLSMALLINT* len) {
+  if (!mismatch_ || app_ == nullptr || buffer_ == nullptr) return;
+  // A driver may fill the buffer to its end without a terminator.
+  if (drv_wide_)
+    static_cast<SQLWCHAR*>(buffer_)[units_ - 1] = 0;
+  else
+    static_cast<char*>(buffer_)[units_ - 1] = '\0';
+  copy_text_out(buffer_, drv_wide_, app_, drv_wide_ ? 'A' : kWide, cap_, len);
+}
+
+SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
+                            SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb) {
+  DriverCall lock(dbc);
+  if (driver_wide(dbc))
+    return as_fn<ErrorW>(proc)(nullptr, drv_hdbc, drv_hstmt, static_cast<SQLWCHAR*>(state), native,
+                               static_cast<SQLWCHAR*>(msg), cb, pcb);
+  return as_fn<ErrorA>(proc)(nullptr, drv_hdbc, drv_hstmt, static_cast<SQLCHAR*>(state), native,
+                             static_cast<SQLCHAR*>(msg), cb, pcb);
+}
+
+SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
+                       SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
+                       char width, bool set_len) {
+  const bool wide = driver_wide(dbc);
+  DriverText st(wide, width, state, 6, true);
+  DriverText text(wide, width, msg, cb);
+  if (!text.ok()) return SQL_ERROR;
+  const SQLRETURN rc = call_driver_error(dbc, proc, drv_hdbc, drv_hstmt, st.buffer(), native,
+                                         text.buffer(), cb, pcb);
+  if (ok_rc(rc)) {
+    st.copy_back(nullptr);
+    text.copy_back(set_len ? pcb : nullptr);
+  }
+  return rc;
+}
+
+SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
+                         SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                         SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
+  const bool wide = driver_wide(dbc);
+  DriverText st(wide, width, state, 6, true);
+  DriverText text(wide, width, msg, cb);
+  if (!text.ok()) return SQL_ERROR;
+  SQLRETURN rc;
+  {
+    DriverCall lock(dbc);
+    if (wide)
+      rc = as_fn<DiagRecW>(proc)(type, drv_handle, rec, static_cast<SQLWCHAR*>(st.buffer()), native,
+                                 static_cast<SQLWCHAR*>(text.buffer()), cb, pcb);
+    else
+      rc = as_fn<DiagRecA>(proc)(type, drv_handle, rec, static_cast<SQLCHAR*>(st.buffer()), native,
+                                 static_cast<SQLCHAR*>(text.buffer()), cb, pcb);
+  }
+  if (ok_rc(rc)) {
+    st.copy_back(nullptr);
+    text.copy_back(nullptr);
+  }
+  return rc;
+}
+
+SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
+                           SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len,
+                           SQLSMALLINT* pcb, char width) {
+  if (!is_text_field(id)) {
+    DriverCall lock(dbc);
+    return as_fn<DiagField>(proc)(type, drv_handle, rec, id, info, len, pcb);
+  }
+  DriverText text(driver_wide(dbc), width, info, len);
+  if (!text.ok()) return SQL_ERROR;
+  SQLRETURN rc;
+  {
+    DriverCall lock(dbc);
+    rc = as_fn<DiagField>(proc)(type, drv_handle, rec, id, text.buffer(), len, pcb);
+  }
+  if (ok_rc(rc)) text.copy_back(pcb);
+  return rc;
+}
+
+SQLRETURN driver_rowcount(dm_dbc* dbc, void* proc, void* drv_hstmt, SQLLEN* count) {
+  DriverCall lock(dbc);
+  return as_fn<RowCount>(proc)(drv_hstmt, count);
+}
+
+}  // namespace yarvo::diag

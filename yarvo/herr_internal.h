@@ -1,0 +1,115 @@
+// Pieces shared by SQLError, SQLGetDiagRec and SQLGetDiagField: handle lookup,
+// copying the manager's records out, and reading the driver's records.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "dm_diag.h"
+#include "dm_handles.h"
+
+namespace yarvo::diag {
+
+inline constexpr char kWide = 'W';
+
+inline bool ok_rc(SQLRETURN rc) {
+  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+// The record behind a handle when it is valid for the tag (a statement or a
+// descriptor needs its owning connection), else NULL.
+dm_head* valid_handle(void* handle, int32_t tag);
+// The connection whose driver holds the handle's records; NULL for an environment.
+dm_dbc* connection_of(dm_head* h);
+// The driver's own handle standing for h.
+void* driver_handle_of(dm_head* h);
+
+// --- The manager's own records ---
+
+// A record as SQLError and SQLGetDiagRec return it: SQLSTATE, native error 0
+// (when native is given) and the prefixed message, cut to the buffer.
+SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER* native,
+                             SQLPOINTER msg, SQLSMALLINT cb_max, SQLSMALLINT* pcb, char width);
+
+// Copies text of the given width into the caller's buffer of the caller's
+// width, capacity in characters, full length through len. Never writes when
+// the capacity is 0 or below or the buffer is NULL.
+void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, SQLSMALLINT cap,
+                   SQLSMALLINT* len);
+// A narrow string answer of SQLGetDiagField: SQL_SUCCESS whether cut or not.
+SQLRETURN put_field_string(const char* s, SQLPOINTER dst, SQLSMALLINT cap, SQLSMALLINT* len,
+                           char width);
+
+// --- The driver's records ---
+
+bool driver_wide(dm_dbc* dbc);
+// The driver's entry point: the W form for a Unicode driver, else the plain
+// form or, without it, the A form.
+void* driver_entry(dm_dbc* dbc, int plain, int wide, int narrow);
+
+// How the driver is asked for its records in SQLError and SQLGetDiagRec (the
+// ODBC 2 preference rule between its SQLError and its SQLGetDiagRec).
+enum class RecordCall { None, Error, DiagRec };
+struct RecordEntry {
+  RecordCall kind = RecordCall::None;
+  void* proc = nullptr;
+};
+RecordEntry choose_record_call(dm_dbc* dbc);
+
+// A driver-width stand-in for one of the caller's text buffers while the
+// caller's width differs from the driver's; with equal widths it passes the
+// caller's buffer through. Always terminated inside.
+class DriverText {
+ public:
+  // cap: the caller's capacity in characters. always: give the driver a buffer
+  // even when the caller gave none (a SQLSTATE place).
+  DriverText(bool drv_wide, char width, SQLPOINTER app, SQLSMALLINT cap, bool always = false);
+  DriverText(const DriverText&) = delete;
+  DriverText& operator=(const DriverText&) = delete;
+  bool ok() const { return ok_; }
+  void* buffer() const { return buffer_; }
+  // After a driver result: convert into the caller's buffer; len gets the
+  // full length when given.
+  void copy_back(SQLSMALLINT* len);
+
+ private:
+  struct FreeDeleter {
+    void operator()(void* p) const noexcept;
+  };
+  bool drv_wide_;
+  bool mismatch_;
+  SQLPOINTER app_;
+  SQLSMALLINT cap_;
+  std::size_t units_ = 0;
+  bool ok_ = true;
+  void* buffer_ = nullptr;
+  SQLWCHAR local_[16] = {};
+  std::unique_ptr<void, FreeDeleter> heap_;
+};
+
+// The driver's SQLError (proc) for (NULL, drv_hdbc, drv_hstmt), strings
+// passed straight through (in the driver's width). Under the driver lock.
+SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
+                            SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb);
+// The same, into the caller's buffers of the caller's width. set_len: a
+// converted message also reports its length through pcb (otherwise pcb holds
+// what the driver stored).
+SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
+                       SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
+                       char width, bool set_len = false);
+// The driver's SQLGetDiagRec (proc) into the caller's buffers.
+SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
+                         SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                         SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
+// The driver's SQLGetDiagField (proc); string fields converted on a width mismatch.
+SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
+                           SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len,
+                           SQLSMALLINT* pcb, char width);
+// The driver's SQLRowCount.
+SQLRETURN driver_rowcount(dm_dbc* dbc, void* proc, void* drv_hstmt, SQLLEN* count);
+
+}  // namespace yarvo::diag

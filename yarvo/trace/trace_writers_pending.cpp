@@ -1,0 +1,36 @@
+// Placeholders for the trace writers and the trace-file control until call
+// tracing is built. Nothing turns ODBCSharedTraceFlag on yet, so the entry
+// frames never reach the writers; starting, stopping and naming do nothing.
+// The tracing work replaces this whole file.
+#include "dm_trace.h"
+#include "trace_writers.h"
+
+extern "C" {
+
+void trace_set_filename(const char* /*name_template*/) {}
+void trace_start(void) {}
+void trace_stop(void) {}
+
+void trace_SQLAllocEnv(int, int, SQLHENV*) {}
+void trace_SQLFreeEnv(int, int, SQLHENV) {}
+void trace_SQLAllocConnect(int, int, SQLHENV, SQLHDBC*) {}
+void trace_SQLFreeConnect(int, int, SQLHDBC) {}
+void trace_SQLAllocHandle(int, int, SQLSMALLINT, SQLHANDLE, SQLHANDLE*) {}
+void trace_SQLFreeHandle(int, int, SQLSMALLINT, SQLHANDLE) {}
+void trace_SQLSetEnvAttr(int, int, SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER) {}
+void trace_SQLGetEnvAttr(int, int, SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*) {}
+
+void trace_SQLError(int, int, SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
+                    SQLSMALLINT*) {}
+void trace_SQLErrorW(int, int, SQLHENV, SQLHDBC, SQLHSTMT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*, SQLSMALLINT,
+                     SQLSMALLINT*) {}
+void trace_SQLGetDiagRec(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                         SQLSMALLINT, SQLSMALLINT*) {}
+void trace_SQLGetDiagRecW(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*,
+                          SQLSMALLINT, SQLSMALLINT*) {}
+void trace_SQLGetDiagField(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLSMALLINT,
+                           SQLSMALLINT*) {}
+void trace_SQLGetDiagFieldW(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                            SQLSMALLINT, SQLSMALLINT*) {}
+
+}  // extern "C"
