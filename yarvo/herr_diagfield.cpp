@@ -256,11 +256,9 @@ SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLS
 SQLRETURN SQL_API SQLGetDiagFieldA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                    SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
                                    SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
-  return run_diagfield(
-      yarvo::frame::writer(trace_SQLGetDiagField, HandleType, Handle, RecNumber, DiagIdentifier,
-                           DiagInfoPtr, BufferLength, StringLengthPtr),
-      HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength, StringLengthPtr,
-      'A');
+  // The narrow form is the plain one under its other name.
+  return SQLGetDiagField(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
+                         StringLengthPtr);
 }
 
 SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,

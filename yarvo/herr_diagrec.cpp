@@ -80,11 +80,9 @@ SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSM
                                  SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
                                  SQLCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLengthPtr) {
-  return run_diagrec(
-      yarvo::frame::writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
-                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
-      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
-      TextLengthPtr, 'A');
+  // The narrow form is the plain one under its other name.
+  return SQLGetDiagRec(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
+                       BufferLength, TextLengthPtr);
 }
 
 SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,

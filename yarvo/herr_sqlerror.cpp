@@ -76,10 +76,9 @@ SQLRETURN SQL_API SQLError(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* 
 SQLRETURN SQL_API SQLErrorA(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* szSqlState,
                             SQLINTEGER* pfNativeError, SQLCHAR* szErrorMsg,
                             SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg) {
-  return run_sqlerror(yarvo::frame::writer(trace_SQLError, henv, hdbc, hstmt, szSqlState,
-                                           pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg),
-                      henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
-                      pcbErrorMsg, 'A');
+  // The narrow form is the plain one under its other name.
+  return SQLError(henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
+                  pcbErrorMsg);
 }
 
 SQLRETURN SQL_API SQLErrorW(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLWCHAR* szSqlState,
