@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "dm_env.h"  // entry points and the driver lock, for the files that still reach them here
+#include "dm_connopt.h"  // _yarvodm_drvopt_free, for the connection release
 #include "dm_handles.h"
 
 extern "C" {
 // Driver binding: releases the driver's connection and unbinds the connection.
 int16_t _yarvodm_driverunload(dm_dbc* dbc, int version);
-// Connection options: frees the recorded driver-specific options.
-void _yarvodm_drvopt_free(dm_dbc* dbc);
 // Pooling: unlinks a pool record (previous: the record before it, or NULL for
 // the head of pool_list), disconnects and frees it.
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous);
@@ -28,17 +28,6 @@ int16_t _yarvodm_dropstmt(dm_stmt* stmt);
 // as wide text after a fetch.
 void _yarvodm_FreeStmtVars(dm_stmt* stmt);
 void _yarvodm_ConvBindData(dm_stmt* stmt);
-
-// Driver entry points and driver calls (used by the diagnostic functions):
-// the driver's entry point for a function identifier through the connection's
-// driver_rec, or NULL; whether the bound driver is a Unicode driver; its ODBC
-// version (the application's while no driver is bound); and the driver's lock
-// held around one call when the driver is not thread-safe.
-void* _yarvodm_getproc(dm_dbc* dbc, int id);
-int dm_driver_unicode(const dm_dbc* dbc);
-int32_t dm_driver_odbc_version(const dm_dbc* dbc);
-void dm_drv_lock(dm_dbc* dbc);
-void dm_drv_unlock(dm_dbc* dbc);
 
 // SQLGetInfo's worker, called by SQLGetDiagField for the data source name
 // under the mutex it already holds. Buffer length in bytes; width 'A' or 'W'.

@@ -16,4 +16,7 @@ extern int32_t ODBCSharedTraceFlag;
 void trace_set_filename(const char* name_template);
 void trace_start(void);
 void trace_stop(void);
+// A malloc'd copy of the expanded trace file name (the caller frees it), or NULL
+// when no name is set.
+char* trace_get_filename(void);
 }

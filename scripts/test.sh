@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 scripts/deps.sh test
-[ -x scripts/fetch-drivers.sh ] && scripts/fetch-drivers.sh "$root/build/deps"
+scripts/fetch-drivers.sh "$root/build/deps"
+# Tests that use a real driver fail, rather than skip, when it is missing.
+export YARVO_REQUIRE_REAL_DRIVERS=1
 
 configure() {  # dir, extra cmake args...
   local dir=$1; shift

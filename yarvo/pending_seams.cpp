@@ -18,8 +18,6 @@ int16_t _yarvodm_driverunload(dm_dbc* dbc, int /*version*/) {
   return kSuccess;  // no driver is ever bound yet
 }
 
-void _yarvodm_drvopt_free(dm_dbc* /*dbc*/) {}  // no option is ever recorded yet
-
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous) {
   // No pool record is ever made yet; unlink anyway so a release loop ends.
   if (record == nullptr || record->owner_env == nullptr) return;
@@ -46,20 +44,6 @@ int16_t _yarvodm_dropstmt(dm_stmt* /*stmt*/) { return kInvalidHandle; }
 void _yarvodm_FreeStmtVars(dm_stmt* /*stmt*/) {}
 
 void _yarvodm_ConvBindData(dm_stmt* /*stmt*/) {}
-
-// No driver can be bound yet, so there is no entry point, no Unicode driver,
-// no driver version of its own and no driver lock to take.
-void* _yarvodm_getproc(dm_dbc* /*dbc*/, int /*id*/) { return nullptr; }
-
-int dm_driver_unicode(const dm_dbc* /*dbc*/) { return 0; }
-
-int32_t dm_driver_odbc_version(const dm_dbc* dbc) {
-  return dbc != nullptr && dbc->owner_env != nullptr ? dbc->owner_env->odbc_version : 2;
-}
-
-void dm_drv_lock(dm_dbc* /*dbc*/) {}
-
-void dm_drv_unlock(dm_dbc* /*dbc*/) {}
 
 // No connection can be connected yet: every information type but the
 // manager's versions needs one.

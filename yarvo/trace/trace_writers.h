@@ -37,4 +37,41 @@ void trace_SQLGetDiagField(int trace_leave, int retcode, SQLSMALLINT HandleType,
 void trace_SQLGetDiagFieldW(int trace_leave, int retcode, SQLSMALLINT HandleType, SQLHANDLE Handle,
                             SQLSMALLINT RecNumber, SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
                             SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr);
+
+// Data-source and driver enumeration.
+void trace_SQLDataSources(int trace_leave, int retcode, SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
+                          SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN, SQLCHAR* szDescription,
+                          SQLSMALLINT cbDescriptionMax, SQLSMALLINT* pcbDescription);
+void trace_SQLDataSourcesW(int trace_leave, int retcode, SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDSN,
+                           SQLSMALLINT cchDSNMax, SQLSMALLINT* pcchDSN, SQLWCHAR* wszDescription,
+                           SQLSMALLINT cchDescriptionMax, SQLSMALLINT* pcchDescription);
+void trace_SQLDrivers(int trace_leave, int retcode, SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
+                      SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc, SQLCHAR* szDriverAttributes,
+                      SQLSMALLINT cbDrvrAttrMax, SQLSMALLINT* pcbDrvrAttr);
+void trace_SQLDriversW(int trace_leave, int retcode, SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDriverDesc,
+                       SQLSMALLINT cchDriverDescMax, SQLSMALLINT* pcchDriverDesc, SQLWCHAR* szDriverAttributes,
+                       SQLSMALLINT cchDrvrAttrMax, SQLSMALLINT* pcchDrvrAttr);
+
+// Connection options and attributes.
+void trace_SQLSetConnectOption(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fOption, SQLULEN vParam);
+void trace_SQLSetConnectOptionW(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fOption, SQLULEN vParam);
+void trace_SQLGetConnectOption(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fOption, SQLPOINTER pvParam);
+void trace_SQLGetConnectOptionW(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fOption,
+                                SQLPOINTER pvParam);
+void trace_SQLSetConnectAttr(int trace_leave, int retcode, SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
+                             SQLINTEGER StringLength);
+void trace_SQLSetConnectAttrW(int trace_leave, int retcode, SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
+                              SQLINTEGER StringLength);
+void trace_SQLGetConnectAttr(int trace_leave, int retcode, SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
+                             SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr);
+void trace_SQLGetConnectAttrW(int trace_leave, int retcode, SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
+                              SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr);
+
+// Information and functions.
+void trace_SQLGetInfo(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
+                      SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue);
+void trace_SQLGetInfoW(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
+                       SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue);
+void trace_SQLGetFunctions(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fFunction,
+                           SQLUSMALLINT* pfExists);
 }

@@ -10,6 +10,7 @@ extern "C" {
 void trace_set_filename(const char* /*name_template*/) {}
 void trace_start(void) {}
 void trace_stop(void) {}
+char* trace_get_filename(void) { return nullptr; }  // no name is kept yet
 
 void trace_SQLAllocEnv(int, int, SQLHENV*) {}
 void trace_SQLFreeEnv(int, int, SQLHENV) {}
@@ -32,5 +33,27 @@ void trace_SQLGetDiagField(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMA
                            SQLSMALLINT*) {}
 void trace_SQLGetDiagFieldW(int, int, SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
                             SQLSMALLINT, SQLSMALLINT*) {}
+
+void trace_SQLDataSources(int, int, SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*, SQLSMALLINT,
+                          SQLSMALLINT*) {}
+void trace_SQLDataSourcesW(int, int, SQLHENV, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLWCHAR*,
+                           SQLSMALLINT, SQLSMALLINT*) {}
+void trace_SQLDrivers(int, int, SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*, SQLSMALLINT,
+                      SQLSMALLINT*) {}
+void trace_SQLDriversW(int, int, SQLHENV, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLWCHAR*, SQLSMALLINT,
+                       SQLSMALLINT*) {}
+
+void trace_SQLSetConnectOption(int, int, SQLHDBC, SQLUSMALLINT, SQLULEN) {}
+void trace_SQLSetConnectOptionW(int, int, SQLHDBC, SQLUSMALLINT, SQLULEN) {}
+void trace_SQLGetConnectOption(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER) {}
+void trace_SQLGetConnectOptionW(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER) {}
+void trace_SQLSetConnectAttr(int, int, SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER) {}
+void trace_SQLSetConnectAttrW(int, int, SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER) {}
+void trace_SQLGetConnectAttr(int, int, SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*) {}
+void trace_SQLGetConnectAttrW(int, int, SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*) {}
+
+void trace_SQLGetInfo(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*) {}
+void trace_SQLGetInfoW(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*) {}
+void trace_SQLGetFunctions(int, int, SQLHDBC, SQLUSMALLINT, SQLUSMALLINT*) {}
 
 }  // extern "C"

@@ -1,0 +1,134 @@
+// Bridging a call whose width ('A' or 'W') differs from its driver's: input
+// strings converted into call-owned copies, output strings fetched into a
+// buffer of the driver's width and copied back, byte counts scaled by 4.
+#pragma once
+
+// Usage in a worker with the caller's width marker `width`:
+//
+//   const bool wide = drv::unicode(dbc);
+//   drv::InText name(width, wide, szTable, cbTable);     // converted only on a mismatch
+//   drv::OutText cursor(width, wide, szCursor, cbCursorMax);
+//   if (!name.ok() || !cursor.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
+//   ... call with name.narrow()/name.wide(), name.length(), cursor.narrow()/cursor.wide() ...
+//   if (rc is a result) cursor.copy_back(pcbCursor);
+//
+// A statement worker that keeps its converted copies in scratch slots takes
+// the buffer with release().
+
+#include <sqltypes.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace yarvo::drv {
+
+inline constexpr char kNarrowCall = 'A';
+inline constexpr char kWideCall = 'W';
+
+// Whether a call of width marker `width` must be converted for its driver.
+constexpr bool width_mismatch(char width, bool driver_wide) noexcept {
+  return (width == kWideCall) != driver_wide;
+}
+
+// A byte count of a mismatched call (attribute, option, descriptor and
+// diagnostic-field values) as the driver is given it: x4 for a Unicode driver,
+// /4 for a narrow one. Negative values are markers (SQL_NTS, SQL_IS_INTEGER)
+// and pass unchanged; a product beyond the type saturates.
+template <class T>
+constexpr T bytes_to_driver(T n, bool driver_wide) noexcept {
+  if (n <= 0) return n;
+  if (!driver_wide) return static_cast<T>(n / 4);
+  return n > std::numeric_limits<T>::max() / 4 ? std::numeric_limits<T>::max() : static_cast<T>(n * 4);
+}
+
+// A byte count the driver returned, as the caller of the other width reads it.
+template <class T>
+constexpr T bytes_from_driver(T n, bool driver_wide) noexcept {
+  return bytes_to_driver(n, !driver_wide);
+}
+
+// Characters in a byte capacity of the caller's width.
+constexpr int64_t chars_in_bytes(int64_t bytes, char width) noexcept {
+  if (bytes <= 0) return 0;
+  return width == kWideCall ? bytes / static_cast<int64_t>(sizeof(SQLWCHAR)) : bytes;
+}
+
+struct FreeDeleter {
+  void operator()(void* p) const noexcept { std::free(p); }
+};
+
+// An input string in the driver's width. On a match it is the caller's own
+// pointer and length; on a mismatch a terminated copy (dm_SQL_W2A or
+// dm_SQL_A2W of the caller's length) passed with SQL_NTS and freed with this
+// object. A NULL string stays NULL with its length.
+class InText {
+ public:
+  InText(char width, bool driver_wide, const void* text, int length);
+  InText(const InText&) = delete;
+  InText& operator=(const InText&) = delete;
+
+  // False when a copy was needed and could not be made (no memory, or a
+  // negative length other than SQL_NTS).
+  bool ok() const noexcept { return ok_; }
+  bool converted() const noexcept { return owned_ != nullptr; }
+  void* get() const noexcept { return text_; }
+  SQLCHAR* narrow() const noexcept { return static_cast<SQLCHAR*>(text_); }
+  SQLWCHAR* wide() const noexcept { return static_cast<SQLWCHAR*>(text_); }
+  int length() const noexcept { return length_; }
+  // Hands the converted copy (a malloc'd buffer, or NULL when none was made)
+  // to the caller, who frees it; get() stays valid until then.
+  void* release() noexcept { return owned_.release(); }
+
+ private:
+  void* text_;
+  int length_;
+  bool ok_ = true;
+  std::unique_ptr<void, FreeDeleter> owned_;
+};
+
+// An output string in the driver's width. On a match the driver writes into
+// the caller's buffer itself; on a mismatch into a buffer of capacity + 1
+// units of the driver's width (inline up to a few hundred bytes), which
+// copy_back() converts into the caller's buffer. No buffer is made for a
+// NULL caller's buffer: the driver then gets NULL too.
+class OutText {
+ public:
+  // capacity: the caller's buffer in characters of its own width.
+  OutText(char width, bool driver_wide, void* app, int64_t capacity);
+  // The same with a capacity in bytes of the caller's width.
+  static OutText bytes(char width, bool driver_wide, void* app, int64_t byte_capacity) {
+    return OutText(width, driver_wide, app, chars_in_bytes(byte_capacity, width));
+  }
+  OutText(const OutText&) = delete;
+  OutText& operator=(const OutText&) = delete;
+
+  bool ok() const noexcept { return ok_; }
+  bool converted() const noexcept { return mismatch_; }
+  void* buffer() const noexcept { return buffer_; }
+  SQLCHAR* narrow() const noexcept { return static_cast<SQLCHAR*>(buffer_); }
+  SQLWCHAR* wide() const noexcept { return static_cast<SQLWCHAR*>(buffer_); }
+
+  // After the driver returned a result: converts its text into the caller's
+  // buffer, always terminated there (cut to fit). The text's length in
+  // characters goes to *length when given. Returns 0 when it fitted (or there
+  // was nothing to convert), -1 when it was cut. Nothing happens on a match.
+  int copy_back(SQLSMALLINT* length = nullptr);
+
+ private:
+  static constexpr std::size_t kInlineBytes = 512;
+
+  bool mismatch_;
+  bool driver_wide_;
+  bool ok_ = true;
+  void* app_;
+  int64_t capacity_;
+  std::size_t units_ = 0;  // units of the driver's width in buffer_
+  void* buffer_ = nullptr;
+  std::unique_ptr<void, FreeDeleter> heap_;
+  alignas(SQLWCHAR) unsigned char local_[kInlineBytes];
+};
+
+}  // namespace yarvo::drv

@@ -1,0 +1,96 @@
+// Helpers shared by the connection option and attribute workers: the option
+// identifiers they treat alike, owned string copies of either width, and the
+// tracing switches they reach under the global mutex.
+#pragma once
+
+#include <sql.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "dm_handles.h"
+
+namespace yarvo::connopt {
+
+inline constexpr uint16_t kOptAccessMode = 101;
+inline constexpr uint16_t kOptAutocommit = 102;
+inline constexpr uint16_t kOptLoginTimeout = 103;
+inline constexpr uint16_t kOptTrace = 104;
+inline constexpr uint16_t kOptTraceFile = 105;
+inline constexpr uint16_t kOptTranslateDll = 106;
+inline constexpr uint16_t kOptTranslateOption = 107;
+inline constexpr uint16_t kOptTxnIsolation = 108;
+inline constexpr uint16_t kOptCurrentQualifier = 109;
+inline constexpr uint16_t kOptOdbcCursors = 110;
+inline constexpr uint16_t kOptQuietMode = 111;
+inline constexpr uint16_t kOptPacketSize = 112;
+inline constexpr uint16_t kFirstDriverOption = 1000;
+inline constexpr int32_t kAttrAutoIpd = 10001;
+
+// Characters of the buffer an ODBC 2 string option is read into.
+inline constexpr int kOptionStringChars = 256;
+
+// Options the driver's SQLSetConnectAttr/SQLGetConnectAttr may not receive
+// from the option functions: asynchronous enable, connection timeout,
+// connection dead, automatic IPD and metadata id.
+constexpr bool refused_by_attr_entry(uint32_t option) noexcept {
+  return option == 4 || option == 113 || option == 1209 || option == 10001 || option == 10014;
+}
+
+// Integer options handed to the driver's attribute entry with length 0.
+constexpr bool integer_option(uint32_t option) noexcept {
+  switch (option) {
+    case 101: case 102: case 103: case 107: case 108: case 110: case 111: case 112:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The string attributes the attribute functions convert themselves on a width
+// mismatch (trace file, translate library, current catalog).
+constexpr bool converted_attr(int32_t attr) noexcept { return attr == 105 || attr == 106 || attr == 109; }
+
+// Statement states of a data-at-execution sequence (need data, must put, can put).
+constexpr bool in_data_at_exec(int32_t stmt_state) noexcept { return stmt_state >= 7 && stmt_state <= 9; }
+
+// A malloc'd, terminated copy of a string of the given width ('W': wchar_t
+// characters), taking at most `units` units (stopping early at a terminator),
+// or up to the terminator when units < 0. NULL when out of memory or when s
+// is NULL.
+inline void* copy_string(const void* s, long units, char width) noexcept {
+  if (s == nullptr) return nullptr;
+  if (width == 'W') {
+    const auto* w = static_cast<const wchar_t*>(s);
+    const size_t n = units < 0 ? std::wcslen(w) : ::wcsnlen(w, static_cast<size_t>(units));
+    auto* out = static_cast<wchar_t*>(std::malloc((n + 1) * sizeof(wchar_t)));
+    if (out == nullptr) return nullptr;
+    std::wmemcpy(out, w, n);
+    out[n] = L'\0';
+    return out;
+  }
+  const auto* a = static_cast<const char*>(s);
+  const size_t n = units < 0 ? std::strlen(a) : ::strnlen(a, static_cast<size_t>(units));
+  auto* out = static_cast<char*>(std::malloc(n + 1));
+  if (out == nullptr) return nullptr;
+  std::memcpy(out, a, n);
+  out[n] = '\0';
+  return out;
+}
+
+// Whether a string of the caller's width is empty (its first unit is 0).
+inline bool empty_string(const void* s, char width) noexcept {
+  return width == 'W' ? *static_cast<const wchar_t*>(s) == L'\0' : *static_cast<const char*>(s) == '\0';
+}
+
+// Tracing, each under the global mutex (the workers run without it).
+bool tracing_on() noexcept;
+void switch_tracing(bool on) noexcept;
+// Names the trace file unless tracing is on; false when it is on.
+bool name_trace_file(const char* name) noexcept;
+// A malloc'd copy of the current trace file name, or NULL.
+char* current_trace_file() noexcept;
+
+}  // namespace yarvo::connopt

@@ -1,0 +1,32 @@
+// The tracing switches of the connection options: tracing has no lock of its
+// own, so the option workers (which run without the global mutex) take it here.
+#include "connopt_internal.h"
+#include "dm_lock.h"
+#include "dm_trace.h"
+
+namespace yarvo::connopt {
+
+bool tracing_on() noexcept {
+  GlobalLock held;
+  return ODBCSharedTraceFlag != 0;
+}
+
+void switch_tracing(bool on) noexcept {
+  GlobalLock held;
+  if (on) trace_start();
+  else trace_stop();
+}
+
+bool name_trace_file(const char* name) noexcept {
+  GlobalLock held;
+  if (ODBCSharedTraceFlag != 0) return false;
+  trace_set_filename(name);
+  return true;
+}
+
+char* current_trace_file() noexcept {
+  GlobalLock held;
+  return trace_get_filename();
+}
+
+}  // namespace yarvo::connopt

@@ -1,0 +1,61 @@
+// Conversions for calls whose width differs from the driver's: the input
+// copies and the output buffers with their copy back into the caller's width.
+#include "dm_width.h"
+
+#include <sql.h>
+
+#include <climits>
+#include <cstring>
+
+#include "dm_conv.h"
+
+namespace yarvo::drv {
+
+InText::InText(char width, bool driver_wide, const void* text, int length)
+    : text_(const_cast<void*>(text)), length_(length) {
+  if (text == nullptr || !width_mismatch(width, driver_wide)) return;
+  void* copy = driver_wide ? static_cast<void*>(dm_SQL_A2W(static_cast<const char*>(text), length))
+                           : static_cast<void*>(dm_SQL_W2A(static_cast<const wchar_t*>(text), length));
+  owned_.reset(copy);
+  text_ = copy;
+  length_ = SQL_NTS;
+  ok_ = copy != nullptr;
+}
+
+OutText::OutText(char width, bool driver_wide, void* app, int64_t capacity)
+    : mismatch_(width_mismatch(width, driver_wide)),
+      driver_wide_(driver_wide),
+      app_(app),
+      capacity_(capacity > 0 ? capacity : 0) {
+  if (!mismatch_) {
+    buffer_ = app;
+    return;
+  }
+  if (app == nullptr) return;
+  const std::size_t unit = driver_wide_ ? sizeof(SQLWCHAR) : 1;
+  units_ = static_cast<std::size_t>(capacity_) + 1;
+  if (units_ * unit <= sizeof local_) {
+    std::memset(local_, 0, units_ * unit);
+    buffer_ = local_;
+    return;
+  }
+  heap_.reset(std::calloc(units_, unit));
+  buffer_ = heap_.get();
+  ok_ = buffer_ != nullptr;
+}
+
+int OutText::copy_back(SQLSMALLINT* length) {
+  if (!mismatch_ || app_ == nullptr || buffer_ == nullptr) return 0;
+  // A driver may fill its buffer to the end without a terminator.
+  const short cap = capacity_ > SHRT_MAX ? SHRT_MAX : static_cast<short>(capacity_);
+  if (driver_wide_) {
+    auto* text = static_cast<SQLWCHAR*>(buffer_);
+    text[units_ - 1] = 0;
+    return dm_StrCopyOut2_W2A(text, static_cast<char*>(app_), cap, length);
+  }
+  auto* text = static_cast<char*>(buffer_);
+  text[units_ - 1] = '\0';
+  return dm_StrCopyOut2_A2W(text, static_cast<wchar_t*>(app_), cap, length);
+}
+
+}  // namespace yarvo::drv
