@@ -6,8 +6,8 @@
 #include <cwchar>
 
 #include "dm_conv.h"
+#include "dm_drvcall.h"
 #include "dm_funcid.h"
-#include "dm_seams.h"
 #include "herr_internal.h"
 
 namespace yarvo::diag {
@@ -31,17 +31,8 @@ Fn as_fn(void* proc) {
   return reinterpret_cast<Fn>(proc);
 }
 
-// Holds the driver's lock around one call when its driver is not thread-safe.
-class DriverCall {
- public:
-  explicit DriverCall(dm_dbc* dbc) : dbc_(dbc) { dm_drv_lock(dbc_); }
-  ~DriverCall() { dm_drv_unlock(dbc_); }
-  DriverCall(const DriverCall&) = delete;
-  DriverCall& operator=(const DriverCall&) = delete;
-
- private:
-  dm_dbc* dbc_;
-};
+// The driver's lock around one call when its driver is not thread-safe.
+using DriverCall = yarvo::drv::DriverLock;
 
 // SQLGetDiagField identifiers whose value is text.
 bool is_text_field(SQLSMALLINT id) {
@@ -51,27 +42,20 @@ bool is_text_field(SQLSMALLINT id) {
 }  // namespace
 
 bool driver_wide(dm_dbc* dbc) {
-  return dm_driver_unicode(dbc) != 0;
+  return yarvo::drv::unicode(dbc);
 }
 
 void* driver_entry(dm_dbc* dbc, int plain, int wide, int narrow) {
-  if (driver_wide(dbc)) return _yarvodm_getproc(dbc, wide);
-  void* proc = _yarvodm_getproc(dbc, plain);
-  return proc != nullptr ? proc : _yarvodm_getproc(dbc, narrow);
+  return yarvo::drv::lookup(dbc, yarvo::drv::FuncIds{plain, wide, narrow});
 }
 
 RecordEntry choose_record_call(dm_dbc* dbc) {
-  void* error = driver_entry(dbc, en_SQLError, en_SQLErrorW, en_SQLErrorA);
-  void* diagrec = driver_entry(dbc, en_SQLGetDiagRec, en_SQLGetDiagRecW, en_SQLGetDiagRecA);
-  const int app = dbc->owner_env != nullptr ? dbc->owner_env->odbc_version : 2;
-  const int drv = dm_driver_odbc_version(dbc);
-  if (app < 3 && (drv < 3 || error != nullptr)) {
-    // An ODBC 2 application on an ODBC 2 driver reads through SQLError only.
-    if (error == nullptr) return {};
-    return {RecordCall::Error, error};
-  }
-  if (diagrec != nullptr) return {RecordCall::DiagRec, diagrec};
-  if (error != nullptr) return {RecordCall::Error, error};
+  // SQLError against SQLGetDiagRec, by the ODBC 2 preference rule.
+  namespace drv = yarvo::drv;
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLError, drv::ids::SQLGetDiagRec);
+  if (e.pick == dm_entry::odbc2) return {RecordCall::Error, e.proc};
+  if (e.pick == dm_entry::odbc3) return {RecordCall::DiagRec, e.proc};
   return {};
 }
 
