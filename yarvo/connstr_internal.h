@@ -1,0 +1,92 @@
+// The connect-string grammar shared by the parser, the writer and the file
+// data source code: where a segment ends, and how one pair is written back.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace yarvo::connstr {
+
+// The end of the segment that starts at p: the first ";" outside braces, or
+// the terminator. A "{" hides everything up to the next "}"; one that is
+// never closed hides the rest of the string.
+inline const char* segment_end(const char* p) noexcept {
+  for (; *p != '\0' && *p != ';'; ++p) {
+    if (*p == '{') {
+      const char* close = std::strchr(p + 1, '}');
+      if (close == nullptr) return p + std::strlen(p);
+      p = close;
+    }
+  }
+  return p;
+}
+
+// Whether text, placed between two separators, reads back as exactly one
+// segment: no ";" outside braces, and no brace left open to swallow the
+// segments after it.
+inline bool whole_segment(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ';') return false;
+    if (text[i] == '{') {
+      const std::size_t close = text.find('}', i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    }
+  }
+  return true;
+}
+
+// Bounded writing into a caller's buffer that stays terminated; once
+// something did not fit, every later append fails too.
+class Appender {
+ public:
+  Appender(char* out, std::size_t size) noexcept : out_(out), size_(size) {
+    if (size_ > 0) out_[0] = '\0';
+    else ok_ = false;
+  }
+  bool append(std::string_view s) noexcept {
+    if (!ok_ || s.size() >= size_ - used_) return ok_ = false;
+    std::memcpy(out_ + used_, s.data(), s.size());
+    used_ += s.size();
+    out_[used_] = '\0';
+    return true;
+  }
+  bool ok() const noexcept { return ok_; }
+  std::size_t length() const noexcept { return used_; }
+  // What was written from mark on; dropping it puts the buffer back there.
+  std::string_view since(std::size_t mark) const noexcept {
+    return std::string_view(out_ + mark, used_ - mark);
+  }
+  void drop_since(std::size_t mark) noexcept {
+    if (mark >= used_) return;
+    used_ = mark;
+    out_[used_] = '\0';
+  }
+
+ private:
+  char* out_;
+  std::size_t size_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+// Appends key "=" value so that the pair parses back with the same key: the
+// value goes in braces when it would otherwise run into the next segment (a
+// ";" outside braces, a brace left open). False when the pair cannot be
+// written that way (a key holding "=", a value that stays ambiguous even in
+// braces) or does not fit.
+bool append_pair(Appender& out, std::string_view key, std::string_view value);
+
+// ASCII letters compared without regard to case, the same in every locale.
+bool equal_nocase(std::string_view a, std::string_view b) noexcept;
+
+// Whether a key names the password, as a driver or a later read of a saved
+// file would take it: blanks around it and quotes of the INI engine's key
+// comparison ignored, without regard to case.
+bool is_password_key(std::string_view key) noexcept;
+
+// The same comparison for any keyword of the manager (DSN, FILEDSN, ...).
+bool is_keyword(std::string_view key, std::string_view keyword) noexcept;
+
+}  // namespace yarvo::connstr

@@ -1,0 +1,87 @@
+// SAVEFILE: a completed connect string saved as the "ODBC" section of a file
+// data source, without its password, replacing the file in one step.
+#include "dm_connstr.h"
+
+#include <sql.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "connstr_internal.h"
+#include "dm_inst.h"
+
+namespace {
+
+using yarvo::connstr::is_keyword;
+
+constexpr char kSection[] = "ODBC";
+constexpr std::size_t kPathSize = 1024;
+
+struct ImageDone {
+  void operator()(dm_cfg* p) const noexcept { _yarvodm_cfg_done(p); }
+};
+using Image = std::unique_ptr<dm_cfg, ImageDone>;
+
+// Keys the saved file never gets: the password in any spelling a reader
+// would still take for it, and the manager's own keywords.
+bool left_out(std::string_view key) {
+  return yarvo::connstr::is_password_key(key) || is_keyword(key, "DSN") || is_keyword(key, "FILEDSN") ||
+         is_keyword(key, "SAVEFILE");
+}
+
+// A line break would split the pair into lines of its own in the file (a
+// value "x\nPWD=secret" would become a password line).
+bool fits_one_line(std::string_view s) { return s.find_first_of("\n\r\x1a") == std::string_view::npos; }
+
+// The image of the file at path. A missing file is created first, empty and
+// readable by its owner alone; created tells the caller to remove it again
+// if the save fails.
+Image open_file_image(const char* path, bool& created) {
+  created = false;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    created = true;
+    ::close(fd);
+  }
+  dm_cfg* image = nullptr;
+  if (_yarvodm_cfg_init(&image, path, 0) != 0) return Image();
+  return Image(image);
+}
+
+// Copies the pairs to keep into the file's image; the file's DSN goes.
+bool copy_pairs(dm_cfg* from, dm_cfg* file) {
+  for (uint32_t before = UINT32_MAX; before != file->entry_count;) {
+    before = file->entry_count;
+    if (_yarvodm_cfg_write(file, kSection, "DSN", nullptr) != 0) return false;
+  }
+  for (uint32_t i = 0; i < from->entry_count; ++i) {
+    const dm_cfg_entry& e = from->entry_table[i];
+    if (e.key == nullptr || e.value == nullptr || left_out(e.key)) continue;
+    if (!fits_one_line(e.key) || !fits_one_line(e.value)) return false;
+    if (_yarvodm_cfg_write(file, kSection, e.key, e.value) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int _yarvodm_cfg_savefile(const char* filedsn, const void* connect_string, int wide) {
+  dm_cfg* parsed = nullptr;
+  if (_yarvodm_cfg_init_str(&parsed, connect_string, SQL_NTS, wide) != 0) return -1;
+  const Image string_image(parsed);
+  char path[kPathSize];
+  if (filedsn == nullptr || _yarvodm_getdsnfile(filedsn, path, sizeof path) == nullptr) return -1;
+
+  bool created = false;
+  const Image file = open_file_image(path, created);
+  // One write-back for the whole save: the file holds either its old text or
+  // the new one, never a part of the keys.
+  const bool saved = file && copy_pairs(string_image.get(), file.get()) && _yarvodm_cfg_commit(file.get()) == 0;
+  if (!saved && created) ::unlink(path);
+  return saved ? 0 : -1;
+}

@@ -1,0 +1,36 @@
+// What the data-source and driver enumerations share: the section each one
+// lists, the walk of a cursor, and the wide forms' narrow buffers.
+#pragma once
+
+#include <sql.h>
+
+#include "dm_enum.h"
+
+namespace yarvo::enumeration {
+
+// One enumeration: the section and file it lists, the entries it takes, and
+// whether it accepts SQL_FETCH_FIRST_USER and SQL_FETCH_FIRST_SYSTEM.
+struct Source {
+  const char* section;
+  const char* file;
+  bool (*takes)(const char* value);
+  bool user_system_directions;
+};
+
+// The worker of both enumerations on its cursor (the caller holds the
+// global mutex and the frame has checked the environment).
+SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction,
+                SQLCHAR* name, SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text,
+                SQLSMALLINT text_max, SQLSMALLINT* text_len);
+
+// A worker's signature (SQLDataSources_Internal, SQLDrivers_Internal).
+using NarrowWorker = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*,
+                                   SQLSMALLINT, SQLSMALLINT*);
+
+// The body of a wide form inside its frame: narrow buffers of 4 bytes per
+// wide character, the worker, and the results decoded from UTF-8.
+SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name,
+                    SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max,
+                    SQLSMALLINT* text_len);
+
+}  // namespace yarvo::enumeration
