@@ -1,0 +1,169 @@
+// The worker of SQLGetConnectAttr: the driver's own attribute entry when the
+// ODBC 3 entry rule picks it, else the connection option worker, whose answer
+// is fitted into the caller's buffer.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "connopt_internal.h"
+#include "dm_connopt.h"
+#include "dm_conv.h"
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_width.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+using namespace yarvo::connopt;
+
+SQLRETURN fail(dm_dbc* dbc, int code) {
+  dm_push_diag(dbc, code);
+  return SQL_ERROR;
+}
+
+short as_short(SQLINTEGER n) noexcept { return static_cast<short>(std::clamp<SQLINTEGER>(n, 0, SHRT_MAX)); }
+
+// A string attribute of the other width: the driver writes into a buffer of
+// its own width (the caller's byte length scaled by 4), converted back here.
+SQLRETURN from_driver_converted(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
+                                SQLINTEGER* length, char width) {
+  const bool driver_wide = drv::unicode(dbc);
+  const SQLINTEGER unit = driver_wide ? static_cast<SQLINTEGER>(sizeof(SQLWCHAR)) : 1;
+  // The copy back takes at most SHRT_MAX characters, so no larger buffer is needed.
+  const SQLINTEGER adjusted = std::min<SQLINTEGER>(drv::bytes_to_driver(buffer_length, driver_wide), SHRT_MAX * unit);
+  // Zero-filled with room for a terminator past what the driver may write.
+  const std::unique_ptr<void, drv::FreeDeleter> buffer(
+      std::calloc(static_cast<size_t>(std::max<SQLINTEGER>(adjusted, 0)) + sizeof(SQLWCHAR), 1));
+  if (buffer == nullptr) return fail(dbc, en_HY001);
+  const drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, buffer.get(),
+                                                                 adjusted, length);
+  if (!r.succeeded()) return r;
+  short chars = 0;
+  if (width == drv::kWideCall) {
+    dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(value), as_short(adjusted),
+                       &chars);
+    if (length != nullptr) *length = chars * static_cast<SQLINTEGER>(sizeof(SQLWCHAR));
+  } else {
+    dm_StrCopyOut2_W2A(static_cast<const wchar_t*>(buffer.get()), static_cast<char*>(value), as_short(buffer_length),
+                       &chars);
+    if (length != nullptr) *length = chars;
+  }
+  return r;
+}
+
+SQLRETURN from_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
+                      SQLINTEGER* length, char width) {
+  const bool driver_wide = drv::unicode(dbc);
+  const bool mismatch = converted_attr(attr) && drv::width_mismatch(width, driver_wide);
+  if (mismatch && value != nullptr)
+    return from_driver_converted(dbc, proc, attr, value, buffer_length, length, width);
+  const drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, value,
+                                                                 buffer_length, length);
+  // Asked for the length only: the driver counted bytes of its own width.
+  if (mismatch && r.succeeded() && length != nullptr) *length = drv::bytes_from_driver(*length, driver_wide);
+  return r;
+}
+
+// A string answered by the option worker (at most 256 characters), fitted
+// into the caller's buffer of buffer_length bytes: cut and terminated when it
+// does not fit, with "01004". The length in bytes goes to *length.
+SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value, SQLINTEGER buffer_length,
+                             SQLINTEGER* length, char width) {
+  const bool wide = width == drv::kWideCall;
+  const size_t unit = wide ? sizeof(SQLWCHAR) : 1;
+  alignas(SQLWCHAR) unsigned char answer[(kOptionStringChars + 1) * sizeof(SQLWCHAR)] = {};
+  SQLRETURN rc = _yarvodm_GetConnectOption(dbc, option, answer, width);
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
+
+  size_t chars;
+  if (wide) {
+    auto* text = reinterpret_cast<wchar_t*>(answer);
+    text[kOptionStringChars] = L'\0';
+    chars = std::wcslen(text);
+  } else {
+    auto* text = reinterpret_cast<char*>(answer);
+    text[kOptionStringChars] = '\0';
+    chars = std::strlen(text);
+  }
+  if (length != nullptr) *length = static_cast<SQLINTEGER>(chars * unit);
+  if (value == nullptr) return rc;
+
+  const size_t capacity = buffer_length > 0 ? static_cast<size_t>(buffer_length) / unit : 0;
+  if (capacity == 0) {
+    dm_push_diag(dbc, en_01004);
+    return SQL_SUCCESS_WITH_INFO;
+  }
+  const size_t kept = std::min(chars, capacity - 1);
+  std::memcpy(value, answer, kept * unit);
+  std::memset(static_cast<unsigned char*>(value) + kept * unit, 0, unit);
+  if (kept < chars) {
+    dm_push_diag(dbc, en_01004);
+    rc = SQL_SUCCESS_WITH_INFO;
+  }
+  return rc;
+}
+
+// The width an integer answer is stored at: what the buffer length names (a
+// SQL_IS_ marker or a small byte count), else 64 bits.
+size_t integer_width(SQLINTEGER buffer_length) noexcept {
+  switch (buffer_length) {
+    case SQL_IS_INTEGER:
+    case SQL_IS_UINTEGER: return 4;
+    case SQL_IS_SMALLINT:
+    case SQL_IS_USMALLINT: return 2;
+    default: break;
+  }
+  if (buffer_length <= 0 || buffer_length >= 8) return 8;
+  return buffer_length >= 4 ? 4 : buffer_length >= 2 ? 2 : 1;
+}
+
+void put_integer(void* place, uint64_t v, size_t width) noexcept {
+  const auto u32 = static_cast<uint32_t>(v);
+  const auto u16 = static_cast<uint16_t>(v);
+  const auto u8 = static_cast<uint8_t>(v);
+  const void* from = width == 8 ? static_cast<const void*>(&v)
+                     : width == 4 ? static_cast<const void*>(&u32)
+                     : width == 2 ? static_cast<const void*>(&u16)
+                                  : static_cast<const void*>(&u8);
+  std::memcpy(place, from, width);
+}
+
+SQLRETURN integer_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value, SQLINTEGER buffer_length,
+                              SQLINTEGER* length, char width) {
+  SQLRETURN rc;
+  if (dbc->dbc_state == DBC_ALLOCATED || option == kOptTrace) {
+    // The manager's own 64-bit answer, stored no wider than the caller's buffer.
+    uint64_t answer = 0;
+    rc = _yarvodm_GetConnectOption(dbc, option, &answer, width);
+    if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && value != nullptr)
+      put_integer(value, answer, integer_width(buffer_length));
+  } else {
+    rc = _yarvodm_GetConnectOption(dbc, option, value, width);  // the driver writes its own width
+  }
+  if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && length != nullptr) *length = 0;
+  return rc;
+}
+
+}  // namespace
+
+extern "C" SQLRETURN SQLGetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
+                                                SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr, char width) {
+  auto* dbc = dm_record<dm_dbc>(hdbc);
+  if (dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_HY010);
+  if (dbc->driver_rec != nullptr) {
+    const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLGetConnectOption,
+                                      drv::ids::SQLGetConnectAttr);
+    if (e.pick == dm_entry::odbc3)
+      return from_driver(dbc, e.proc, Attribute, ValuePtr, BufferLength, StringLengthPtr, width);
+  }
+  const auto option = static_cast<SQLUSMALLINT>(Attribute);
+  if (dm_connopt_is_string(option))
+    return string_from_option(dbc, option, ValuePtr, BufferLength, StringLengthPtr, width);
+  return integer_from_option(dbc, option, ValuePtr, BufferLength, StringLengthPtr, width);
+}

@@ -1,0 +1,90 @@
+// The worker of SQLGetConnectOption: the trace options and the copies kept
+// before connecting are answered here, everything else by the driver.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <memory>
+
+#include "connopt_internal.h"
+#include "dm_connopt.h"
+#include "dm_conv.h"
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_width.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+using namespace yarvo::connopt;
+
+SQLRETURN fail(dm_dbc* dbc, int code) {
+  dm_push_diag(dbc, code);
+  return SQL_ERROR;
+}
+
+// Integer options are answered as 64-bit values.
+void put_u64(void* place, uint64_t value) noexcept {
+  if (place != nullptr) std::memcpy(place, &value, sizeof value);
+}
+
+// The trace file name into a buffer of 256 characters of the caller's width.
+void put_trace_file(void* place, char width) {
+  if (place == nullptr) return;
+  const std::unique_ptr<char, drv::FreeDeleter> name(current_trace_file());
+  const char* text = name != nullptr ? name.get() : "";  // no name: an empty one
+  if (width == drv::kWideCall) dm_StrCopyOut2_U8toW(text, static_cast<wchar_t*>(place), kOptionStringChars, nullptr);
+  else _yarvodm_strlcpy(static_cast<char*>(place), text, kOptionStringChars);
+}
+
+// Asks the connected driver, through a buffer of its own width for the string
+// options that need converting back.
+SQLRETURN ask_driver(dm_dbc* dbc, uint16_t option, void* place, char width) {
+  const bool driver_wide = drv::unicode(dbc);
+  const bool through_buffer = place != nullptr && (option == kOptTranslateDll || option == kOptCurrentQualifier) &&
+                              drv::width_mismatch(width, driver_wide);
+  drv::OutText text(width, driver_wide, through_buffer ? place : nullptr, kOptionStringChars);
+  if (!text.ok()) return fail(dbc, en_HY001);
+  void* target = through_buffer ? text.buffer() : place;
+
+  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetConnectOption,
+                                    drv::ids::SQLGetConnectAttr);
+  drv::Result r;
+  if (e.pick == dm_entry::odbc3) {
+    if (refused_by_attr_entry(option)) return fail(dbc, en_IM001);
+    const SQLINTEGER length = integer_option(option) ? 0 : kOptionStringChars;
+    r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, e.proc, dbc->driver_hdbc, static_cast<SQLINTEGER>(option),
+                                                 target, length, nullptr);
+  } else if (e.pick == dm_entry::odbc2) {
+    r = drv::invoke<decltype(SQLGetConnectOption)>(dbc, dbc, e.proc, dbc->driver_hdbc, option, target);
+  } else {
+    return drv::missing(dbc);
+  }
+  if (r.succeeded() && through_buffer) text.copy_back();
+  return r;
+}
+
+}  // namespace
+
+extern "C" SQLRETURN _yarvodm_GetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLPOINTER pvParam, char width) {
+  auto* dbc = dm_record<dm_dbc>(hdbc);
+  if (dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_S1010);
+  const bool allocated = dbc->dbc_state == DBC_ALLOCATED;
+  if (allocated && (fOption < kOptAccessMode || fOption > kOptTraceFile)) return fail(dbc, en_08003);
+
+  if (fOption == kOptTrace) {
+    put_u64(pvParam, tracing_on() ? 1 : 0);
+    return SQL_SUCCESS;
+  }
+  if (fOption == kOptTraceFile) {
+    put_trace_file(pvParam, width);
+    return SQL_SUCCESS;
+  }
+  if (allocated) {
+    put_u64(pvParam, fOption == kOptAccessMode ? dbc->access_mode
+                     : fOption == kOptAutocommit ? dbc->autocommit
+                                                 : dbc->login_timeout);
+    return SQL_SUCCESS;
+  }
+  return ask_driver(dbc, fOption, pvParam, width);
+}
