@@ -8,11 +8,17 @@
 
 #include "dm_env.h"  // entry points and the driver lock, for the files that still reach them here
 #include "dm_connopt.h"  // _yarvodm_drvopt_free, for the connection release
+#include "dm_driverload.h"  // _yarvodm_driverunload, for the connection release
 #include "dm_handles.h"
 
 extern "C" {
-// Driver binding: releases the driver's connection and unbinds the connection.
-int16_t _yarvodm_driverunload(dm_dbc* dbc, int version);
+// Pooling: takes over an idle pooled driver connection for the data source,
+// user and password (0 or 1 when taken, -1 otherwise; may set pool_rec);
+// puts a connection's driver connection into the pool (0, or -1 when refused);
+// starts the retry wait of a failed attempt (returns the time it ends).
+int _yarvodm_pool_get_conn(dm_dbc* dbc, const char* dsn, const char* uid, const char* pwd, const char* connstr);
+int _yarvodm_pool_put_conn(dm_dbc* dbc);
+int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc);
 // Pooling: unlinks a pool record (previous: the record before it, or NULL for
 // the head of pool_list), disconnects and frees it.
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous);
@@ -29,8 +35,4 @@ int16_t _yarvodm_dropstmt(dm_stmt* stmt);
 void _yarvodm_FreeStmtVars(dm_stmt* stmt);
 void _yarvodm_ConvBindData(dm_stmt* stmt);
 
-// SQLGetInfo's worker, called by SQLGetDiagField for the data source name
-// under the mutex it already holds. Buffer length in bytes; width 'A' or 'W'.
-int16_t SQLGetInfo_Internal(dm_dbc* dbc, uint16_t info_type, void* value, int16_t buffer_length,
-                            int16_t* string_length, char width);
 }

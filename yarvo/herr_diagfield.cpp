@@ -5,6 +5,7 @@
 #include "dm_aforms.h"
 #include "dm_frame.h"
 #include "dm_funcid.h"
+#include "dm_getinfo.h"
 #include "dm_seams.h"
 #include "herr_internal.h"
 #include "trace/trace_writers.h"
@@ -114,7 +115,7 @@ SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
     case SQL_DIAG_SERVER_NAME:
       if (c.dbc == nullptr) return put_field_string("", c.info, c.len, c.pcb, c.width);
       // The worker itself: the mutex is held already and the records must stay.
-      return SQLGetInfo_Internal(c.dbc, SQL_DATA_SOURCE_NAME, c.info, c.len, c.pcb, c.width);
+      return _yarvodm_getinfo_quiet(c.dbc, SQL_DATA_SOURCE_NAME, c.info, c.len, c.pcb, c.width);
     case SQL_DIAG_ROW_NUMBER: {
       if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       if (void* proc = diagfield_entry(c.dbc)) {

@@ -1,22 +1,26 @@
-// Placeholders for functions that other pieces of the manager own (driver
-// binding, connection options, pooling, statements, descriptors and bound
-// data). Nothing can create what they would act on yet: no driver can be
-// bound, no option recorded, no pool record, statement or descriptor made.
+// Placeholders for functions that other pieces of the manager own (pooling,
+// statements, descriptors and bound data). Nothing can create what they would
+// act on yet: no pool record, statement or descriptor is made.
 // Each owner moves its function out of this file when it lands.
 #include "dm_seams.h"
 
 namespace {
-constexpr int16_t kSuccess = 0;
 constexpr int16_t kError = -1;
 constexpr int16_t kInvalidHandle = -2;
 }  // namespace
 
 extern "C" {
 
-int16_t _yarvodm_driverunload(dm_dbc* dbc, int /*version*/) {
-  if (dbc == nullptr || dbc->handle_tag != DM_TAG_DBC) return kInvalidHandle;
-  return kSuccess;  // no driver is ever bound yet
+// No pool yet: never a pooled connection to take, every connection refused,
+// no retry wait.
+int _yarvodm_pool_get_conn(dm_dbc* /*dbc*/, const char* /*dsn*/, const char* /*uid*/, const char* /*pwd*/,
+                           const char* /*connstr*/) {
+  return -1;
 }
+
+int _yarvodm_pool_put_conn(dm_dbc* /*dbc*/) { return -1; }
+
+int64_t _yarvodm_pool_set_retry_wait(dm_dbc* /*dbc*/) { return 0; }
 
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous) {
   // No pool record is ever made yet; unlink anyway so a release loop ends.
@@ -44,13 +48,6 @@ int16_t _yarvodm_dropstmt(dm_stmt* /*stmt*/) { return kInvalidHandle; }
 void _yarvodm_FreeStmtVars(dm_stmt* /*stmt*/) {}
 
 void _yarvodm_ConvBindData(dm_stmt* /*stmt*/) {}
-
-// No connection can be connected yet: every information type but the
-// manager's versions needs one.
-int16_t SQLGetInfo_Internal(dm_dbc* /*dbc*/, uint16_t /*info_type*/, void* /*value*/,
-                            int16_t /*buffer_length*/, int16_t* /*string_length*/, char /*width*/) {
-  return kError;
-}
 
 }  // extern "C"
 

@@ -79,4 +79,14 @@ std::string driver_dir() {
 
 std::string driver_path(const std::string& name) { return driver_dir() + "/" + name; }
 
+std::string sqlite_driver() {
+  const char* p = ::getenv("YARVO_SQLITE_DRIVER");
+  return p != nullptr && file_exists(p) ? p : "";
+}
+
+bool real_drivers_required() {
+  const char* v = ::getenv("YARVO_REQUIRE_REAL_DRIVERS");
+  return v != nullptr && std::string(v) == "1";
+}
+
 }  // namespace yarvo_test

@@ -60,4 +60,19 @@ bool file_exists(const std::string& path);
 std::string driver_dir();
 std::string driver_path(const std::string& name);
 
+// The real SQLite ODBC driver (YARVO_SQLITE_DRIVER), or "" when the file is
+// not there. A test that needs it skips when it is missing, but fails instead
+// when YARVO_REQUIRE_REAL_DRIVERS=1, through YARVO_MISSING_REAL_DRIVER:
+//   const std::string lib = yarvo_test::sqlite_driver();
+//   if (lib.empty()) { YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver"); }
+std::string sqlite_driver();
+bool real_drivers_required();
+
 }  // namespace yarvo_test
+
+// Inside a test body: fails when real drivers are required, else skips.
+#define YARVO_MISSING_REAL_DRIVER(what)                                                           \
+  do {                                                                                            \
+    if (::yarvo_test::real_drivers_required()) FAIL() << (what) << " is missing";                 \
+    GTEST_SKIP() << (what) << " is missing (scripts/fetch-drivers.sh fetches it)";                \
+  } while (0)

@@ -74,4 +74,15 @@ void trace_SQLGetInfoW(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT 
                        SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue);
 void trace_SQLGetFunctions(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fFunction,
                            SQLUSMALLINT* pfExists);
+
+// Connecting and disconnecting.
+void trace_SQLConnect(int trace_leave, int retcode, SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
+                      SQLSMALLINT cbUID, SQLCHAR* szAuthStr, SQLSMALLINT cbAuthStr);
+void trace_SQLConnectW(int trace_leave, int retcode, SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN,
+                       SQLWCHAR* szUID, SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr);
+void trace_SQLDisconnect(int trace_leave, int retcode, SQLHDBC hdbc);
+void trace_SQLNativeSql(int trace_leave, int retcode, SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                        SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr);
+void trace_SQLNativeSqlW(int trace_leave, int retcode, SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                         SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr);
 }

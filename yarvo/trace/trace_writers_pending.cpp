@@ -1,16 +1,29 @@
 // Placeholders for the trace writers and the trace-file control until call
 // tracing is built. Nothing turns ODBCSharedTraceFlag on yet, so the entry
-// frames never reach the writers; starting, stopping and naming do nothing.
+// frames never reach the writers; starting and stopping do nothing, naming keeps the name.
 // The tracing work replaces this whole file.
+#include <cstdlib>
+#include <cstring>
+
 #include "dm_trace.h"
 #include "trace_writers.h"
 
 extern "C" {
 
-void trace_set_filename(const char* /*name_template*/) {}
+// The name is kept as given (no template expansion yet) so that the
+// connection option SQL_OPT_TRACEFILE reads back what was set.
+static char* pending_trace_name = nullptr;
+
+void trace_set_filename(const char* name_template) {
+  if (name_template == nullptr) return;
+  char* copy = strdup(name_template);
+  if (copy == nullptr) return;
+  free(pending_trace_name);
+  pending_trace_name = copy;
+}
 void trace_start(void) {}
 void trace_stop(void) {}
-char* trace_get_filename(void) { return nullptr; }  // no name is kept yet
+char* trace_get_filename(void) { return pending_trace_name != nullptr ? strdup(pending_trace_name) : nullptr; }
 
 void trace_SQLAllocEnv(int, int, SQLHENV*) {}
 void trace_SQLFreeEnv(int, int, SQLHENV) {}
@@ -55,5 +68,11 @@ void trace_SQLGetConnectAttrW(int, int, SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTE
 void trace_SQLGetInfo(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*) {}
 void trace_SQLGetInfoW(int, int, SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*) {}
 void trace_SQLGetFunctions(int, int, SQLHDBC, SQLUSMALLINT, SQLUSMALLINT*) {}
+
+void trace_SQLConnect(int, int, SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {}
+void trace_SQLConnectW(int, int, SQLHDBC, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT) {}
+void trace_SQLDisconnect(int, int, SQLHDBC) {}
+void trace_SQLNativeSql(int, int, SQLHDBC, SQLCHAR*, SQLINTEGER, SQLCHAR*, SQLINTEGER, SQLINTEGER*) {}
+void trace_SQLNativeSqlW(int, int, SQLHDBC, SQLWCHAR*, SQLINTEGER, SQLWCHAR*, SQLINTEGER, SQLINTEGER*) {}
 
 }  // extern "C"

@@ -1,0 +1,32 @@
+// Binding a connection to its driver library, releasing it, and handing a
+// freshly bound or connected driver the options recorded before it was known.
+#pragma once
+
+#include <cstdint>
+
+#include "dm_handles.h"
+
+extern "C" {
+// Binds the connection to the library of `driver` (a driver name of
+// odbcinst.ini, optionally in braces, or a library path): opens it, makes or
+// reuses the environment's driver record, allocates the driver's connection
+// and passes the login timeout and the driver-specific options recorded
+// before. dsn: the data source in UTF-8, or NULL/empty. thread_safe 0 asks
+// for the driver lock; unload_safe nonzero marks the library safe to close.
+// SQL_SUCCESS_WITH_INFO: bound, but the driver refused a recorded option.
+int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_dbc* dbc, int16_t thread_safe,
+                            int16_t unload_safe, char wa);
+// Frees the driver's connection (and the driver record with its library open
+// when no other connection uses it) and resets the connection to unbound.
+int16_t _yarvodm_driverunload(dm_dbc* dbc, int version);
+// Sets one option on the bound driver, its ODBC 2 entry first; a string value
+// in the width `wa` is converted when the driver's width differs.
+int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa);
+// Asks the bound driver for SQL_CURSOR_COMMIT_BEHAVIOR or
+// SQL_CURSOR_ROLLBACK_BEHAVIOR; -1 without a call for any other type.
+int16_t _yarvodm_getInfo_init(dm_dbc* dbc, uint16_t info_type, void* buffer, int16_t buffer_length,
+                              int16_t* length_ptr, char wa);
+// After a connect: passes the recorded options that differ from their
+// defaults and reads the cursor behaviours. 0, 1 (something gave info) or -1.
+int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa);
+}

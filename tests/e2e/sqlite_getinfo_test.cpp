@@ -1,0 +1,109 @@
+// SQLGetInfo and SQLGetFunctions through the manager on the real SQLite ODBC
+// driver, from a narrow and from a wide caller.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+
+#include "yarvo_test.h"
+
+namespace {
+
+class SqliteGetInfo : public yarvo_test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    const std::string lib = yarvo_test::sqlite_driver();
+    if (lib.empty()) {
+      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+    }
+    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
+                                                     "\nDatabase=" + file("info.db") + "\n");
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
+    const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS,
+                                    nullptr, 0, nullptr, 0);
+    ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
+    connected_ = true;
+  }
+  void TearDown() override {
+    if (connected_) SQLDisconnect(hdbc_);
+    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
+    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
+  }
+
+  std::string narrow_info(SQLUSMALLINT type) {
+    char text[256] = {};
+    SQLSMALLINT length = -1;
+    EXPECT_EQ(SQLGetInfo(hdbc_, type, text, sizeof text, &length), SQL_SUCCESS) << type;
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::string(text).size())) << type;
+    return text;
+  }
+  std::wstring wide_info(SQLUSMALLINT type) {
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT length = -1;
+    EXPECT_EQ(SQLGetInfoW(hdbc_, type, text, sizeof text, &length), SQL_SUCCESS) << type;
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::wstring(text).size() * sizeof(SQLWCHAR))) << type;
+    return text;
+  }
+
+  SQLHENV henv_ = SQL_NULL_HENV;
+  SQLHDBC hdbc_ = SQL_NULL_HDBC;
+  bool connected_ = false;
+};
+
+TEST_F(SqliteGetInfo, DbmsNameInBothWidths) {
+  EXPECT_EQ(narrow_info(SQL_DBMS_NAME), "SQLite");
+  EXPECT_EQ(wide_info(SQL_DBMS_NAME), L"SQLite");
+  // Cut in a wide buffer of two characters (the driver is narrow, so it is
+  // given two bytes): one character and its terminator, nothing past them.
+  SQLWCHAR two[3] = {L'x', L'x', L'x'};
+  SQLSMALLINT length = 0;
+  const SQLRETURN rc = SQLGetInfoW(hdbc_, SQL_DBMS_NAME, two, 2 * sizeof(SQLWCHAR), &length);
+  EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
+  EXPECT_EQ(two[0], L'S');
+  EXPECT_EQ(two[1], L'\0');
+  EXPECT_EQ(two[2], L'x');
+  // The length is the driver's own count for the two bytes it was given, in bytes of wide text.
+  char narrow[2];
+  SQLSMALLINT driver_length = -1;
+  SQLGetInfo(hdbc_, SQL_DBMS_NAME, narrow, sizeof narrow, &driver_length);
+  EXPECT_EQ(length, driver_length * static_cast<SQLSMALLINT>(sizeof(SQLWCHAR)));
+}
+
+TEST_F(SqliteGetInfo, DriverVersionIsTheSameTextInBothWidths) {
+  const std::string narrow = narrow_info(SQL_DRIVER_VER);
+  const std::wstring wide = wide_info(SQL_DRIVER_VER);
+  ASSERT_FALSE(narrow.empty());
+  EXPECT_EQ(std::wstring(narrow.begin(), narrow.end()), wide);
+  EXPECT_TRUE(std::iswdigit(static_cast<wint_t>(wide[0]))) << narrow;
+}
+
+TEST_F(SqliteGetInfo, ManagerVersionsAndANumberPassedThrough) {
+  EXPECT_EQ(narrow_info(SQL_DM_VER), "03.52.0812.0326");
+  EXPECT_EQ(wide_info(SQL_ODBC_VER), L"03.52.0000");
+  SQLUSMALLINT txn = 0xFFFF;
+  EXPECT_EQ(SQLGetInfoW(hdbc_, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr), SQL_SUCCESS);
+  EXPECT_NE(txn, 0xFFFF);
+  SQLUSMALLINT narrow_txn = 0xFFFF;
+  EXPECT_EQ(SQLGetInfo(hdbc_, SQL_TXN_CAPABLE, &narrow_txn, sizeof narrow_txn, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(narrow_txn, txn);
+}
+
+TEST_F(SqliteGetInfo, FunctionsOfTheDriver) {
+  SQLUSMALLINT bitmap[SQL_API_ODBC3_ALL_FUNCTIONS_SIZE] = {};
+  ASSERT_EQ(SQLGetFunctions(hdbc_, SQL_API_ODBC3_ALL_FUNCTIONS, bitmap), SQL_SUCCESS);
+  EXPECT_EQ(SQL_FUNC_EXISTS(bitmap, SQL_API_SQLEXECDIRECT), SQL_TRUE);
+  EXPECT_EQ(SQL_FUNC_EXISTS(bitmap, SQL_API_SQLGETINFO), SQL_TRUE);
+  SQLUSMALLINT supported = 0;
+  ASSERT_EQ(SQLGetFunctions(hdbc_, SQL_API_SQLDRIVERS, &supported), SQL_SUCCESS);
+  EXPECT_EQ(supported, SQL_TRUE);
+}
+
+}  // namespace

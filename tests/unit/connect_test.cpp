@@ -1,0 +1,269 @@
+// SQLConnect and SQLDisconnect against the fake drivers: the argument and
+// state refusals, the driver's own connect and disconnect, the binding that a
+// disconnect keeps, and the driver entry points chosen by the version rules.
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <vector>
+
+#include "connect_test_util.h"
+
+namespace {
+
+using connect_test::Conn;
+using connect_test::library;
+using connect_test::library_state;
+using connect_test::narrow;
+using connect_test::states;
+
+class ConnectTest : public connect_test::ConfigTest {};
+
+TEST_F(ConnectTest, ConnectsThroughTheDriverAndDisconnectKeepsTheBinding) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS) << drv->call_names();
+  const int at = drv->find_call("SQLConnect", 0);
+  ASSERT_GE(at, 0) << drv->call_names();
+  EXPECT_STREQ(drv->call_name(at), "SQLConnect");
+  EXPECT_STREQ(drv->call_str(at, "ServerName"), "fake");
+  EXPECT_STREQ(drv->call_str(at, "UserName"), "user");
+  EXPECT_STREQ(drv->call_str(at, "Authentication"), "secret");
+  EXPECT_EQ(drv->call_int(at, "ConnectionHandle"), reinterpret_cast<long long>(c.rec()->driver_hdbc));
+  EXPECT_EQ(c.rec()->dbc_state, DBC_CONNECTED);
+
+  dm_env* bound = c.rec()->driver_rec;
+  void* driver_hdbc = c.rec()->driver_hdbc;
+  drv->reset();
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  EXPECT_EQ(std::string(drv->call_names()), "SQLDisconnect");
+  EXPECT_EQ(c.rec()->dbc_state, DBC_ALLOCATED);
+  EXPECT_EQ(c.rec()->driver_rec, bound) << "a disconnect does not unbind";
+
+  // The next connect to the same library reuses the driver's connection handle.
+  drv->reset();
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS);
+  EXPECT_EQ(drv->count_calls("SQLAllocHandle") + drv->count_calls("SQLAllocConnect"), 0) << drv->call_names();
+  EXPECT_EQ(c.rec()->driver_hdbc, driver_hdbc);
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_DBC), 1);
+}
+
+TEST_F(ConnectTest, ConnectToAnotherLibraryReleasesTheFirstDriver) {
+  write_odbc_ini(section("one", library("fakedrv3")) + section("two", library("fakedrv2")));
+  auto first = connect_test::control("fakedrv3");
+  auto second = connect_test::control("fakedrv2");
+  Conn c;
+  ASSERT_EQ(c.connect("one"), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  EXPECT_EQ(first->live_handles(SQL_HANDLE_DBC), 1);
+  ASSERT_EQ(c.connect("two"), SQL_SUCCESS);
+  EXPECT_EQ(first->live_handles(SQL_HANDLE_DBC), 0) << first->call_names();
+  EXPECT_EQ(first->live_handles(SQL_HANDLE_ENV), 0) << "no other connection used the first record";
+  EXPECT_EQ(library_state(library("fakedrv3")).open_count, 0);
+  EXPECT_EQ(second->live_handles(SQL_HANDLE_DBC), 1);
+  EXPECT_EQ(c.env_rec()->driver_list, c.rec()->driver_rec);
+  EXPECT_EQ(c.env_rec()->driver_list->next_driver, nullptr);
+}
+
+struct Refusal {
+  const char* name;
+  const char* dsn;
+  SQLSMALLINT dsn_len;
+  SQLSMALLINT uid_len;
+  const char* state;
+};
+
+TEST_F(ConnectTest, ArgumentsAndConfigurationRefusedBeforeAnyDriverCall) {
+  const std::string name33(33, 'd');
+  write_odbc_ini(section(name33, library("fakedrv3")) + "[nodriver]\nDescription=no Driver key\n");
+  auto drv = connect_test::control("fakedrv3");
+  const Refusal cases[] = {
+      {"explicit length above 32", name33.c_str(), 33, SQL_NTS, "S1090"},
+      {"negative name length", "fake", -5, SQL_NTS, "S1090"},
+      {"negative user length", "fake", SQL_NTS, -1, "S1090"},
+      {"no name", nullptr, SQL_NTS, SQL_NTS, "IM002"},
+      {"empty name", "fake", 0, SQL_NTS, "IM002"},
+      {"data source without a Driver key", "nodriver", SQL_NTS, SQL_NTS, "IM002"},
+      {"data source not configured", "absent", SQL_NTS, SQL_NTS, "IM002"},
+  };
+  for (const Refusal& r : cases) {
+    SCOPED_TRACE(r.name);
+    Conn c;
+    const SQLCHAR* dsn = r.dsn != nullptr ? narrow(r.dsn) : nullptr;
+    EXPECT_EQ(SQLConnect(c.hdbc(), const_cast<SQLCHAR*>(dsn), r.dsn_len, narrow("u"), r.uid_len, narrow("p"), SQL_NTS),
+              SQL_ERROR);
+    EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{r.state});
+    EXPECT_EQ(c.rec()->driver_rec, nullptr);
+    EXPECT_EQ(c.rec()->dbc_state, DBC_ALLOCATED);
+  }
+  EXPECT_EQ(drv->call_count(), 0) << drv->call_names();
+  EXPECT_EQ(library_state(library("fakedrv3")).open_count, -1) << "no library was opened";
+}
+
+TEST_F(ConnectTest, LongNameWithNtsIsAccepted) {
+  const std::string name40(40, 'n');
+  data_source(name40, "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  EXPECT_EQ(c.connect(name40.c_str()), SQL_SUCCESS) << ::testing::PrintToString(states(c.hdbc()));
+  EXPECT_STREQ(drv->call_str(drv->find_call("SQLConnect", 0), "ServerName"), name40.c_str());
+}
+
+TEST_F(ConnectTest, ExplicitLengthsAreUsedAsGiven) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(SQLConnect(c.hdbc(), narrow("fakeXYZ"), 4, narrow("userXY"), 4, narrow("pw"), 2), SQL_SUCCESS)
+      << ::testing::PrintToString(states(c.hdbc()));
+  const int at = drv->find_call("SQLConnect", 0);
+  EXPECT_STREQ(drv->call_str(at, "ServerName"), "fake");
+  EXPECT_EQ(drv->call_int(at, "NameLength1"), 4) << "a driver of the caller's width gets the caller's lengths";
+  EXPECT_STREQ(drv->call_str(at, "UserName"), "user");
+}
+
+TEST_F(ConnectTest, ConnectOnAConnectedConnectionIs08002) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS);
+  drv->reset();
+  EXPECT_EQ(c.connect("fake"), SQL_ERROR);
+  EXPECT_EQ(drv->call_count(), 0) << drv->call_names();
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"08002"});
+  EXPECT_EQ(c.rec()->dbc_state, DBC_CONNECTED);
+}
+
+TEST_F(ConnectTest, DisconnectOfAnUnconnectedConnectionIs08003) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_ERROR);
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"08003"});
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  drv->reset();
+  EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_ERROR) << "disconnected but still bound";
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"08003"});
+  EXPECT_EQ(drv->count_calls("SQLDisconnect"), 0);
+}
+
+TEST_F(ConnectTest, DriverDisconnectResults) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS);
+
+  // A refused disconnect leaves the connection connected, with the driver's record.
+  drv->push_diag("SQLDisconnect", "25000", 9, "transaction still open");
+  drv->script_rc_once("SQLDisconnect", SQL_ERROR);
+  EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_ERROR);
+  EXPECT_EQ(c.rec()->dbc_state, DBC_CONNECTED);
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"25000"});
+  EXPECT_EQ(c.connect("fake"), SQL_ERROR) << "still connected";
+
+  // The driver's SQL_SUCCESS_WITH_INFO is reported as SQL_SUCCESS.
+  drv->script_rc_once("SQLDisconnect", SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  EXPECT_EQ(c.rec()->dbc_state, DBC_ALLOCATED);
+}
+
+TEST_F(ConnectTest, DriverConnectFailureLeavesTheDriverBound) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  drv->push_diag("SQLConnect", "28000", 18456, "login failed");
+  drv->script_rc_once("SQLConnect", SQL_ERROR);
+  EXPECT_EQ(c.connect("fake"), SQL_ERROR);
+  EXPECT_EQ(c.rec()->dbc_state, DBC_ALLOCATED);
+  EXPECT_NE(c.rec()->driver_rec, nullptr);
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"28000"});
+  EXPECT_EQ(drv->count_calls("SQLGetInfo"), 0) << "nothing is asked of a driver that did not connect";
+  EXPECT_EQ(c.connect("fake"), SQL_SUCCESS);
+}
+
+TEST_F(ConnectTest, DriverWithoutConnectIsIM001AndUnbound) {
+  data_source("noconnect", "fakedrv3_noconnect");
+  auto drv = connect_test::control("fakedrv3_noconnect");
+  Conn c;
+  EXPECT_EQ(c.connect("noconnect"), SQL_ERROR);
+  EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"IM001"});
+  EXPECT_EQ(c.rec()->driver_rec, nullptr);
+  EXPECT_EQ(c.rec()->driver_hdbc, nullptr);
+  EXPECT_EQ(c.env_rec()->driver_list, nullptr);
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_DBC), 0);
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_ENV), 0);
+  EXPECT_EQ(library_state(library("fakedrv3_noconnect")).open_count, 0);
+}
+
+// The driver calls of a connect and of a release, chosen by the version rules.
+struct Routing {
+  const char* variant;
+  SQLINTEGER app_version;
+  const char* connect_calls;  // before the connect's SQLGetInfo calls
+  int32_t driver_version;
+  const char* release_calls;  // after the disconnect
+};
+
+class RoutingTest : public connect_test::ConfigTest, public ::testing::WithParamInterface<Routing> {};
+
+TEST_P(RoutingTest, AllocationAndReleaseFollowTheDriversEntries) {
+  const Routing& r = GetParam();
+  data_source("fake", r.variant);
+  auto drv = connect_test::control(r.variant);
+  {
+    Conn c(r.app_version);
+    ASSERT_TRUE(SQL_SUCCEEDED(c.connect("fake"))) << drv->call_names();
+    const std::string calls = drv->call_names();
+    EXPECT_EQ(calls.substr(0, calls.find(" SQLGetInfo")), r.connect_calls);
+    EXPECT_EQ(c.rec()->driver_rec->driver_odbc_version, r.driver_version);
+    if (const int at = drv->find_call("SQLSetEnvAttr", 0); at >= 0) {
+      EXPECT_EQ(drv->call_int(at, "Attribute"), SQL_ATTR_ODBC_VERSION);
+      EXPECT_EQ(drv->call_int(at, "ValuePtr"), r.app_version);
+    }
+    ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+    drv->reset();
+    ASSERT_EQ(c.free(0), SQL_SUCCESS);
+    EXPECT_EQ(std::string(drv->call_names()), r.release_calls);
+    for (int i = 0; i < drv->call_count(); ++i) {
+      if (std::string(drv->call_name(i)) == "SQLFreeHandle") {
+        EXPECT_EQ(drv->call_int(i, "HandleType"), i == 0 ? SQL_HANDLE_DBC : SQL_HANDLE_ENV);
+      }
+    }
+  }
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_ENV), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RoutingTest,
+    ::testing::Values(
+        Routing{"fakedrv3", SQL_OV_ODBC3, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
+                "SQLFreeHandle SQLFreeHandle"},
+        // An ODBC 3 driver that accepts version 2 with SQL_SUCCESS counts as ODBC 3.
+        Routing{"fakedrv3", SQL_OV_ODBC2, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
+                "SQLFreeHandle SQLFreeHandle"},
+        Routing{"fakedrv2", SQL_OV_ODBC3, "SQLAllocEnv SQLAllocConnect SQLConnect", 2, "SQLFreeConnect SQLFreeEnv"},
+        Routing{"fakedrv2_allochandle", SQL_OV_ODBC3, "SQLAllocHandle SQLAllocHandle SQLConnect", 2,
+                "SQLFreeConnect SQLFreeEnv"}),
+    [](const ::testing::TestParamInfo<Routing>& info) {
+      return std::string(info.param.variant) + "_odbc" + std::to_string(info.param.app_version);
+    });
+
+TEST_F(ConnectTest, Odbc2ReleaseThroughSQLFreeConnectTakesTheSameDriverEntries) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  SQLHENV henv = SQL_NULL_HENV;
+  SQLHDBC hdbc = SQL_NULL_HDBC;
+  ASSERT_EQ(SQLAllocEnv(&henv), SQL_SUCCESS);
+  ASSERT_EQ(SQLAllocConnect(henv, &hdbc), SQL_SUCCESS);
+  ASSERT_EQ(SQLConnect(hdbc, narrow("fake"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(hdbc), SQL_SUCCESS);
+  drv->reset();
+  ASSERT_EQ(SQLFreeConnect(hdbc), SQL_SUCCESS);
+  EXPECT_EQ(std::string(drv->call_names()), "SQLFreeHandle SQLFreeHandle");
+  EXPECT_EQ(SQLFreeEnv(henv), SQL_SUCCESS);
+}
+
+}  // namespace

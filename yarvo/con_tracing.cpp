@@ -1,0 +1,25 @@
+// The data source's own tracing keys, applied when a connect names it: the
+// trace file name always, tracing started when Trace says so.
+#include <sql.h>
+
+#include <string>
+
+#include "dm_connect.h"
+#include "dm_conv.h"
+#include "dm_lock.h"
+#include "dm_profile.h"
+#include "dm_trace.h"
+
+extern "C" int16_t _yarvodm_con_settracing(dm_dbc* /*dbc*/, const char* dsn, int dsn_len, char /*wa*/) {
+  if (dsn == nullptr) return 0;
+  const std::string section = dsn_len == SQL_NTS ? std::string(dsn) : std::string(dsn, dsn_len > 0 ? dsn_len : 0);
+  char value[1024];
+  if (yarvo::read_profile(section.c_str(), "TraceFile", value, sizeof value, "odbc.ini") <= 0 || value[0] == '\0')
+    _yarvodm_strlcpy(value, "/tmp/odbc.log", sizeof value);
+  yarvo::EnsureGlobalLock held;  // tracing has no lock of its own
+  trace_set_filename(value);
+  if (yarvo::read_profile(section.c_str(), "Trace", value, sizeof value, "odbc.ini") > 0 &&
+      yarvo::profile_on(value, true))
+    trace_start();
+  return 0;
+}

@@ -1,0 +1,74 @@
+// SQLNativeSql in its three forms and its worker: the driver's translation of
+// a statement, converted between the caller's and the driver's width.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include "dm_aforms.h"
+#include "dm_connect.h"
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
+#include "dm_width.h"
+#include "trace/trace_writers.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+
+int16_t fail(dm_dbc* dbc, int code) {
+  dm_push_diag(dbc, code);
+  return SQL_ERROR;
+}
+
+}  // namespace
+
+extern "C" int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32_t in_len, void* out_buffer,
+                                         int32_t out_capacity, int32_t* out_len_ptr, char wa) {
+  if (in_text == nullptr) return fail(dbc, en_S1009);
+  // A negative capacity is refused before any buffer is sized from it.
+  if ((in_len < 0 && in_len != SQL_NTS) || out_capacity < 0) return fail(dbc, en_S1090);
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_08003);
+
+  const bool wide = drv::unicode(dbc);
+  drv::InText in(wa, wide, in_text, in_len);
+  if (!in.ok()) return fail(dbc, en_S1001);
+  drv::OutText out(wa, wide, out_buffer, out_capacity);
+  if (!out.ok()) return fail(dbc, en_HY001);
+  void* entry = drv::lookup(dbc, drv::ids::SQLNativeSql);
+  if (entry == nullptr) return fail(dbc, en_IM001);
+
+  const drv::Result r =
+      wide ? drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc, in.wide(), in.length(),
+                                                  out.wide(), out_capacity, out_len_ptr)
+           : drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc, in.narrow(), in.length(),
+                                                 out.narrow(), out_capacity, out_len_ptr);
+  // The out-length stays the driver's count of characters.
+  if (r.succeeded()) out.copy_back();
+  return r.rc;
+}
+
+using namespace yarvo::frame;
+
+extern "C" SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                                          SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
+  return run<kConnectionUnlocked>(
+      hdbc, writer(trace_SQLNativeSql, hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr), [&] {
+        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax,
+                                     pcbSqlStr, 'A');
+      });
+}
+
+extern "C" SQLRETURN SQL_API SQLNativeSqlA(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                                           SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
+  return SQLNativeSql(hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr);
+}
+
+extern "C" SQLRETURN SQL_API SQLNativeSqlW(SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                                           SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
+  return run<kConnectionUnlocked>(
+      hdbc, writer(trace_SQLNativeSqlW, hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr), [&] {
+        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax,
+                                     pcbSqlStr, 'W');
+      });
+}
