@@ -21,6 +21,26 @@ int16_t fail(dm_dbc* dbc, int code) {
   return SQL_ERROR;
 }
 
+// A caller of the other width than the driver's: the text converted for the
+// driver, its result fetched into a buffer of the driver's width and copied back.
+int16_t convert_and_call(dm_dbc* dbc, void* entry, const void* in_text, int32_t in_len, void* out_buffer,
+                         int32_t out_capacity, int32_t* out_len_ptr, char wa) {
+  const bool wide = drv::unicode(dbc);
+  const drv::InText in(wa, wide, in_text, in_len);
+  if (!in.ok()) return fail(dbc, en_S1001);
+  drv::OutText out(wa, wide, out_buffer, out_capacity);
+  if (!out.ok()) return fail(dbc, en_HY001);
+  if (entry == nullptr) return fail(dbc, en_IM001);
+  const drv::Result r =
+      wide ? drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc, in.wide(), in.length(),
+                                                  out.wide(), out_capacity, out_len_ptr)
+           : drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc, in.narrow(), in.length(),
+                                                 out.narrow(), out_capacity, out_len_ptr);
+  // The out-length stays the driver's count of characters.
+  if (r.succeeded()) out.copy_back();
+  return r.rc;
+}
+
 }  // namespace
 
 extern "C" int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32_t in_len, void* out_buffer,
@@ -31,21 +51,19 @@ extern "C" int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32
   if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_08003);
 
   const bool wide = drv::unicode(dbc);
-  drv::InText in(wa, wide, in_text, in_len);
-  if (!in.ok()) return fail(dbc, en_S1001);
-  drv::OutText out(wa, wide, out_buffer, out_capacity);
-  if (!out.ok()) return fail(dbc, en_HY001);
   void* entry = drv::lookup(dbc, drv::ids::SQLNativeSql);
-  if (entry == nullptr) return fail(dbc, en_IM001);
-
-  const drv::Result r =
-      wide ? drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc, in.wide(), in.length(),
-                                                  out.wide(), out_capacity, out_len_ptr)
-           : drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc, in.narrow(), in.length(),
-                                                 out.narrow(), out_capacity, out_len_ptr);
-  // The out-length stays the driver's count of characters.
-  if (r.succeeded()) out.copy_back();
-  return r.rc;
+  if (!drv::width_mismatch(wa, wide)) {
+    // The caller's own width: its text and buffer go to the driver as they are.
+    if (entry == nullptr) return fail(dbc, en_IM001);
+    if (wide)
+      return drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc,
+                                                  static_cast<SQLWCHAR*>(const_cast<void*>(in_text)), in_len,
+                                                  static_cast<SQLWCHAR*>(out_buffer), out_capacity, out_len_ptr);
+    return drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc,
+                                               static_cast<SQLCHAR*>(const_cast<void*>(in_text)), in_len,
+                                               static_cast<SQLCHAR*>(out_buffer), out_capacity, out_len_ptr);
+  }
+  return convert_and_call(dbc, entry, in_text, in_len, out_buffer, out_capacity, out_len_ptr, wa);
 }
 
 using namespace yarvo::frame;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "connect_test_util.h"
+#include "dm_trace.h"
 
 namespace {
 
@@ -264,6 +265,102 @@ TEST_F(ConnectTest, Odbc2ReleaseThroughSQLFreeConnectTakesTheSameDriverEntries) 
   ASSERT_EQ(SQLFreeConnect(hdbc), SQL_SUCCESS);
   EXPECT_EQ(std::string(drv->call_names()), "SQLFreeHandle SQLFreeHandle");
   EXPECT_EQ(SQLFreeEnv(henv), SQL_SUCCESS);
+}
+
+// A statement of the connection made by hand (statements have no API yet),
+// linked into its list for the length of a test.
+class LinkedStatement {
+ public:
+  explicit LinkedStatement(dm_dbc* dbc) : dbc_(dbc) {
+    stmt.owner_dbc = dbc;
+    yarvo::GlobalLock held;
+    stmt.next_in_dbc = dbc->stmt_list;
+    dbc->stmt_list = &stmt;
+  }
+  ~LinkedStatement() {
+    yarvo::GlobalLock held;
+    dbc_->stmt_list = stmt.next_in_dbc;
+  }
+  LinkedStatement(const LinkedStatement&) = delete;
+  LinkedStatement& operator=(const LinkedStatement&) = delete;
+  dm_stmt stmt;
+
+ private:
+  dm_dbc* dbc_;
+};
+
+TEST_F(ConnectTest, DisconnectIsRefusedWhileAStatementIsInsideACall) {
+  data_source("fake", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(c.connect("fake"), SQL_SUCCESS);
+  struct Busy {
+    const char* name;
+    int32_t state;
+    int32_t pending_call;
+  } cases[] = {{"waiting for data", 7, 0}, {"putting data", 9, 0}, {"asynchronous call", 0, 24}};
+  for (const Busy& b : cases) {
+    SCOPED_TRACE(b.name);
+    LinkedStatement s(c.rec());
+    s.stmt.stmt_state = b.state;
+    s.stmt.pending_call = b.pending_call;
+    drv->reset();
+    EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_ERROR);
+    EXPECT_EQ(drv->count_calls("SQLDisconnect"), 0);
+    EXPECT_EQ(c.rec()->dbc_state, DBC_CONNECTED);
+    EXPECT_EQ(states(c.hdbc()), std::vector<std::string>{"S1010"});
+  }
+}
+
+// With pooling asked for, a connect that finds no pooled connection keeps
+// the keys it would be pooled under, as UTF-8 also from a wide caller.
+TEST_F(ConnectTest, PoolingConnectKeepsThePoolKeys) {
+  data_source("pool\xc3\xa9", "fakedrv3");
+  auto drv = connect_test::control("fakedrv3");
+  ASSERT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                          reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_ONE_PER_DRIVER)), 0),
+            SQL_SUCCESS);
+  {
+    Conn c;
+    ASSERT_EQ(SQLConnectW(c.hdbc(), connect_test::wide(L"pool\u00e9"), SQL_NTS, connect_test::wide(L"\u00e9va"), 3,
+                          connect_test::wide(L"pw"), SQL_NTS),
+              SQL_SUCCESS)
+        << ::testing::PrintToString(states(c.hdbc()));
+    ASSERT_NE(c.rec()->cp_dsn, nullptr);
+    EXPECT_STREQ(c.rec()->cp_dsn.get(), "pool\xc3\xa9");
+    ASSERT_NE(c.rec()->cp_uid, nullptr);
+    EXPECT_STREQ(c.rec()->cp_uid.get(), "\xc3\xa9va");
+    ASSERT_NE(c.rec()->cp_pwd, nullptr);
+    EXPECT_STREQ(c.rec()->cp_pwd.get(), "pw");
+    EXPECT_GE(drv->find_call("SQLConnect", 0), 0) << "no pooled connection: the driver connects";
+  }
+  EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                          reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_OFF)), 0),
+            SQL_SUCCESS);
+}
+
+// The trace file name as the tracing code holds it.
+std::string trace_file_name() {
+  yarvo::GlobalLock held;
+  char* name = trace_get_filename();
+  std::string out = name != nullptr ? name : "";
+  std::free(name);
+  return out;
+}
+
+TEST_F(ConnectTest, DataSourceNamesTheTraceFileOnEveryConnect) {
+  write_odbc_ini(section("traced", library("fakedrv3"), "TraceFile=" + home() + "/dsn.log\n") +
+                 section("plain", library("fakedrv3")) + section("missing", home() + "/none.so", "TraceFile=x.log\n"));
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;
+  ASSERT_EQ(c.connect("traced"), SQL_SUCCESS);
+  EXPECT_EQ(trace_file_name(), home() + "/dsn.log");
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  ASSERT_EQ(c.connect("plain"), SQL_SUCCESS);
+  EXPECT_EQ(trace_file_name(), "/tmp/odbc.log") << "the default when the section has none";
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  EXPECT_EQ(c.connect("missing"), SQL_ERROR);
+  EXPECT_EQ(trace_file_name(), "x.log") << "named before the driver is loaded";
 }
 
 }  // namespace

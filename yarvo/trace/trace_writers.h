@@ -81,6 +81,12 @@ void trace_SQLConnect(int trace_leave, int retcode, SQLHDBC hdbc, SQLCHAR* szDSN
 void trace_SQLConnectW(int trace_leave, int retcode, SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN,
                        SQLWCHAR* szUID, SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr);
 void trace_SQLDisconnect(int trace_leave, int retcode, SQLHDBC hdbc);
+void trace_SQLDriverConnect(int trace_leave, int retcode, SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn,
+                            SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                            SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion);
+void trace_SQLDriverConnectW(int trace_leave, int retcode, SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn,
+                             SQLSMALLINT cchConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
+                             SQLSMALLINT* pcchConnStrOut, SQLUSMALLINT fDriverCompletion);
 void trace_SQLNativeSql(int trace_leave, int retcode, SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
                         SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr);
 void trace_SQLNativeSqlW(int trace_leave, int retcode, SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,

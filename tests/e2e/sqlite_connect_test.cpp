@@ -1,0 +1,111 @@
+// Connecting to a data source of the real SQLite ODBC driver with SQLConnect,
+// from a narrow and from a wide caller, and disconnecting again.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dm_handles.h"
+#include "yarvo_test.h"
+
+namespace {
+
+class SqliteConnect : public yarvo_test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    const std::string lib = yarvo_test::sqlite_driver();
+    if (lib.empty()) {
+      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+    }
+    env.set("ODBCINI", file("odbc.ini"));
+    env.set("ODBCINSTINI", file("odbcinst.ini"));
+    yarvo_test::write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + lib + "\n");
+    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" +
+                                                 file("lite.db") + "\n");
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
+  }
+  void TearDown() override {
+    if (hdbc_ != SQL_NULL_HDBC) {
+      SQLDisconnect(hdbc_);
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc_), SQL_SUCCESS);
+    }
+    if (henv_ != SQL_NULL_HENV) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv_), SQL_SUCCESS);
+    }
+  }
+
+  // Every diagnostic of the connection, for failure messages.
+  std::string diagnostics() {
+    std::string out;
+    SQLCHAR state[6];
+    SQLCHAR message[512];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, i, state, &native, message,
+                                                       sizeof message, &length));
+         ++i)
+      out += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message) + "\n";
+    return out;
+  }
+  dm_dbc* rec() const { return dm_record<dm_dbc>(hdbc_); }
+
+  SQLHENV henv_ = SQL_NULL_HENV;
+  SQLHDBC hdbc_ = SQL_NULL_HDBC;
+};
+
+TEST_F(SqliteConnect, NarrowCallerConnectsAndDisconnects) {
+  const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0,
+                                  nullptr, 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
+  EXPECT_EQ(rec()->dbc_state, DBC_CONNECTED);
+
+  char name[64] = {};
+  SQLSMALLINT length = 0;
+  ASSERT_EQ(SQLGetInfo(hdbc_, SQL_DBMS_NAME, name, sizeof name, &length), SQL_SUCCESS) << diagnostics();
+  EXPECT_STREQ(name, "SQLite");
+
+  EXPECT_EQ(SQLDisconnect(hdbc_), SQL_SUCCESS) << diagnostics();
+  EXPECT_EQ(rec()->dbc_state, DBC_ALLOCATED);
+  EXPECT_EQ(SQLDisconnect(hdbc_), SQL_ERROR) << "already disconnected";
+}
+
+TEST_F(SqliteConnect, WideCallerConnectsAndDisconnects) {
+  const SQLRETURN rc = SQLConnectW(hdbc_, const_cast<SQLWCHAR*>(L"lite"), SQL_NTS, nullptr, 0, nullptr, 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
+
+  SQLWCHAR name[64] = {};
+  SQLSMALLINT length = 0;
+  ASSERT_EQ(SQLGetInfoW(hdbc_, SQL_DBMS_NAME, name, sizeof name, &length), SQL_SUCCESS) << diagnostics();
+  EXPECT_EQ(std::wstring(name), L"SQLite");
+
+  EXPECT_EQ(SQLDisconnect(hdbc_), SQL_SUCCESS) << diagnostics();
+  // Connecting again reuses the driver's connection.
+  void* driver_hdbc = rec()->driver_hdbc;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLConnectW(hdbc_, const_cast<SQLWCHAR*>(L"lite"), SQL_NTS, nullptr, 0, nullptr, 0)))
+      << diagnostics();
+  EXPECT_EQ(rec()->driver_hdbc, driver_hdbc);
+  EXPECT_EQ(SQLDisconnect(hdbc_), SQL_SUCCESS);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver reads its data source's keys through the installer library it
+// opens by name: the database named in odbc.ini is the one it opens.
+TEST_F(SqliteConnect, DriverReadsTheDatabaseOfItsDataSource) {
+  ASSERT_FALSE(yarvo_test::file_exists(file("lite.db")));
+  const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0,
+                                  nullptr, 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
+  EXPECT_TRUE(yarvo_test::file_exists(file("lite.db")));
+}
+
+}  // namespace
