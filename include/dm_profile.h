@@ -5,7 +5,9 @@
 #include <odbcinst.h>
 #include <strings.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace yarvo {
 
@@ -20,5 +22,15 @@ inline int read_profile(const char* section, const char* key, char* buf, int siz
 inline bool profile_on(const char* value, bool with_yes = false) {
   return strcasecmp(value, "on") == 0 || strcmp(value, "1") == 0 || (with_yes && strcasecmp(value, "yes") == 0);
 }
+
+// What a data source's section of odbc.ini says about its driver: ThreadManager,
+// UnloadSafe and, when asked for, Driver.
+struct DataSourceKeys {
+  int16_t thread_safe = 1;
+  int16_t unload_safe = 0;
+  bool has_driver = false;
+  std::string driver;
+};
+DataSourceKeys read_data_source(const char* name, bool read_driver);
 
 }  // namespace yarvo

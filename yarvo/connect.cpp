@@ -51,25 +51,6 @@ char* narrow_copy(const void* text, int16_t len, char wa) {
   return out;
 }
 
-// What the data source's section of odbc.ini says about its driver.
-struct DataSource {
-  int16_t thread_safe = 1;
-  int16_t unload_safe = 0;
-  bool has_driver = false;
-  char driver[1024] = {};
-};
-
-DataSource read_data_source(const char* name) {
-  DataSource ds;
-  char value[256];
-  if (yarvo::read_profile(name, "ThreadManager", value, sizeof value, "odbc.ini") > 0 && yarvo::profile_on(value))
-    ds.thread_safe = 0;
-  if (yarvo::read_profile(name, "UnloadSafe", value, sizeof value, "odbc.ini") > 0 && yarvo::profile_on(value))
-    ds.unload_safe = 1;
-  ds.has_driver = yarvo::read_profile(name, "Driver", ds.driver, sizeof ds.driver, "odbc.ini") > 0;
-  return ds;
-}
-
 // Asks the pool for an idle driver connection of the same data source, user
 // and password; a result when the connect ends here.
 std::optional<rc_t> take_from_pool(dm_dbc* dbc, const char* name, const void* uid, int16_t uid_len,
@@ -131,9 +112,9 @@ rc_t connect_data_source(dm_dbc* dbc, const char* name, const void* dsn, int16_t
                          int16_t uid_len, const void* pwd, int16_t pwd_len, char wa) {
   _yarvodm_con_settracing(dbc, name, SQL_NTS, wa);
   if (const std::optional<rc_t> pooled = take_from_pool(dbc, name, uid, uid_len, pwd, pwd_len, wa)) return *pooled;
-  const DataSource ds = read_data_source(name);
+  const yarvo::DataSourceKeys ds = yarvo::read_data_source(name, true);
   if (!ds.has_driver) return fail(dbc, en_IM002);
-  const rc_t bound = _yarvodm_driverload(name, ds.driver, dbc, ds.thread_safe, ds.unload_safe, wa);
+  const rc_t bound = _yarvodm_driverload(name, ds.driver.c_str(), dbc, ds.thread_safe, ds.unload_safe, wa);
   if (!succeeded(bound)) return bound;
   const rc_t rc = connect_driver(dbc, dsn, dsn_len, uid, uid_len, pwd, pwd_len, wa);
   // An option the driver refused at binding is reported by the connect.

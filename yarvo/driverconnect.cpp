@@ -190,24 +190,6 @@ rc_t prompt(Call& c) {
   return SQL_SUCCESS;
 }
 
-// What the data source's section of odbc.ini says about its driver.
-struct DataSource {
-  int16_t thread_safe = 1;
-  int16_t unload_safe = 0;
-  std::string driver;
-};
-
-DataSource read_data_source(const char* name, bool read_driver) {
-  DataSource ds;
-  char value[kDriverSize];
-  if (yarvo::read_profile(name, "ThreadManager", value, sizeof value, "odbc.ini") > 0 && yarvo::profile_on(value))
-    ds.thread_safe = 0;
-  if (yarvo::read_profile(name, "UnloadSafe", value, sizeof value, "odbc.ini") > 0 && yarvo::profile_on(value))
-    ds.unload_safe = 1;
-  if (read_driver && yarvo::read_profile(name, "Driver", value, sizeof value, "odbc.ini") > 0) ds.driver = value;
-  return ds;
-}
-
 // The completed string as the driver wrote it, in the driver's width, for
 // SAVEFILE: the caller's buffer cannot hold one when it has no room, so the
 // string the driver accepted stands for it then.
@@ -308,7 +290,7 @@ rc_t connect_from_string(Call& c) {
   const std::string name = named ? *c.dsn : kDefaultDsn;
   if (named) _yarvodm_con_settracing(dbc, name.c_str(), SQL_NTS, c.wa);
   const bool driver_given = c.driver && !c.driver->empty();
-  DataSource ds = read_data_source(name.c_str(), !driver_given);
+  const yarvo::DataSourceKeys ds = yarvo::read_data_source(name.c_str(), !driver_given);
   const std::string& driver = driver_given ? *c.driver : ds.driver;
   if (driver.empty()) return fail(dbc, en_IM002);
 
