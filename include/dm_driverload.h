@@ -19,6 +19,11 @@ int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_dbc* dbc, in
 // Frees the driver's connection (and the driver record with its library open
 // when no other connection uses it) and resets the connection to unbound.
 int16_t _yarvodm_driverunload(dm_dbc* dbc, int version);
+// Frees every driver record still in the environment's driver_list (left by
+// a failed connection allocation that no later binding reused): the driver's
+// environment, the library open and the record. For the environment's
+// release, once no connection or pooled connection is left.
+void _yarvodm_free_driver_list(dm_genv* env);
 // Sets one option on the bound driver, its ODBC 2 entry first; a string value
 // in the width `wa` is converted when the driver's width differs.
 int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa);

@@ -136,6 +136,18 @@ void unlink_record(dm_genv* env, dm_env* rec) {
   }
 }
 
+// Frees a record that no connection uses any more: the driver's environment,
+// the record's open of its library, its place in driver_list, and the record
+// with its drv_lock. via: a connection bound to the record, through which the
+// driver's entry points are found.
+void free_record(dm_dbc* via, dm_genv* env, dm_env* rec, int version) {
+  free_driver_handle(via, env, SQL_HANDLE_ENV, rec->driver_henv, drv::ids::SQLFreeEnv, version);
+  _yarvodm_dllclose(rec->dll_handle);
+  unlink_record(env, rec);
+  via->driver_rec = nullptr;
+  delete rec;
+}
+
 dm_env* find_record(dm_genv* env, void* dll) {
   for (dm_env* rec = env->driver_list; rec != nullptr; rec = rec->next_driver)
     if (rec->dll_handle == dll) return rec;
@@ -255,13 +267,20 @@ extern "C" int16_t _yarvodm_driverunload(dm_dbc* dbc, int version) {
   dm_env* rec = dbc->driver_rec;
   if (rec == nullptr || rec->dll_handle == nullptr || dbc->driver_hdbc == nullptr) return SQL_SUCCESS;
   free_driver_handle(dbc, dbc, SQL_HANDLE_DBC, dbc->driver_hdbc, drv::ids::SQLFreeConnect, version);
-  if (--rec->ref_count == 0) {
-    free_driver_handle(dbc, dbc->owner_env, SQL_HANDLE_ENV, rec->driver_henv, drv::ids::SQLFreeEnv, version);
-    _yarvodm_dllclose(rec->dll_handle);
-    unlink_record(dbc->owner_env, rec);
-    dbc->driver_rec = nullptr;
-    delete rec;
-  }
+  if (--rec->ref_count == 0) free_record(dbc, dbc->owner_env, rec, version);
   reset_unbound(dbc);
   return SQL_SUCCESS;
+}
+
+extern "C" void _yarvodm_free_driver_list(dm_genv* env) {
+  if (env == nullptr) return;
+  while (dm_env* rec = env->driver_list) {
+    // No connection is bound to the record any more; a stand-in bound to it
+    // reaches the driver's release entry points.
+    dm_dbc via;
+    via.handle_tag = DM_TAG_RELEASED;
+    via.owner_env = env;
+    via.driver_rec = rec;
+    free_record(&via, env, rec, kFreeByOdbc3);
+  }
 }

@@ -5,6 +5,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
 #include "trace/trace_writers.h"
@@ -49,6 +50,9 @@ extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) {
     return SQL_ERROR;
   }
   while (env->pool_list != nullptr) _yarvodm_pool_drop_conn(env->pool_list, nullptr);
+  // Records of failed connection allocations stay listed for a later binding;
+  // none can come now.
+  _yarvodm_free_driver_list(env);
   env->handle_tag = DM_TAG_RELEASED;
   return SQL_SUCCESS;
 }

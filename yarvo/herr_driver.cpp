@@ -1,6 +1,7 @@
 // Reading the driver's own diagnostic records for the diagnostic functions:
 // which entry point to call, the call under the driver's lock, and the text
 // conversion when the caller's width differs from the driver's.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -8,6 +9,7 @@
 #include "dm_conv.h"
 #include "dm_drvcall.h"
 #include "dm_funcid.h"
+#include "dm_width.h"
 #include "herr_internal.h"
 
 namespace yarvo::diag {
@@ -37,6 +39,16 @@ using DriverCall = yarvo::drv::DriverLock;
 // SQLGetDiagField identifiers whose value is text.
 bool is_text_field(SQLSMALLINT id) {
   return id == SQL_DIAG_SQLSTATE || (id >= SQL_DIAG_MESSAGE_TEXT && id <= SQL_DIAG_SERVER_NAME);
+}
+
+// The full length reported for a converted text: the conversion's own count
+// when the driver's whole text reached the temporary buffer; when the driver
+// cut it (or had no buffer), the driver's count. driver_chars and driver_cap
+// count characters of the driver's width.
+SQLSMALLINT full_length(SQLSMALLINT converted, SQLSMALLINT driver_chars, SQLSMALLINT driver_cap,
+                        bool had_buffer) {
+  const bool whole = had_buffer && driver_chars < driver_cap;
+  return whole ? converted : std::max(converted, driver_chars);
 }
 
 }  // namespace
@@ -113,7 +125,12 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
                                          text.buffer(), cb, pcb);
   if (ok_rc(rc)) {
     st.copy_back(nullptr);
-    text.copy_back(set_len ? pcb : nullptr);
+    // SQLError counts characters in either width, so the driver's count
+    // needs no scaling.
+    SQLSMALLINT converted = 0;
+    text.copy_back(&converted);
+    if (set_len && pcb != nullptr && yarvo::drv::width_mismatch(width, wide))
+      *pcb = full_length(converted, *pcb, cb, msg != nullptr);
   }
   return rc;
 }
@@ -145,18 +162,33 @@ SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_ha
 SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
                            SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len,
                            SQLSMALLINT* pcb, char width) {
-  if (!is_text_field(id)) {
+  const bool wide = driver_wide(dbc);
+  if (!is_text_field(id) || !yarvo::drv::width_mismatch(width, wide)) {
     DriverCall lock(dbc);
     return as_fn<DiagField>(proc)(type, drv_handle, rec, id, info, len, pcb);
   }
-  DriverText text(driver_wide(dbc), width, info, len);
+  // len counts the caller's characters (SQLGetDiagFieldW counts characters
+  // here); the temporary buffer holds that many of the driver's width plus a
+  // terminator, and the driver is told its size in its own units: bytes of
+  // wide characters for a Unicode driver, bytes for a narrow one.
+  DriverText text(wide, width, info, len);
   if (!text.ok()) return SQL_ERROR;
+  const SQLSMALLINT driver_len = wide ? yarvo::drv::bytes_to_driver(len, true) : len;
+  SQLSMALLINT driver_out = 0;
   SQLRETURN rc;
   {
     DriverCall lock(dbc);
-    rc = as_fn<DiagField>(proc)(type, drv_handle, rec, id, text.buffer(), len, pcb);
+    rc = as_fn<DiagField>(proc)(type, drv_handle, rec, id, text.buffer(), driver_len, &driver_out);
   }
-  if (ok_rc(rc)) text.copy_back(pcb);
+  if (ok_rc(rc)) {
+    SQLSMALLINT converted = 0;
+    text.copy_back(&converted);
+    // Back from the driver's bytes to characters.
+    namespace drv = yarvo::drv;
+    const SQLSMALLINT driver_chars = wide ? drv::bytes_from_driver(driver_out, true) : driver_out;
+    const SQLSMALLINT driver_cap = wide ? drv::bytes_from_driver(driver_len, true) : driver_len;
+    if (pcb != nullptr) *pcb = full_length(converted, driver_chars, driver_cap, info != nullptr);
+  }
   return rc;
 }
 
