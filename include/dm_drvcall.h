@@ -147,9 +147,15 @@ struct sig_width<R(P...)> {
 
 }  // namespace detail
 
+// Whether a call holds the driver's drv_lock (when the driver is not
+// thread-safe). Only SQLCancel goes without it: it is made while another call
+// of the same statement may be inside the driver holding that lock, and would
+// otherwise wait for the very call it is meant to stop.
+enum class Locking : uint8_t { ByDriver, Never };
+
 // Calls the driver's entry point proc as Sig with args, for the connection's
 // driver, on behalf of h (whose last_rc receives the code; NULL: none).
-template <class Sig, class... Args>
+template <class Sig, Locking L = Locking::ByDriver, class... Args>
 inline Result invoke(dm_dbc* dbc, dm_head* h, void* proc, Args&&... args) {
   static_assert(std::is_function_v<Sig>, "Sig is a function type, e.g. decltype(SQLExecute)");
   static_assert(std::is_invocable_v<Sig*, Args...>, "arguments do not fit the driver function");
@@ -159,7 +165,10 @@ inline Result invoke(dm_dbc* dbc, dm_head* h, void* proc, Args&&... args) {
   if constexpr (width != detail::Width::Neutral) assert((width == detail::Width::Wide) == unicode(dbc));
   auto* fn = reinterpret_cast<Sig*>(proc);
   rc_t rc;
-  {
+  if constexpr (L == Locking::Never) {
+    rc = static_cast<rc_t>(fn(std::forward<Args>(args)...));
+    if (h != nullptr) h->last_rc = rc;
+  } else {
     DriverLock lock(dbc);
     rc = static_cast<rc_t>(fn(std::forward<Args>(args)...));
     if (h != nullptr) h->last_rc = rc;

@@ -8,6 +8,7 @@
 #include <sql.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,43 @@ TEST(DriverLock, IsHeldOnlyAroundTheCall) {
   dm_drv_unlock(&b.dbc);
   ASSERT_EQ(pthread_mutex_trylock(&b.rec->drv_lock), 0);
   pthread_mutex_unlock(&b.rec->drv_lock);
+}
+
+// A cancel reaches a driver that is not thread-safe while another call holds
+// its drv_lock inside the driver; a serialised call would wait for that call.
+TEST(DriverLock, CancelGoesPastTheLockOfTheCallItStops) {
+  fakedrv::Control fd(drv_test::library("fakedrv3"));
+  fd.reset();
+  drv_test::Bound b("fakedrv3", {.thread_safe = 0});
+  fd.block("SQLExecute");
+  dm_stmt running;
+  std::thread worker([&] {
+    drv::call<decltype(SQLExecute)>(&b.dbc, &running, drv::ids::SQLExecute, nullptr);
+  });
+  ASSERT_NE(fd.wait_blocked("SQLExecute", 5000), 0);
+  // The running call holds the driver's lock now.
+  EXPECT_NE(pthread_mutex_trylock(&b.rec->drv_lock), 0);
+
+  dm_stmt cancelling;
+  void* cancel = drv::lookup(&b.dbc, drv::ids::SQLCancel);
+  ASSERT_NE(cancel, nullptr);
+  std::atomic<bool> cancelled{false};
+  std::thread canceller([&] {
+    drv::invoke<decltype(SQLCancel), drv::Locking::Never>(&b.dbc, &cancelling, cancel, nullptr);
+    cancelled = true;
+  });
+  // It returns although the lock is still held (bounded wait: a cancel that
+  // waited for the lock would only return after the release below).
+  for (int i = 0; i < 500 && !cancelled.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool returned_while_locked = cancelled.load();
+  fd.release("SQLExecute");
+  canceller.join();
+  worker.join();
+  EXPECT_TRUE(returned_while_locked);
+  EXPECT_EQ(fd.count_calls("SQLCancel"), 1);
+  ASSERT_EQ(pthread_mutex_trylock(&b.rec->drv_lock), 0);
+  pthread_mutex_unlock(&b.rec->drv_lock);
+  fd.reset();
 }
 
 }  // namespace
