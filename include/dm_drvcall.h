@@ -165,7 +165,9 @@ inline Result invoke(dm_dbc* dbc, dm_head* h, void* proc, Args&&... args) {
   if constexpr (width != detail::Width::Neutral) assert((width == detail::Width::Wide) == unicode(dbc));
   auto* fn = reinterpret_cast<Sig*>(proc);
   rc_t rc;
-  if constexpr (L == Locking::Never) {
+  // A thread-safe driver, the common case, is called without the guard, so
+  // that nothing about the lock has to be kept across the call.
+  if (L == Locking::Never || !DriverLock::needed(dbc)) {
     rc = static_cast<rc_t>(fn(std::forward<Args>(args)...));
     if (h != nullptr) h->last_rc = rc;
   } else {

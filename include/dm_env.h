@@ -63,6 +63,10 @@ class DriverLock {
     if (env_ != nullptr) pthread_mutex_lock(&env_->drv_lock);
   }
   explicit DriverLock(const dm_dbc* dbc) noexcept : DriverLock(dbc != nullptr ? dbc->driver_rec : nullptr) {}
+  // Whether a call for the connection takes the lock: its driver is not thread-safe.
+  static bool needed(const dm_dbc* dbc) noexcept {
+    return dbc != nullptr && dbc->driver_rec != nullptr && dbc->driver_rec->thread_safe == 0;
+  }
   ~DriverLock() {
     if (env_ != nullptr) pthread_mutex_unlock(&env_->drv_lock);
   }

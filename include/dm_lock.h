@@ -14,7 +14,10 @@ namespace yarvo {
 // Whether the calling thread holds yarvodm_global_lock (taken through these helpers).
 // The lock is not recursive, so code that may run either way (a diagnostic push
 // from a worker that runs with the mutex released) asks before taking it.
-inline thread_local bool t_global_lock_held = false;
+// Every entry frame writes it four times, so it uses the initial-exec model: a
+// plain %fs access in the programs, where the default model for position-
+// independent code would go through __tls_get_addr or a GOT load each time.
+[[gnu::tls_model("initial-exec")]] inline thread_local bool t_global_lock_held = false;
 
 inline bool global_lock_held() noexcept { return t_global_lock_held; }
 

@@ -66,7 +66,11 @@ struct FreeDeleter {
 // object. A NULL string stays NULL with its length.
 class InText {
  public:
-  InText(char width, bool driver_wide, const void* text, int length);
+  // A match, the common case, is decided here inline and copies nothing.
+  InText(char width, bool driver_wide, const void* text, int length) noexcept
+      : text_(const_cast<void*>(text)), length_(length) {
+    if (text != nullptr && width_mismatch(width, driver_wide)) make_copy(driver_wide);
+  }
   InText(const InText&) = delete;
   InText& operator=(const InText&) = delete;
 
@@ -83,6 +87,9 @@ class InText {
   void* release() noexcept { return owned_.release(); }
 
  private:
+  // The copy of a mismatch, made from text_ and length_.
+  void make_copy(bool driver_wide) noexcept;
+
   void* text_;
   int length_;
   bool ok_ = true;
@@ -96,8 +103,16 @@ class InText {
 // NULL caller's buffer: the driver then gets NULL too.
 class OutText {
  public:
-  // capacity: the caller's buffer in characters of its own width.
-  OutText(char width, bool driver_wide, void* app, int64_t capacity);
+  // capacity: the caller's buffer in characters of its own width. A match,
+  // the common case, is decided here inline and touches nothing else.
+  OutText(char width, bool driver_wide, void* app, int64_t capacity) noexcept
+      : mismatch_(width_mismatch(width, driver_wide)),
+        driver_wide_(driver_wide),
+        app_(app),
+        capacity_(capacity > 0 ? capacity : 0) {
+    if (!mismatch_) buffer_ = app;
+    else if (app != nullptr) make_buffer();
+  }
   // The same with a capacity in bytes of the caller's width.
   static OutText bytes(char width, bool driver_wide, void* app, int64_t byte_capacity) {
     return OutText(width, driver_wide, app, chars_in_bytes(byte_capacity, width));
@@ -119,6 +134,9 @@ class OutText {
 
  private:
   static constexpr std::size_t kInlineBytes = 512;
+
+  // The buffer of a mismatch: capacity_ + 1 units of the driver's width, zeroed.
+  void make_buffer() noexcept;
 
   bool mismatch_;
   bool driver_wide_;

@@ -11,27 +11,16 @@
 
 namespace yarvo::drv {
 
-InText::InText(char width, bool driver_wide, const void* text, int length)
-    : text_(const_cast<void*>(text)), length_(length) {
-  if (text == nullptr || !width_mismatch(width, driver_wide)) return;
-  void* copy = driver_wide ? static_cast<void*>(dm_SQL_A2W(static_cast<const char*>(text), length))
-                           : static_cast<void*>(dm_SQL_W2A(static_cast<const wchar_t*>(text), length));
+void InText::make_copy(bool driver_wide) noexcept {
+  void* copy = driver_wide ? static_cast<void*>(dm_SQL_A2W(static_cast<const char*>(text_), length_))
+                           : static_cast<void*>(dm_SQL_W2A(static_cast<const wchar_t*>(text_), length_));
   owned_.reset(copy);
   text_ = copy;
   length_ = SQL_NTS;
   ok_ = copy != nullptr;
 }
 
-OutText::OutText(char width, bool driver_wide, void* app, int64_t capacity)
-    : mismatch_(width_mismatch(width, driver_wide)),
-      driver_wide_(driver_wide),
-      app_(app),
-      capacity_(capacity > 0 ? capacity : 0) {
-  if (!mismatch_) {
-    buffer_ = app;
-    return;
-  }
-  if (app == nullptr) return;
+void OutText::make_buffer() noexcept {
   const std::size_t unit = driver_wide_ ? sizeof(SQLWCHAR) : 1;
   units_ = static_cast<std::size_t>(capacity_) + 1;
   if (units_ * unit <= sizeof local_) {

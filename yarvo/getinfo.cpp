@@ -91,7 +91,8 @@ rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes,
   return SQL_SUCCESS;
 }
 
-rc_t put_version(dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length, char width) {
+[[gnu::noinline]] rc_t put_version(dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
+                                   char width) {
   char text[32];
   if (type == SQL_ODBC_VER) {
     std::snprintf(text, sizeof text, "%02d.%02d.0000", kVersionMajor, kVersionMinor);
@@ -150,11 +151,14 @@ int64_t converted_length(const void* value, int64_t capacity, char width, bool w
   return std::max<int64_t>(in_buffer, drv::bytes_from_driver(driver_length, driver_wide));
 }
 
-rc_t ask_driver(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
-                char width) {
-  if (drv::driver_version(dbc) == 2 && type == SQL_OJ_CAPABILITIES) type = kOjCapabilitiesOdbc2;
+// A text answer across widths (the driver writes a buffer of its own width,
+// copied back converted, with the length in the caller's units) and
+// SQL_DRIVER_ODBC_VER, answered by the manager when the driver cannot tell.
+// Only text answers come here, so a width mismatch means a conversion.
+[[gnu::noinline]] rc_t ask_driver_text(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes,
+                                       int16_t* length, char width) {
   const bool driver_wide = drv::unicode(dbc);
-  const bool convert = is_text_info(type) && drv::width_mismatch(width, driver_wide);
+  const bool convert = drv::width_mismatch(width, driver_wide);
   // Without a conversion the driver writes into the caller's own buffer.
   const char buffer_width = convert ? width : (driver_wide ? drv::kWideCall : drv::kNarrowCall);
   drv::OutText text = drv::OutText::bytes(buffer_width, driver_wide, value, bytes);
@@ -187,10 +191,43 @@ rc_t ask_driver(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_
   return r.rc;
 }
 
+// The driver's answer. In the common case, a number or a text of the
+// caller's own width, the driver writes straight into the caller's buffer.
+rc_t ask_driver(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
+                char width) {
+  const bool convert = drv::width_mismatch(width, drv::unicode(dbc)) && is_text_info(type);
+  if (convert || type == SQL_DRIVER_ODBC_VER) return ask_driver_text(dbc, report, type, value, bytes, length, width);
+  const uint16_t asked = type == SQL_OJ_CAPABILITIES && drv::driver_version(dbc) == 2 ? kOjCapabilitiesOdbc2 : type;
+  return drv::call<decltype(SQLGetInfo)>(dbc, report, drv::ids::SQLGetInfo, dbc->driver_hdbc, asked, value, bytes,
+                                         length);
+}
+
+// The handles the manager answers itself: the driver's, NULL while none is bound.
+constexpr bool is_handle_info(uint16_t type) {
+  return type == SQL_DRIVER_HDBC || type == SQL_DRIVER_HENV || type == SQL_DRIVER_HSTMT || type == SQL_DRIVER_HLIB;
+}
+
+[[gnu::noinline]] rc_t put_handle_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t* length) {
+  dm_env* driver = dbc->driver_rec;
+  switch (type) {
+    case SQL_DRIVER_HDBC:
+      return put_handle(value, dbc->driver_hdbc, length);
+    case SQL_DRIVER_HENV:
+      return put_handle(value, driver != nullptr ? driver->driver_henv : nullptr, length);
+    case SQL_DRIVER_HSTMT:
+      return put_driver_hstmt(dbc, report, value, length);
+    default:  // SQL_DRIVER_HLIB
+      return put_handle(value, driver != nullptr ? driver->dll_handle : nullptr, length);
+  }
+}
+
 // The worker; report receives the diagnostics and the driver's return code
-// (NULL: no handle is touched).
-rc_t get_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
-              char width) {
+// (NULL: no handle is touched). The common case, a driver's answer needing no
+// conversion, is a few tests and the driver call; every other answer is kept
+// out of line (noinline) so that this path inlines into the entry frame
+// without their registers and stack.
+inline rc_t get_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
+                     char width) {
   if (bytes < 0) {
     dm_push_diag(report, en_S1090);
     return SQL_ERROR;
@@ -200,19 +237,8 @@ rc_t get_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t 
     dm_push_diag(report, en_08003);
     return SQL_ERROR;
   }
-  dm_env* driver = dbc->driver_rec;
-  switch (type) {
-    case SQL_DRIVER_HDBC:
-      return put_handle(value, dbc->driver_hdbc, length);
-    case SQL_DRIVER_HENV:
-      return put_handle(value, driver != nullptr ? driver->driver_henv : nullptr, length);
-    case SQL_DRIVER_HSTMT:
-      return put_driver_hstmt(dbc, report, value, length);
-    case SQL_DRIVER_HLIB:
-      return put_handle(value, driver != nullptr ? driver->dll_handle : nullptr, length);
-    default:
-      return ask_driver(dbc, report, type, value, bytes, length, width);
-  }
+  if (is_handle_info(type)) return put_handle_info(dbc, report, type, value, length);
+  return ask_driver(dbc, report, type, value, bytes, length, width);
 }
 
 }  // namespace
@@ -234,8 +260,9 @@ SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rg
   using namespace yarvo::frame;
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLGetInfo, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue), [&] {
-        return SQLGetInfo_Internal(dm_record<dm_dbc>(hdbc), fInfoType, rgbInfoValue, cbInfoValueMax,
-                                   pcbInfoValue, 'A');
+        // The worker itself, not SQLGetInfo_Internal, so that it inlines here.
+        dm_dbc* dbc = dm_record<dm_dbc>(hdbc);
+        return get_info(dbc, dbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue, 'A');
       });
 }
 
@@ -249,8 +276,9 @@ SQLRETURN SQL_API SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER r
   using namespace yarvo::frame;
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLGetInfoW, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue), [&] {
-        return SQLGetInfo_Internal(dm_record<dm_dbc>(hdbc), fInfoType, rgbInfoValue, cbInfoValueMax,
-                                   pcbInfoValue, 'W');
+        // The worker itself, not SQLGetInfo_Internal, so that it inlines here.
+        dm_dbc* dbc = dm_record<dm_dbc>(hdbc);
+        return get_info(dbc, dbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue, 'W');
       });
 }
 
