@@ -2,12 +2,19 @@
 // that answers at once, next to the same driver function called directly and
 // to the two uncontended lock/unlock pairs of the global mutex that the frame
 // takes. What the manager adds is the forwarded call less the direct one.
+//
+// A thread is started and ended before the runs, so every lock is the atomic
+// one a threaded program pays (a process that never started a thread gets
+// cheaper locks from the C library); --single_threaded skips it.
 #include <benchmark/benchmark.h>
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
 
 #include <cstring>
+#include <string_view>
+#include <thread>
 
 #include "dm_env.h"
 #include "dm_funcid.h"
@@ -16,9 +23,20 @@
 
 namespace {
 
-// Stand in for a driver's SQLGetInfo and SQLNativeSql.
-extern "C" SQLRETURN bench_get_info(SQLHDBC hdbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT, SQLSMALLINT* len) {
+// Stand in for a narrow driver's SQLGetInfo (a number, or a text) and SQLNativeSql.
+extern "C" SQLRETURN bench_get_info(SQLHDBC hdbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT cap,
+                                    SQLSMALLINT* len) {
   benchmark::DoNotOptimize(hdbc);
+  if (type == SQL_DBMS_NAME) {
+    static constexpr char kName[] = "Bench";
+    if (value != nullptr && cap > 0) {
+      const auto n = static_cast<size_t>(cap) < sizeof kName ? static_cast<size_t>(cap) - 1 : sizeof kName - 1;
+      std::memcpy(value, kName, n);
+      static_cast<char*>(value)[n] = '\0';
+    }
+    if (len != nullptr) *len = sizeof kName - 1;
+    return SQL_SUCCESS;
+  }
   const SQLUSMALLINT answer = type == SQL_TXN_CAPABLE ? SQL_TC_ALL : 0;
   if (value != nullptr) std::memcpy(value, &answer, sizeof answer);
   if (len != nullptr) *len = sizeof answer;
@@ -65,6 +83,30 @@ void BM_GetInfoThroughManager(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetInfoThroughManager);
+
+// A wide caller asking a narrow driver for a number: nothing to convert.
+void BM_GetInfoWideCallerNumber(benchmark::State& state) {
+  Connected c;
+  SQLUSMALLINT value = 0;
+  SQLSMALLINT length = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SQLGetInfoW(c.handle(), SQL_TXN_CAPABLE, &value, sizeof value, &length));
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_GetInfoWideCallerNumber);
+
+// A wide caller asking a narrow driver for a text: fetched narrow, widened back.
+void BM_GetInfoWideCallerText(benchmark::State& state) {
+  Connected c;
+  SQLWCHAR value[32];
+  SQLSMALLINT length = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SQLGetInfoW(c.handle(), SQL_DBMS_NAME, value, sizeof value, &length));
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_GetInfoWideCallerText);
 
 void BM_GetInfoDirect(benchmark::State& state) {
   Connected c;
@@ -118,4 +160,18 @@ BENCHMARK(BM_TwoLockPairs);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bool single_threaded = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--single_threaded") single_threaded = true;
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  if (!single_threaded) std::thread([] {}).join();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
