@@ -417,7 +417,7 @@ bool function_supported(int api) {
 
 // ---- diagnostics ---------------------------------------------------------
 
-Handle* diag_handle(SQLSMALLINT type, SQLHANDLE h) {
+[[maybe_unused]] Handle* diag_handle(SQLSMALLINT type, SQLHANDLE h) {
   return type >= SQL_HANDLE_ENV && type <= SQL_HANDLE_DESC ? find_handle(h, type) : nullptr;
 }
 
