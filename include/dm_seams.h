@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-#include "dm_env.h"  // entry points and the driver lock, for the files that still reach them here
-#include "dm_connopt.h"  // _yarvodm_drvopt_free, for the connection release
-#include "dm_driverload.h"  // _yarvodm_driverunload, for the connection release
 #include "dm_handles.h"
 
 extern "C" {

@@ -5,6 +5,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "dm_connopt.h"
+#include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
 #include "trace/trace_writers.h"

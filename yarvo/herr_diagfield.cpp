@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "dm_aforms.h"
+#include "dm_env.h"
 #include "dm_frame.h"
 #include "dm_funcid.h"
 #include "dm_getinfo.h"
-#include "dm_seams.h"
 #include "herr_internal.h"
 #include "trace/trace_writers.h"
 
