@@ -54,8 +54,9 @@ typedef int SQLINTEGER;
 typedef unsigned int SQLUINTEGER;
 typedef long SQLLEN;
 typedef unsigned long SQLULEN;
-/* Row number of SQLSetPos: an unsigned 16-bit value in this interface. */
-typedef unsigned short SQLSETPOSIROW;
+/* Row number of SQLSetPos: 64-bit, as in the standard's 64-bit headers, so
+   rows past 65,535 of a large rowset are addressed as themselves. */
+typedef SQLULEN SQLSETPOSIROW;
 typedef SQLULEN SQLROWCOUNT;
 typedef SQLULEN SQLROWSETSIZE;
 typedef SQLULEN SQLTRANSID;

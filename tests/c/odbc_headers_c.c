@@ -14,7 +14,7 @@ _Static_assert(sizeof(SQLINTEGER) == 4, "SQLINTEGER is 32-bit");
 _Static_assert(sizeof(SQLSMALLINT) == 2, "SQLSMALLINT is 16-bit");
 _Static_assert(sizeof(SQLRETURN) == 2, "SQLRETURN is 16-bit");
 _Static_assert(sizeof(SQLWCHAR) == 4, "SQLWCHAR is the 4-byte wchar_t");
-_Static_assert(sizeof(SQLSETPOSIROW) == 2, "SQLSETPOSIROW is 16-bit");
+_Static_assert(sizeof(SQLSETPOSIROW) == 8, "SQLSETPOSIROW is 64-bit");
 _Static_assert(sizeof(SQL_TIMESTAMP_STRUCT) == 16, "timestamp layout");
 _Static_assert(sizeof(SQL_NUMERIC_STRUCT) == 19, "numeric layout");
 

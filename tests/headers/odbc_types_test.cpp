@@ -24,7 +24,7 @@ static_assert(sizeof(SQLLEN) == 8 && sizeof(SQLULEN) == 8);
 static_assert(sizeof(SQLBIGINT) == 8 && sizeof(SQLUBIGINT) == 8);
 static_assert(sizeof(SQLRETURN) == 2);
 static_assert(sizeof(SQLWCHAR) == 4);
-static_assert(sizeof(SQLSETPOSIROW) == 2);
+static_assert(sizeof(SQLSETPOSIROW) == 8);
 static_assert(sizeof(SQLREAL) == 4 && sizeof(SQLDOUBLE) == 8 && sizeof(SQLFLOAT) == 8);
 static_assert(sizeof(SQLHANDLE) == sizeof(void*) && sizeof(SQLHWND) == sizeof(void*));
 static_assert(sizeof(BOOL) == 4 && sizeof(DWORD) == 4 && sizeof(WORD) == 2);
