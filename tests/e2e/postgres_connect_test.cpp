@@ -9,49 +9,20 @@
 #include <cwchar>
 #include <string>
 
-#include "yarvo_test.h"
+#include "odbc_connection_test.h"
 
 namespace {
 
 std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-class PostgresConnect : public yarvo_test::TempHomeTest {
+class PostgresConnect : public yarvo_test::OdbcConnectionTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
+    OdbcConnectionTest::SetUp();
     connstr_ = yarvo_test::postgres_connect_string();
     if (connstr_.empty()) {
       YARVO_MISSING_REAL_DRIVER("PostgreSQL ODBC driver or its test server (YARVO_PG_PORT)");
     }
-    env.set("ODBCINI", file("odbc.ini"));
-    env.set("ODBCINSTINI", file("odbcinst.ini"));
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-  }
-  void TearDown() override {
-    if (hdbc_ != SQL_NULL_HDBC) {
-      SQLDisconnect(hdbc_);
-      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc_), SQL_SUCCESS);
-    }
-    if (henv_ != SQL_NULL_HENV) {
-      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv_), SQL_SUCCESS);
-    }
-  }
-
-  // The connection's diagnostics, SQLSTATE and message per line.
-  std::string diagnostics() {
-    std::string out;
-    SQLCHAR state[6];
-    SQLCHAR message[1024];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, i, state, &native, message,
-                                                       sizeof message, &length));
-         ++i)
-      out += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message) + "\n";
-    return out;
   }
 
   std::string dbms_name() {
@@ -62,8 +33,6 @@ class PostgresConnect : public yarvo_test::TempHomeTest {
   }
 
   std::string connstr_;
-  SQLHENV henv_ = SQL_NULL_HENV;
-  SQLHDBC hdbc_ = SQL_NULL_HDBC;
 };
 
 TEST_F(PostgresConnect, NarrowConnectString) {
