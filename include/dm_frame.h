@@ -143,6 +143,7 @@ inline void reset_diag_locked(dm_head* h) noexcept {
   }
   h->last_rc = 0;
   h->diag_cursor = 0;
+  if (h->kept_diags != nullptr) h->kept_diags.reset();
 }
 
 // Lowers the environment count after a release and stops tracing with the last one.

@@ -15,6 +15,12 @@ struct dm_genv;
 struct dm_dbc;
 struct dm_stmt;
 struct dm_desc;
+struct dm_kept_diags;  // driver records the manager holds for a handle (herr_kept.cpp)
+
+// Frees kept driver records; defined beside them, so the type stays opaque here.
+struct dm_kept_deleter {
+  void operator()(dm_kept_diags* k) const noexcept;
+};
 
 // Handle type tags, the values of handle_tag; 0 once a record is released.
 enum : int32_t {
@@ -32,6 +38,9 @@ struct dm_head {
   dm_sqlerr* diag_list = nullptr;  // newest first
   int16_t last_rc = 0;             // return code of the last driver call for this handle
   int16_t diag_cursor = 0;         // driver records already returned by SQLError
+  // Driver records read out of the driver and held until the next call on
+  // the handle empties its diagnostics (NULL nearly always).
+  std::unique_ptr<dm_kept_diags, dm_kept_deleter> kept_diags;
 };
 
 // A string the manager keeps in a record: a malloc'd, terminated copy that the

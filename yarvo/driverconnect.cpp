@@ -252,6 +252,8 @@ rc_t connect_driver(Call& c) {
                                                   static_cast<SQLCHAR*>(result), capacity, c.out_len, c.completion);
   }
   if (!r.succeeded()) return r.rc;  // the caller's buffer holds whatever the driver left there
+  // The driver's warnings outlive the calls the manager makes on the connection next.
+  if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
   if (c.out != nullptr) {
     out.copy_back();
