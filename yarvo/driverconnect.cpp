@@ -39,8 +39,8 @@ using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
-constexpr std::size_t kDriverSize = 1024;            // a DRIVER value is used up to 1023 bytes
-constexpr std::size_t kDsnCut = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
+constexpr std::size_t kDriverSize = 1024;              // a DRIVER value holds up to 1023 bytes
+constexpr std::size_t kDsnLimit = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
 constexpr int16_t kOwnBufferChars = 8192;            // the completed string when the caller gives no buffer
 
 struct ImageDone {
@@ -154,11 +154,23 @@ rc_t merge_file_data_source(Call& c) {
   return SQL_SUCCESS;
 }
 
-// DSN and DRIVER of the image; the caller's DSN is cut to 32 bytes, the
-// dialog's is not. Keys the image lacks keep what was there.
-void take_dsn_and_driver(Call& c, bool cut_dsn) {
-  if (const char* v = find(c.image.get(), "DRIVER")) c.driver.emplace(v, strnlen(v, kDriverSize - 1));
-  if (const char* v = find(c.image.get(), "DSN")) c.dsn.emplace(cut_dsn ? std::string(v, strnlen(v, kDsnCut)) : v);
+// DSN and DRIVER of the image; keys the image lacks keep what was there. A
+// name cut to its buffer would name another data source or library, so a
+// DRIVER above 1023 bytes, or a DSN of the caller's string above 32 (the
+// dialog's has no limit), is refused instead.
+rc_t take_dsn_and_driver(Call& c, bool limit_dsn) {
+  if (const char* v = find(c.image.get(), "DRIVER")) {
+    if (std::strlen(v) >= kDriverSize) {
+      dm_push_diag(c.dbc, en_00000, "Driver library name is too long");
+      return fail(c.dbc, en_IM003);
+    }
+    c.driver.emplace(v);
+  }
+  if (const char* v = find(c.image.get(), "DSN")) {
+    if (limit_dsn && std::strlen(v) > kDsnLimit) return fail(c.dbc, en_IM010);
+    c.dsn.emplace(v);
+  }
+  return SQL_SUCCESS;
 }
 
 bool must_prompt(const Call& c) {
@@ -186,8 +198,7 @@ rc_t prompt(Call& c) {
   c.replace_string(c.dialog.get());
   if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0)
     return fail(c.dbc, en_HY001);
-  take_dsn_and_driver(c, false);
-  return SQL_SUCCESS;
+  return take_dsn_and_driver(c, false);
 }
 
 // The completed string as the driver wrote it, in the driver's width, for
@@ -278,7 +289,7 @@ rc_t connect_from_string(Call& c) {
   }
   if (const std::optional<rc_t> pooled = take_from_pool(c)) return *pooled;
   if (const rc_t rc = merge_file_data_source(c); rc != SQL_SUCCESS) return rc;
-  take_dsn_and_driver(c, true);
+  if (const rc_t rc = take_dsn_and_driver(c, true); rc != SQL_SUCCESS) return rc;
 
   if (c.completion > SQL_DRIVER_COMPLETE_REQUIRED) return fail(dbc, en_S1110);
   if (c.completion == SQL_DRIVER_NOPROMPT && !c.dsn && !c.driver) return fail(dbc, en_IM007);
