@@ -34,10 +34,6 @@ bool left_out(std::string_view key) {
          is_keyword(key, "SAVEFILE");
 }
 
-// A line break would split the pair into lines of its own in the file (a
-// value "x\nPWD=secret" would become a password line).
-bool fits_one_line(std::string_view s) { return s.find_first_of("\n\r\x1a") == std::string_view::npos; }
-
 // The image of the file at path. A missing file is created first, empty and
 // readable by its owner alone; created tells the caller to remove it again
 // if the save fails.
@@ -62,7 +58,9 @@ bool copy_pairs(dm_cfg* from, dm_cfg* file) {
   for (uint32_t i = 0; i < from->entry_count; ++i) {
     const dm_cfg_entry& e = from->entry_table[i];
     if (e.key == nullptr || e.value == nullptr || left_out(e.key)) continue;
-    if (!fits_one_line(e.key) || !fits_one_line(e.value)) return false;
+    // A pair the file cannot hold as it stands (a line break would make a
+    // password line of "x\nPWD=secret") fails the whole save.
+    if (_yarvodm_cfg_holds(kSection, e.key, e.value) != 1) return false;
     if (_yarvodm_cfg_write(file, kSection, e.key, e.value) != 0) return false;
   }
   return true;

@@ -62,6 +62,15 @@ extern "C" int WritePrivateProfileString(const char *section, const char *key,
     inst_error_push(ODBC_ERROR_INVALID_REQUEST_TYPE);
     return FALSE;
   }
+  // A value with a line break would add lines of its own (a section with a
+  // Driver of its choice), one with a comment would come back shorter: only
+  // what reads back as written is stored.
+  if (key != nullptr && value != nullptr) {
+    if (const int holds = _yarvodm_cfg_holds(section, key, value); holds != 1) {
+      inst_error_push(holds < 0 ? ODBC_ERROR_OUT_OF_MEM : ODBC_ERROR_INVALID_KEYWORD_VALUE);
+      return FALSE;
+    }
+  }
   dm_cfg *img = nullptr;
   if (_yarvodm_cfg_search_init(&img, filename, 1) != 0) {
     inst_error_push(ODBC_ERROR_GENERAL_ERR);
