@@ -61,6 +61,9 @@ typedef struct dm_cfg {
    * file_text): never parsed, written back unchanged after the entries. */
   char *raw_tail;
   int64_t raw_tail_size;
+  /* The text began with a UTF-8 byte order mark: skipped by the parser,
+   * written back before the entries. */
+  uint8_t has_bom;
 } dm_cfg, *PCONFIG;
 
 /* Results are 0 for success and -1 for failure unless stated otherwise. */
