@@ -99,9 +99,9 @@ bool append_pair(Appender& out, std::string_view key, std::string_view value);
 // ASCII letters compared without regard to case, the same in every locale.
 bool equal_nocase(std::string_view a, std::string_view b) noexcept;
 
-// Whether a key names the password, as a driver or a later read of a saved
-// file would take it: blanks around it and quotes of the INI engine's key
-// comparison ignored, without regard to case.
+// Whether a key names the password (PWD or Password), as a driver or a later
+// read of a saved file would take it: blanks around it, quotes of the INI
+// engine's key comparison and braces around it ignored, without regard to case.
 bool is_password_key(std::string_view key) noexcept;
 
 // The same comparison for any keyword of the manager (DSN, FILEDSN, ...).

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,12 +202,12 @@ rc_t prompt(Call& c) {
   return take_dsn_and_driver(c, false);
 }
 
-// The completed string as the driver wrote it, in the driver's width, for
-// SAVEFILE: the caller's buffer cannot hold one when it has no room, so the
-// string the driver accepted stands for it then.
-const void* completed_text(const Call& c, const void* result, const drv::InText& in) {
-  if (c.out != nullptr && c.out_max <= 0) return in.get();
-  return result;
+// Saves the completed string (in the driver's width) unless the own buffer
+// may have cut it: a cut string would save a cut value and lose later keys.
+bool save_completed(const char* name, const void* completed, bool wide) {
+  const std::size_t n = wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed))
+                             : std::strlen(static_cast<const char*>(completed));
+  return n + 1 < static_cast<std::size_t>(kOwnBufferChars) && _yarvodm_cfg_savefile(name, completed, wide) == 0;
 }
 
 // What follows the driver's acceptance: the connection is connected, the
@@ -216,7 +217,7 @@ rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suf
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
-  if (c.savefile != nullptr && _yarvodm_cfg_savefile(c.savefile.get(), completed, drv::unicode(dbc)) != 0) {
+  if (c.savefile != nullptr && !save_completed(c.savefile.get(), completed, drv::unicode(dbc))) {
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
@@ -231,13 +232,16 @@ rc_t connect_driver(Call& c) {
   const bool wide = drv::unicode(dbc);
   dconn::Suffix suffix;
   if (!suffix.make(c.wa, c.filedsn.get(), c.savefile.get())) return fail(dbc, en_HY001);
+  // SAVEFILE saves the whole completed string, whatever room the caller gave
+  // for it: the driver writes into an own buffer then, the caller gets a copy.
+  const bool own_result = c.out == nullptr || c.savefile != nullptr;
   const drv::InText in(c.wa, wide, c.in.text, c.in.length);
-  drv::OutText out(c.wa, wide, c.out, c.out_max);
+  drv::OutText out(c.wa, wide, own_result ? nullptr : c.out, c.out_max);
   if (!in.ok() || !out.ok()) return fail(dbc, en_HY001);
   void* result = out.buffer();
   int16_t capacity = c.out_max;
   std::unique_ptr<void, drv::FreeDeleter> own;
-  if (c.out == nullptr) {
+  if (own_result) {
     own.reset(std::calloc(kOwnBufferChars + 1, wide ? sizeof(SQLWCHAR) : 1));
     if (own == nullptr) return fail(dbc, en_HY001);
     result = own.get();
@@ -264,15 +268,19 @@ rc_t connect_driver(Call& c) {
   }
   if (!r.succeeded()) return r.rc;  // the caller's buffer holds whatever the driver left there
 
-  if (c.out != nullptr) {
+  rc_t rc = r.rc;
+  if (!own_result) {
     out.copy_back();
     if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
-  } else if (wide) {
-    static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
   } else {
-    static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (wide) static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
+    else static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (c.out != nullptr && dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa)) {
+      dm_push_diag(dbc, en_01004);
+      rc = SQL_SUCCESS_WITH_INFO;
+    }
   }
-  return connected(c, r.rc, completed_text(c, result, in), suffix);
+  return connected(c, rc, result, suffix);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed
