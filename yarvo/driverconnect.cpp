@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,8 @@ using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
-constexpr std::size_t kDriverSize = 1024;            // a DRIVER value is used up to 1023 bytes
-constexpr std::size_t kDsnCut = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
+constexpr std::size_t kDriverSize = 1024;              // a DRIVER value holds up to 1023 bytes
+constexpr std::size_t kDsnLimit = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
 constexpr int16_t kOwnBufferChars = 8192;            // the completed string when the caller gives no buffer
 
 struct ImageDone {
@@ -154,11 +155,23 @@ rc_t merge_file_data_source(Call& c) {
   return SQL_SUCCESS;
 }
 
-// DSN and DRIVER of the image; the caller's DSN is cut to 32 bytes, the
-// dialog's is not. Keys the image lacks keep what was there.
-void take_dsn_and_driver(Call& c, bool cut_dsn) {
-  if (const char* v = find(c.image.get(), "DRIVER")) c.driver.emplace(v, strnlen(v, kDriverSize - 1));
-  if (const char* v = find(c.image.get(), "DSN")) c.dsn.emplace(cut_dsn ? std::string(v, strnlen(v, kDsnCut)) : v);
+// DSN and DRIVER of the image; keys the image lacks keep what was there. A
+// name cut to its buffer would name another data source or library, so a
+// DRIVER above 1023 bytes, or a DSN of the caller's string above 32 (the
+// dialog's has no limit), is refused instead.
+rc_t take_dsn_and_driver(Call& c, bool limit_dsn) {
+  if (const char* v = find(c.image.get(), "DRIVER")) {
+    if (std::strlen(v) >= kDriverSize) {
+      dm_push_diag(c.dbc, en_00000, "Driver library name is too long");
+      return fail(c.dbc, en_IM003);
+    }
+    c.driver.emplace(v);
+  }
+  if (const char* v = find(c.image.get(), "DSN")) {
+    if (limit_dsn && std::strlen(v) > kDsnLimit) return fail(c.dbc, en_IM010);
+    c.dsn.emplace(v);
+  }
+  return SQL_SUCCESS;
 }
 
 bool must_prompt(const Call& c) {
@@ -186,16 +199,15 @@ rc_t prompt(Call& c) {
   c.replace_string(c.dialog.get());
   if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0)
     return fail(c.dbc, en_HY001);
-  take_dsn_and_driver(c, false);
-  return SQL_SUCCESS;
+  return take_dsn_and_driver(c, false);
 }
 
-// The completed string as the driver wrote it, in the driver's width, for
-// SAVEFILE: the caller's buffer cannot hold one when it has no room, so the
-// string the driver accepted stands for it then.
-const void* completed_text(const Call& c, const void* result, const drv::InText& in) {
-  if (c.out != nullptr && c.out_max <= 0) return in.get();
-  return result;
+// Saves the completed string (in the driver's width) unless the own buffer
+// may have cut it: a cut string would save a cut value and lose later keys.
+bool save_completed(const char* name, const void* completed, bool wide) {
+  const std::size_t n = wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed))
+                             : std::strlen(static_cast<const char*>(completed));
+  return n + 1 < static_cast<std::size_t>(kOwnBufferChars) && _yarvodm_cfg_savefile(name, completed, wide) == 0;
 }
 
 // What follows the driver's acceptance: the connection is connected, the
@@ -205,7 +217,7 @@ rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suf
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
-  if (c.savefile != nullptr && _yarvodm_cfg_savefile(c.savefile.get(), completed, drv::unicode(dbc)) != 0) {
+  if (c.savefile != nullptr && !save_completed(c.savefile.get(), completed, drv::unicode(dbc))) {
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
@@ -220,13 +232,16 @@ rc_t connect_driver(Call& c) {
   const bool wide = drv::unicode(dbc);
   dconn::Suffix suffix;
   if (!suffix.make(c.wa, c.filedsn.get(), c.savefile.get())) return fail(dbc, en_HY001);
+  // SAVEFILE saves the whole completed string, whatever room the caller gave
+  // for it: the driver writes into an own buffer then, the caller gets a copy.
+  const bool own_result = c.out == nullptr || c.savefile != nullptr;
   const drv::InText in(c.wa, wide, c.in.text, c.in.length);
-  drv::OutText out(c.wa, wide, c.out, c.out_max);
+  drv::OutText out(c.wa, wide, own_result ? nullptr : c.out, c.out_max);
   if (!in.ok() || !out.ok()) return fail(dbc, en_HY001);
   void* result = out.buffer();
   int16_t capacity = c.out_max;
   std::unique_ptr<void, drv::FreeDeleter> own;
-  if (c.out == nullptr) {
+  if (own_result) {
     own.reset(std::calloc(kOwnBufferChars + 1, wide ? sizeof(SQLWCHAR) : 1));
     if (own == nullptr) return fail(dbc, en_HY001);
     result = own.get();
@@ -255,15 +270,19 @@ rc_t connect_driver(Call& c) {
   // The driver's warnings outlive the calls the manager makes on the connection next.
   if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
-  if (c.out != nullptr) {
+  rc_t rc = r.rc;
+  if (!own_result) {
     out.copy_back();
     if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
-  } else if (wide) {
-    static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
   } else {
-    static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (wide) static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
+    else static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (c.out != nullptr && dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa)) {
+      dm_push_diag(dbc, en_01004);
+      rc = SQL_SUCCESS_WITH_INFO;
+    }
   }
-  return connected(c, r.rc, completed_text(c, result, in), suffix);
+  return connected(c, rc, result, suffix);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed
@@ -280,7 +299,7 @@ rc_t connect_from_string(Call& c) {
   }
   if (const std::optional<rc_t> pooled = take_from_pool(c)) return *pooled;
   if (const rc_t rc = merge_file_data_source(c); rc != SQL_SUCCESS) return rc;
-  take_dsn_and_driver(c, true);
+  if (const rc_t rc = take_dsn_and_driver(c, true); rc != SQL_SUCCESS) return rc;
 
   if (c.completion > SQL_DRIVER_COMPLETE_REQUIRED) return fail(dbc, en_S1110);
   if (c.completion == SQL_DRIVER_NOPROMPT && !c.dsn && !c.driver) return fail(dbc, en_IM007);

@@ -80,3 +80,12 @@ void append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suff
 void copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept;
 
 }  // namespace yarvo::dconn
+
+namespace yarvo::dconn {
+
+// Copies a completed string that the driver wrote into an own buffer (in the
+// driver's width) into the caller's buffer of max units (in the caller's
+// width), cut and terminated. True when it had to be cut.
+bool copy_completed(const void* completed, bool driver_wide, void* out, int16_t max, char wa) noexcept;
+
+}  // namespace yarvo::dconn

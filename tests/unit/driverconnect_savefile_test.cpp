@@ -1,0 +1,80 @@
+// SAVEFILE saves the complete connect string the driver returned, whatever
+// room the application gave for its copy, and leaves out every key a driver
+// reads as a password.
+#include <odbcinst.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driverconnect_test_util.h"
+
+namespace {
+
+using connect_test::Conn;
+using connect_test::library;
+using dconn_test::driver_connect;
+using dconn_test::Outcome;
+
+class SaveFileConnect : public connect_test::ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    write_odbc_ini(section("fake", library("fakedrv3")) + section("wide", library("fakedrv3w")));
+  }
+};
+
+std::string saved_value(const std::string& path, const char* key) {
+  char value[256] = "";
+  SQLReadFileDSN(path.c_str(), "ODBC", key, value, sizeof value, nullptr);
+  return value;
+}
+
+const std::string kDatabase = "/var/lib/data/a/rather/long/path/to/the/database.sqlite";
+
+TEST_F(SaveFileConnect, TheCompleteStringIsSavedWhateverTheOutputBuffer) {
+  for (const char* dsn : {"fake", "wide"}) {
+    for (char width : {'A', 'W'}) {
+      for (SQLSMALLINT max : {SQLSMALLINT(0), SQLSMALLINT(1), SQLSMALLINT(48), SQLSMALLINT(512)}) {
+        const std::string tag = std::string(dsn) + "-" + width + "-" + std::to_string(max);
+        SCOPED_TRACE(tag);
+        const std::string completed = std::string("DSN=") + dsn + ";UID=u;DATABASE=" + kDatabase + ";HOST=h";
+        auto drv = connect_test::control(std::string(dsn) == "fake" ? "fakedrv3" : "fakedrv3w");
+        drv->script_text("SQLDriverConnect", completed.c_str());
+        const std::string save = file(tag + ".dsn");
+        Conn c;
+        const Outcome o =
+            driver_connect(c.hdbc(), std::string("DSN=") + dsn + ";SAVEFILE=" + save, SQL_DRIVER_NOPROMPT, max, width);
+        EXPECT_EQ(saved_value(save, "DATABASE"), kDatabase);
+        EXPECT_EQ(saved_value(save, "HOST"), "h");
+        EXPECT_EQ(saved_value(save, "UID"), "u");
+        const bool cut = max < static_cast<SQLSMALLINT>(completed.size() + 1);
+        // The caller's copy, cut, is reported as cut.
+        EXPECT_EQ(o.rc, cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS) << testing::PrintToString(o.states);
+        EXPECT_EQ(o.states, cut ? std::vector<std::string>{"01004"} : std::vector<std::string>{});
+        if (max > 0) {
+          EXPECT_EQ(o.out, (completed + ";SAVEFILE=" + save).substr(0, static_cast<std::size_t>(max) - 1));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SaveFileConnect, EveryPasswordKeyIsLeftOut) {
+  auto drv = connect_test::control("fakedrv3");
+  drv->script_text("SQLDriverConnect",
+                   "DSN=fake;UID=u;PWD=s1;Password=s2;PASSWORD=s3;{PWD}=s4;{Password}=s5;pwd={s6;x};HOST=h");
+  const std::string save = file("nopass.dsn");
+  Conn c;
+  const Outcome o = driver_connect(c.hdbc(), "DSN=fake;SAVEFILE=" + save, SQL_DRIVER_NOPROMPT);
+  ASSERT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states);
+  const std::string text = yarvo_test::read_file(save);
+  for (const char* secret : {"s1", "s2", "s3", "s4", "s5", "s6"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  EXPECT_EQ(saved_value(save, "UID"), "u");
+  EXPECT_EQ(saved_value(save, "HOST"), "h");
+}
+
+}  // namespace
