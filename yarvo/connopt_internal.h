@@ -87,7 +87,8 @@ inline bool empty_string(const void* s, char width) noexcept {
 
 // Tracing, each under the global mutex (the workers run without it).
 bool tracing_on() noexcept;
-void switch_tracing(bool on) noexcept;
+// False when tracing was asked to start and the trace file could not be opened.
+bool switch_tracing(bool on) noexcept;
 // Names the trace file unless tracing is on; false when it is on.
 bool name_trace_file(const char* name) noexcept;
 // A malloc'd copy of the current trace file name, or NULL.
