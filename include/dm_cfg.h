@@ -102,10 +102,10 @@ int _yarvodm_cfg_valid(const dm_cfg *pconfig);
 int _yarvodm_cfg_write(dm_cfg *pconfig, const char *section, const char *key,
                        const char *value);
 /* 1 when key set to value in section, written to a file in the writer's
- * layout, reads back as exactly that (0 when not, -1 out of memory): one header of that name and
- * one key line, found under the key as given, with the value as given (no
- * line break, no text the parser takes for a comment, no white space it
- * cuts, no key it cannot find again). */
+ * layout, reads back as exactly that: one header of that name and one key
+ * line, found under the key as given, with the value as given (no line
+ * break, no text the parser takes for a comment, no white space it cuts, no
+ * key it cannot find again). 0 when it would not, -1 out of memory. */
 int _yarvodm_cfg_holds(const char *section, const char *key, const char *value);
 
 /* Writes a changed image back to its file, replacing the file only once the

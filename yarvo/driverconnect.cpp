@@ -42,7 +42,7 @@ constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
 constexpr std::size_t kDriverSize = 1024;              // a DRIVER value holds up to 1023 bytes
 constexpr std::size_t kDsnLimit = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
-constexpr int16_t kOwnBufferChars = 8192;            // the completed string when the caller gives no buffer
+constexpr int16_t kOwnBufferChars = 8192;              // the completed string when the caller gives no buffer
 
 struct ImageDone {
   void operator()(dm_cfg* p) const noexcept { _yarvodm_cfg_done(p); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST_F(SaveFileConnect, TheCompleteStringIsSavedWhateverTheOutputBuffer) {
           EXPECT_EQ(o.out, (completed + ";SAVEFILE=" + save).substr(0, static_cast<std::size_t>(max) - 1));
         }
       }
+    }
+  }
+}
+
+// The caller's copy stays inside the buffer at every size, in both widths
+// and with either driver: guard units after it are never written.
+TEST_F(SaveFileConnect, TheCallersCopyNeverPassesItsBuffer) {
+  constexpr std::size_t kGuard = 8;
+  const std::string completed = "DSN=fake;UID=u;DATABASE=" + kDatabase;
+  for (const char* variant : {"fakedrv3", "fakedrv3w"}) {
+    auto drv = connect_test::control(variant);
+    drv->script_text("SQLDriverConnect", completed.c_str());
+    write_odbc_ini(section("fake", library(variant)));
+    const std::string save = file(std::string(variant) + ".dsn");
+    const std::string in = "DSN=fake;SAVEFILE=" + save;
+    const std::wstring win = dconn_test::widen(in);
+    for (SQLSMALLINT max = 0; max <= static_cast<SQLSMALLINT>(completed.size() + 40); ++max) {
+      SCOPED_TRACE(std::string(variant) + " " + std::to_string(max));
+      std::vector<SQLWCHAR> wout(static_cast<std::size_t>(max) + kGuard, L'#');
+      std::vector<SQLCHAR> out(static_cast<std::size_t>(max) + kGuard, '#');
+      Conn w, a;
+      SQLSMALLINT len = 0;
+      ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(w.hdbc(), nullptr, const_cast<SQLWCHAR*>(win.c_str()), SQL_NTS,
+                                                  wout.data(), max, &len, SQL_DRIVER_NOPROMPT)));
+      ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnect(a.hdbc(), nullptr, connect_test::narrow(in.c_str()), SQL_NTS,
+                                                 out.data(), max, &len, SQL_DRIVER_NOPROMPT)));
+      for (std::size_t i = static_cast<std::size_t>(max); i < wout.size(); ++i) ASSERT_EQ(wout[i], L'#') << i;
+      for (std::size_t i = static_cast<std::size_t>(max); i < out.size(); ++i) ASSERT_EQ(out[i], '#') << i;
+      if (max > 0) {
+        EXPECT_NE(std::find(wout.begin(), wout.begin() + max, L'\0'), wout.begin() + max);
+        EXPECT_NE(std::find(out.begin(), out.begin() + max, '\0'), out.begin() + max);
+      }
+      EXPECT_EQ(saved_value(save, "DATABASE"), kDatabase);
     }
   }
 }
