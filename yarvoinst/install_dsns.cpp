@@ -1,5 +1,6 @@
 // Creating the data sources an installed driver lists: each name checked
 // before it is written, and an existing section deleted only to replace it.
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ bool create_one(dm_cfg* dsn_image, dm_cfg* driver_image, const char* driver_path
 }  // namespace
 
 extern "C" int32_t do_create_dsns(dm_cfg* dsn_image, dm_cfg* driver_image, const char* driver_path,
-                                  const char* dsn_list, const char* driver_name) {
+                                  const char* dsn_list, const char* driver_name) try {
   if (!_yarvodm_cfg_valid(dsn_image) || !_yarvodm_cfg_valid(driver_image) || dsn_list == nullptr ||
       driver_name == nullptr || !inst::value_ok(driver_name) ||
       (driver_path != nullptr && !inst::value_ok(driver_path)))
@@ -42,4 +43,6 @@ extern "C" int32_t do_create_dsns(dm_cfg* dsn_image, dm_cfg* driver_image, const
     if (comma == std::string_view::npos) return 1;
     rest.remove_prefix(comma + 1);
   }
+} catch (const std::bad_alloc&) {
+  return 0;
 }

@@ -495,6 +495,7 @@ SQLRETURN impl_SQLBrowseConnect(const char* as, SQLHDBC hdbc, CH* in, SQLSMALLIN
   const bool cut = answer_chars(c, "OutConnectionString", answer, out, out_max, out_len);
   if (rc == SQL_NEED_DATA) {
     dbc->link = Handle::Link::browsing;
+    if (cut) c.post(dbc, "01004", "String data, right truncated");
   } else if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
     dbc->dsn = keys.count("DSN") ? keys.at("DSN") : "";
     dbc->uid = keys.count("UID") ? keys.at("UID") : "";

@@ -62,6 +62,7 @@ struct State {
   std::map<int, Value> attr_defaults;
   std::map<int, int> attr_rcs;
   std::map<std::string, std::string> texts;
+  std::map<std::string, std::deque<std::string>> texts_once;
   std::map<std::string, std::shared_ptr<const Result>> results;
   std::shared_ptr<const Result> any_result;
 
@@ -260,6 +261,11 @@ std::optional<int> attr_rc(int attr) {
 }
 
 std::optional<std::string> scripted_text(const std::string& func) {
+  if (auto* queue = lookup(state().texts_once, func); queue && !queue->empty()) {
+    std::string t = std::move(queue->front());
+    queue->pop_front();
+    return t;
+  }
   if (const std::string* t = lookup(state().texts, func)) return *t;
   return std::nullopt;
 }
@@ -445,6 +451,7 @@ void fakedrv_reset(void) {
   s.attr_defaults.clear();
   s.attr_rcs.clear();
   s.texts.clear();
+  s.texts_once.clear();
   s.results.clear();
   s.any_result.reset();
   s.latches.clear();
@@ -589,6 +596,11 @@ void fakedrv_script_attr_rc(int attr, int rc) {
 void fakedrv_script_text(const char* func, const char* text) {
   std::lock_guard<std::mutex> g(state().mu);
   state().texts[func ? func : ""] = text ? text : "";
+}
+
+void fakedrv_script_text_once(const char* func, const char* text) {
+  std::lock_guard<std::mutex> g(state().mu);
+  state().texts_once[func ? func : ""].push_back(text ? text : "");
 }
 
 int fakedrv_in_flight(void) { return state().in_flight.load(); }

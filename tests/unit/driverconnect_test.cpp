@@ -418,18 +418,7 @@ TEST_F(DriverConnectTest, SaveFileThatCannotBeWrittenIsAWarning) {
 // ---- pooling -----------------------------------------------------------------
 
 // Process-wide connection pooling for the environments allocated meanwhile.
-class ProcessPooling {
- public:
-  ProcessPooling() {
-    EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_ONE_PER_DRIVER)), 0),
-              SQL_SUCCESS);
-  }
-  ~ProcessPooling() {
-    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                  reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_OFF)), 0);
-  }
-};
+using connect_test::ProcessPooling;
 
 TEST_F(DriverConnectTest, PoolingAllowsOnlyNoPromptUnlessSaving) {
   two_data_sources();
