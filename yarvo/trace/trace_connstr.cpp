@@ -37,11 +37,14 @@ void pointer_line(const char* label, const void* text) {
 }
 
 // The length to show: the place's value (never past the buffer) or the
-// length; SQL_NTS is the whole text, measured; 0 or less shows nothing.
-SQLLEN length_to_show(SQLLEN length, const SQLSMALLINT* place, SQLLEN whole) {
+// length; SQL_NTS is the whole text, measured by whole() only then; 0 or less
+// shows nothing.
+template <class Measure>
+SQLLEN length_to_show(SQLLEN length, const SQLSMALLINT* place, Measure whole) {
   SQLLEN slot = 0;
   if (place != nullptr) slot = *place;
-  return yarvo::trace::shown_length(length, place != nullptr ? &slot : nullptr, whole);
+  const SQLLEN n = yarvo::trace::shown_length(length, place != nullptr ? &slot : nullptr);
+  return n == SQL_NTS ? whole() : n;
 }
 
 // A masked copy of n bytes.
@@ -63,7 +66,7 @@ void _trace_connstr(const SQLCHAR* text, SQLLEN length, const SQLSMALLINT* lengt
   if (!show || text == nullptr) return;
   const char* t = reinterpret_cast<const char*>(text);
   // Masked whole, so that a cut for the box never changes how the string reads.
-  const SQLLEN n = length_to_show(length, length_place, length == SQL_NTS ? static_cast<SQLLEN>(strlen(t)) : 0);
+  const SQLLEN n = length_to_show(length, length_place, [t] { return static_cast<SQLLEN>(strlen(t)); });
   if (n <= 0) return;
   const Owned copy = masked_copy(t, n);
   if (copy != nullptr) trace_emit_string(copy.get(), n, 0);
@@ -73,7 +76,7 @@ void _trace_connstr_w(const SQLWCHAR* text, SQLLEN length, const SQLSMALLINT* le
   pointer_line("SQLWCHAR", text);
   if (!show || text == nullptr) return;
   const auto* w = reinterpret_cast<const wchar_t*>(text);
-  const SQLLEN n = length_to_show(length, length_place, length == SQL_NTS ? static_cast<SQLLEN>(wcslen(w)) : 0);
+  const SQLLEN n = length_to_show(length, length_place, [w] { return static_cast<SQLLEN>(wcslen(w)); });
   if (n <= 0 || n > INT_MAX) return;
   const Owned copy(dm_SQL_W2A(w, static_cast<int>(n)));
   if (copy == nullptr) return;
