@@ -5,6 +5,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "getinfo_test_util.h"
@@ -80,6 +82,22 @@ TEST_F(TraceGetInfoCall, FailedCallDecodesNothing) {
             std::string::npos)
       << trace;
   EXPECT_EQ(trace.find("SQL_FD_"), std::string::npos) << trace;
+}
+
+// The manager's own answer, the driver's connection handle, is shown whole.
+TEST_F(TraceGetInfoCall, DriverHandleIsShownInFull) {
+  yarvo::trace::set_hooks({trace_test::fixed_now, trace_test::fixed_thread, nullptr});
+  getinfo_test::Connection conn("fakedrv3");
+  void* handle = nullptr;
+  const std::string trace = traced([&] {
+    EXPECT_EQ(SQLGetInfo(conn.hdbc, SQL_DRIVER_HDBC, &handle, sizeof handle, nullptr), SQL_SUCCESS);
+  });
+  ASSERT_EQ(handle, conn.driver_hdbc());
+  char whole[40];
+  snprintf(whole, sizeof whole, " (0x%lx)\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(handle)));
+  EXPECT_NE(trace.find("\t\tSQLUSMALLINT      3 (SQL_DRIVER_HDBC)\n\t\tSQLPOINTER        " + std::string(yarvo::trace::ptr(&handle).text) + whole),
+            std::string::npos)
+      << trace;
 }
 
 }  // namespace
