@@ -331,6 +331,26 @@ TEST_F(TraceFile, PastTheLimitTheTraceContinuesInADistinctFile) {
   truncate(name.c_str(), 0);
 }
 
+TEST_F(TraceFile, ContinuationPassesOverFilesThatExist) {
+  const std::string name = file("busy.log");
+  // Whatever numbers earlier continuations of this process took, the next few all exist.
+  for (int i = 1; i <= 40; ++i) yarvo_test::write_file(name + "." + std::to_string(i), "older trace\n");
+  ASSERT_TRUE(start(name));
+  {
+    yarvo::GlobalLock held;
+    ASSERT_TRUE(yarvo::trace::seek_for_test(TRACE_FILE_SIZE_LIMIT + 1));
+    _trace_print_function(4, 0, 0);
+  }
+  const std::string next = current_name();
+  stop();
+  EXPECT_EQ(ODBCSharedTraceFlag, 0);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(yarvo_test::read_file(name + "." + std::to_string(i)), "older trace\n");
+  EXPECT_EQ(next.rfind(name + ".", 0), 0u);
+  EXPECT_GT(std::atoi(next.c_str() + name.size() + 1), 40) << next;
+  EXPECT_NE(yarvo_test::read_file(next).find("*** TRACEFILE CONTINUED ***"), std::string::npos);
+  truncate(name.c_str(), 0);
+}
+
 TEST_F(TraceFile, ContinuationWithASequenceTemplateTakesTheNextNumber) {
   const std::string tmpl = file("seq-$S.log");
   ASSERT_TRUE(start(tmpl));

@@ -51,7 +51,8 @@ namespace yarvo::trace {
 // The name of a C data type, or "unknown C type".
 const char* c_type_name(long type) noexcept;
 // The text length a string printer shows: the length place's value (never
-// more than the buffer's length), else the length; SQL_NTS measured; -1 for
-// no text (a negative length other than SQL_NTS).
-SQLLEN shown_length(SQLLEN length, const SQLLEN* place_value, SQLLEN measured_if_nts) noexcept;
+// more than the buffer's length), else the length; SQL_NTS when the text is
+// to be measured (only then may it be read up to its terminator); -1 for no
+// text (a negative length other than SQL_NTS).
+SQLLEN shown_length(SQLLEN length, const SQLLEN* place_value) noexcept;
 }  // namespace yarvo::trace

@@ -72,14 +72,24 @@ void write_header() {
 
 bool same_name(const char* a, const char* b) noexcept { return a != nullptr && b != nullptr && strcmp(a, b) == 0; }
 
+bool exists(const std::string& name) {
+  struct stat st{};
+  return lstat(name.c_str(), &st) == 0;
+}
+
 // After the size limit: the template expanded anew, but never the name of the
-// file that was just ended (its trace would be truncated): that name gets a
-// numbered suffix instead.
+// file that was just ended (its trace would be truncated): that name gets the
+// next numbered suffix that names no file yet.
 void name_continuation(const char* ended) {
   trace_set_filename(nullptr);
   if (trace_fname == nullptr || !same_name(trace_fname, ended)) return;
   try {
-    const std::string next = std::string(ended) + "." + std::to_string(++continuation_seq);
+    constexpr int kTries = 1000;
+    std::string next;
+    for (int i = 0; i < kTries; ++i) {
+      next = std::string(ended) + "." + std::to_string(++continuation_seq);
+      if (!exists(next)) break;
+    }
     replace(trace_fname, strdup(next.c_str()));
   } catch (...) {
     replace(trace_fname, nullptr);

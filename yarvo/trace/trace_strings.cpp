@@ -63,8 +63,9 @@ void string_arg(const SQLCHAR* text, SQLLEN length, const Place* place, int show
   pointer_line("SQLCHAR", text);
   if (!show || text == nullptr) return;
   SQLLEN slot = 0;
-  const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot), narrow_measure(text));
-  if (n >= 0) narrow_text(text, n);
+  const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
+  if (n == SQL_NTS) narrow_text(text, narrow_measure(text));
+  else if (n >= 0) narrow_text(text, n);
 }
 
 template <class Place>
@@ -72,8 +73,9 @@ void string_arg_w(const SQLWCHAR* text, SQLLEN length, const Place* place, int s
   pointer_line("SQLWCHAR", text);
   if (!show || text == nullptr) return;
   SQLLEN slot = 0;
-  const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot), wide_measure(text));
-  if (n >= 0) wide_text(text, n);
+  const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
+  if (n == SQL_NTS) wide_text(text, wide_measure(text));
+  else if (n >= 0) wide_text(text, n);
 }
 
 constexpr yarvo::trace::ValueName kBufferLengths[] = {
@@ -85,13 +87,13 @@ constexpr yarvo::trace::ValueName kBufferLengths[] = {
 
 namespace yarvo::trace {
 
-SQLLEN shown_length(SQLLEN length, const SQLLEN* place_value, SQLLEN measured_if_nts) noexcept {
+SQLLEN shown_length(SQLLEN length, const SQLLEN* place_value) noexcept {
   SQLLEN n = length;
   if (place_value != nullptr) {
     n = *place_value;
     if (length >= 0 && n > length) n = length;  // what was written, but never past the buffer
   }
-  if (n == SQL_NTS) return measured_if_nts;
+  if (n == SQL_NTS) return SQL_NTS;
   return n < 0 ? -1 : n;
 }
 
