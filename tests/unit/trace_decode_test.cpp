@@ -6,14 +6,13 @@
 #include <sqlext.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../yarvo/trace/trace_decode.h"
+#include "published_constants_util.h"
 #include "trace_test_util.h"
 
 namespace {
@@ -254,23 +253,8 @@ TEST_F(TraceDecode, WideColAttributeTextStaysInsideItsBuffer) {
   EXPECT_EQ(out.find("X"), std::string::npos) << out;
 }
 
-// name -> value of every constant in the published list.
-std::map<std::string, long> published_constants() {
-  const char* src = std::getenv("YARVO_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/data/odbc-constants.tsv");
-  std::map<std::string, long> out;
-  std::string row;
-  std::getline(in, row);
-  while (std::getline(in, row)) {
-    std::istringstream fields(row);
-    std::string name, value;
-    if (std::getline(fields, name, '\t') && std::getline(fields, value)) out[name] = std::stol(value);
-  }
-  return out;
-}
-
 TEST(TraceDecodeNames, EveryNamedValueIsThePublishedConstant) {
-  const auto published = published_constants();
+  const auto published = odbc_published::constants();
   ASSERT_GT(published.size(), 1000u);
   const std::vector<const trace_value_printer*> printers = {
       &trace_printers::diag_type,      &trace_printers::connopt_type,   &trace_printers::stmtopt_type,

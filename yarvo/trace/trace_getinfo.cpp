@@ -31,7 +31,8 @@ SQLLEN answer_bytes(SQLSMALLINT buffer_length, const SQLSMALLINT* length_place) 
 void string_answer(const void* buffer, SQLSMALLINT buffer_length, const SQLSMALLINT* length_place, char width) {
   const SQLLEN bytes = answer_bytes(buffer_length, length_place);
   if (width == 'A') {
-    trace_emit_string(static_cast<const char*>(buffer), static_cast<SQLLEN>(strnlen(static_cast<const char*>(buffer), bytes)), 0);
+    trace_emit_string(static_cast<const char*>(buffer),
+                      static_cast<SQLLEN>(strnlen(static_cast<const char*>(buffer), bytes)), 0);
     return;
   }
   // A wide answer is counted in bytes: a quarter as many characters.
@@ -50,7 +51,8 @@ T read_answer(const void* buffer) {
 
 void decoded_answer(const trace_info_type& info, const void* buffer, SQLSMALLINT buffer_length,
                     const SQLSMALLINT* length_place, char width) {
-  const char* place = ptr(buffer).text;
+  const auto pointer = ptr(buffer);
+  const char* place = pointer.text;
   switch (info.kind) {
     case trace_info_kind::string:
       trace_emit("\t\t%-15.15s   %s\n", "SQLPOINTER", place);
@@ -93,10 +95,11 @@ void getinfo_record(int function_id, char width, int phase, int retcode, SQLHDBC
 
 }  // namespace
 
-void _trace_getinfo(SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT buffer_length, SQLSMALLINT* length_place,
-                    int show, char width) {
+void _trace_getinfo(SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT buffer_length, SQLSMALLINT* length_place, int show,
+                    char width) {
   const trace_info_type* info = trace_info_find(type);
-  trace_emit("\t\t%-15.15s   %d (%s)\n", "SQLUSMALLINT", type, info != nullptr ? info->name : "unknown or driver specific");
+  trace_emit("\t\t%-15.15s   %d (%s)\n", "SQLUSMALLINT", type,
+             info != nullptr ? info->name : "unknown or driver specific");
   if (value == nullptr || !show || info == nullptr) {
     trace_emit("\t\t%-15.15s   %s\n", "SQLPOINTER", ptr(value).text);
     return;
@@ -108,8 +111,7 @@ extern "C" {
 
 void trace_SQLGetInfo(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
                       SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue) {
-  getinfo_record(en_SQLGetInfo, 'A', trace_leave, retcode, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax,
-                 pcbInfoValue);
+  getinfo_record(en_SQLGetInfo, 'A', trace_leave, retcode, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
 }
 
 void trace_SQLGetInfoW(int trace_leave, int retcode, SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
