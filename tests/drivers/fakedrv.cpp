@@ -850,7 +850,30 @@ FD_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  c.num("*CancelledWaitingCall", fd::cancel_waiting(stmt) ? 1 : 0);
+  const bool stopped = fd::cancel_waiting(stmt);
+  c.num("*CancelledWaitingCall", stopped ? 1 : 0);
+  // An ODBC 2 driver's cancel of an idle statement closes its cursor; an
+  // ODBC 3 driver's does nothing then.
+  if (!stopped && fd::driver_odbc_version() == 2) fd::close_cursor(stmt);
+  return c.done(stmt, SQL_SUCCESS);
+}
+
+// Data at execution: a test scripts SQL_NEED_DATA on the execution and on
+// SQLParamData; the data put is recorded.
+FD_EXPORT SQLRETURN SQL_API SQLParamData(SQLHSTMT hstmt, SQLPOINTER* value) {
+  Call c("SQLParamData");
+  c.handle("StatementHandle", hstmt);
+  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
+  if (!stmt) return c.rc();
+  fd::put<SQLPOINTER>(value, nullptr);
+  return c.done(stmt, SQL_SUCCESS);
+}
+
+FD_EXPORT SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length) {
+  Call c("SQLPutData");
+  c.handle("StatementHandle", hstmt).num("DataPtr", fd::address(data)).num("StrLen_or_Ind", length);
+  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
+  if (!stmt) return c.rc();
   return c.done(stmt, SQL_SUCCESS);
 }
 

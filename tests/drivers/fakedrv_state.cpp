@@ -164,6 +164,11 @@ const char* odbc2_state(const char* sqlstate) {
   return sqlstate;
 }
 
+// Scripted codes for which the driver does none of the call's work: a
+// failure, and an asynchronous call that is still running (the work is done
+// by the repeated call that gets the real code).
+bool skips_work(int rc) { return rc == SQL_ERROR || rc == SQL_INVALID_HANDLE || rc == SQL_STILL_EXECUTING; }
+
 Arg& add_arg(State& s, int index, const char* name) {
   CallRecord& rec = s.calls[static_cast<size_t>(index)];
   rec.args.push_back(Arg{});
@@ -394,8 +399,8 @@ Handle* Call::begin(SQLHANDLE h, SQLSMALLINT type, bool keep_diags) {
     finish(rec, SQL_ERROR);
     return nullptr;
   }
-  if (scripted_ && (*scripted_ == SQL_ERROR || *scripted_ == SQL_INVALID_HANDLE)) {
-    done(rec, *scripted_);
+  if (scripted_ && skips_work(*scripted_)) {
+    done(rec, static_cast<SQLRETURN>(*scripted_));
     return nullptr;
   }
   return rec;
@@ -403,7 +408,7 @@ Handle* Call::begin(SQLHANDLE h, SQLSMALLINT type, bool keep_diags) {
 
 bool Call::begin_without_handle() {
   wait();
-  if (scripted_ && (*scripted_ == SQL_ERROR || *scripted_ == SQL_INVALID_HANDLE)) {
+  if (scripted_ && skips_work(*scripted_)) {
     finish(nullptr, static_cast<SQLRETURN>(*scripted_));
     return false;
   }
@@ -588,6 +593,12 @@ void fakedrv_set_attr_str(int attr, const char* value) {
   v.is_text = true;
   v.text = value ? value : "";
   state().attr_defaults[attr] = v;
+}
+
+void fakedrv_script_still_executing(const char* func, int times) {
+  std::lock_guard<std::mutex> g(state().mu);
+  auto& queue = state().rc_once[func ? func : ""];
+  for (int i = 0; i < times; ++i) queue.push_back(SQL_STILL_EXECUTING);
 }
 
 void fakedrv_script_attr_rc(int attr, int rc) {
