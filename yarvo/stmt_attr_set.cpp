@@ -146,7 +146,7 @@ rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string
 
 extern "C" int16_t SQLSetStmtAttr_Internal(dm_stmt* stmt, int32_t attribute, void* value, int32_t string_length,
                                            char /*width*/) {
-  if (stmt->stmt_state == kNeedData) return fail(stmt, en_HY010);
+  if (st::check(stmt, en_SQLSetStmtAttr) != SQL_SUCCESS) return SQL_ERROR;
   const rc_t rc = set_attribute(stmt, attribute, value, string_length);
   // What an ODBC 2 driver keeps in the manager is settled by keep_for_odbc2.
   if (odbc3_driver(stmt) || yarvo::stmtattr::group_of(attribute) != Group::Kept)

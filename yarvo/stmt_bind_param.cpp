@@ -58,7 +58,7 @@ bool valid_param_type(int16_t type) noexcept {
 dm_param make_record(const dm_stmt* stmt, uint16_t number, int16_t param_type, int16_t c_type, int16_t sql_type,
                      uint64_t column_size, int16_t decimal_digits, void* data, int64_t buffer_length,
                      SQLLEN* length_ind) {
-  const int version = driver_version(stmt);
+  const int version = drv::driver_version(stmt->owner_dbc);
   dm_param p;
   p.param_number = number;
   p.c_type = p.bound_c_type = _yarvodm_map_c_type(c_type, version);
@@ -85,7 +85,7 @@ rc_t bind_in_driver(dm_stmt* stmt, const dm_param& p) {
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Chosen e = drv::choose(dbc, bind_entry_rule, drv::exactly(drv::ids::SQLBindParameter.plain),
                                     drv::exactly(drv::ids::SQLBindParam.plain));
-  const int16_t sql_type = _yarvodm_map_sql_type(p.sql_type, driver_version(stmt));
+  const int16_t sql_type = _yarvodm_map_sql_type(p.sql_type, drv::driver_version(dbc));
   if (e.pick == dm_entry::odbc2)
     return drv::invoke<decltype(SQLBindParameter)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number,
                                                    p.param_type, p.driver_c_type, sql_type, p.column_size,
@@ -108,7 +108,7 @@ extern "C" int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int
   if (data == nullptr && length_ind == nullptr && param_type != SQL_PARAM_OUTPUT) return fail(stmt, en_S1009);
   if (!valid_param_type(param_type)) return fail(stmt, en_S1105);
   if (!dm_valid_c_type(c_type)) return fail(stmt, en_S1003);
-  if (busy_sequence(stmt)) return fail(stmt, en_S1010);
+  if (st::check(stmt, en_SQLBindParameter) != SQL_SUCCESS) return SQL_ERROR;
   if (number > DM_MAX_PARAMS) return fail(stmt, en_S1093);
   // Nothing is bound when the array cannot hold the record.
   if (!yarvo::params::reserve(stmt, number)) return fail(stmt, en_S1001);

@@ -22,8 +22,7 @@ bool bad_length(int32_t length) noexcept { return length < 0 && length != SQL_NT
 extern "C" int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, int16_t length, char width) {
   if (name == nullptr) return fail(stmt, en_S1009);
   if (bad_length(length)) return fail(stmt, en_S1090);
-  if (stmt->pending_call != 0 || in_data_at_exec(stmt->stmt_state)) return fail(stmt, en_S1010);
-  if (stmt->stmt_state >= kExecutedUnchecked) return fail(stmt, en_24000);
+  if (st::check(stmt, en_SQLSetCursorName) != SQL_SUCCESS) return SQL_ERROR;
 
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
@@ -35,15 +34,13 @@ extern "C" int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, in
                                                     text.wide(), n)
            : drv::call<decltype(SQLSetCursorName)>(dbc, stmt, drv::ids::SQLSetCursorName, stmt->driver_hstmt,
                                                    text.narrow(), n);
-  if (r.succeeded()) stmt->cursor_phase = kCpNamed;
-  return r.rc;
+  return st::after(stmt, en_SQLSetCursorName, r.rc);
 }
 
 extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_t capacity, int16_t* length_out,
                                              char width) {
   if (capacity < 0) return fail(stmt, en_S1090);
-  if (stmt->pending_call != 0 || in_data_at_exec(stmt->stmt_state)) return fail(stmt, en_S1010);
-  if (stmt->stmt_state <= kExecutedNoResult && stmt->cursor_phase == kCpNone) return fail(stmt, en_S1015);
+  if (st::check(stmt, en_SQLGetCursorName) != SQL_SUCCESS) return SQL_ERROR;
 
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);

@@ -52,32 +52,10 @@ static_assert(option_row(SQL_ROWSET_SIZE).set_length == SQL_NTS && option_row(SQ
 static_assert(option_row(SQL_ATTR_PARAMSET_SIZE).refused && !option_row(SQL_ATTR_PARAM_OPERATION_PTR).refused);
 static_assert(option_row(5000).get_length == kTextBuffer && option_row(SQL_ATTR_METADATA_ID).refused);
 
-// The cursor options, which cannot change once a statement is prepared.
-constexpr bool cursor_option(uint16_t option) noexcept {
-  return option == SQL_CURSOR_TYPE || option == SQL_CONCURRENCY || option == SQL_SIMULATE_CURSOR ||
-         option == SQL_USE_BOOKMARKS;
-}
-
-// The state check of SQLSetStmtOption; 0 when the call may go on, else the
-// code to push.
-int set_option_refusal(const dm_stmt* stmt, uint16_t option) noexcept {
-  const bool prepared = stmt->is_prepared != 0;
-  const int32_t state = stmt->stmt_state;
-  if (cursor_option(option)) {
-    if (stmt->pending_call != 0) return prepared ? en_S1011 : 0;
-    if (state == kPrepared) return en_S1011;
-    if (state >= kExecutedUnchecked && state <= kExtFetched) return en_24000;
-    if (in_data_at_exec(state)) return prepared ? en_S1011 : 0;
-    return 0;
-  }
-  if (stmt->pending_call != 0) return prepared ? 0 : en_S1010;
-  return in_data_at_exec(state) ? en_S1010 : 0;
-}
-
 }  // namespace
 
 extern "C" int16_t SQLSetStmtOption_Internal(dm_stmt* stmt, uint16_t option, uint64_t value) {
-  if (const int code = set_option_refusal(stmt, option)) return fail(stmt, code);
+  if (st::check(stmt, en_SQLSetStmtOption, st::set_stmt_option_form(option)) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLSetStmtOption, drv::ids::SQLSetStmtAttr);
   drv::Result r;
@@ -100,9 +78,7 @@ extern "C" int16_t SQLSetStmtOption_Internal(dm_stmt* stmt, uint16_t option, uin
 }
 
 extern "C" int16_t SQLGetStmtOption_Internal(dm_stmt* stmt, uint16_t option, void* place) {
-  if (busy_sequence(stmt)) return fail(stmt, en_S1010);
-  if ((option == SQL_GET_BOOKMARK || option == SQL_ROW_NUMBER) && stmt->stmt_state <= kCursorOpen)
-    return fail(stmt, en_24000);
+  if (st::check(stmt, en_SQLGetStmtOption, st::get_stmt_option_form(option)) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetStmtOption, drv::ids::SQLGetStmtAttr);
   if (e.pick == dm_entry::odbc3) {

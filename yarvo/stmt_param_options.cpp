@@ -38,7 +38,7 @@ rc_t set_as_attributes(dm_stmt* stmt, void* set_attr, uint64_t row_count, SQLULE
 
 extern "C" int16_t SQLParamOptions_Internal(dm_stmt* stmt, uint64_t row_count, SQLULEN* rows_processed) {
   if (row_count == 0) return fail(stmt, en_S1107);
-  if (busy_sequence(stmt)) return fail(stmt, en_S1010);
+  if (st::check(stmt, en_SQLParamOptions) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::exactly(drv::ids::SQLParamOptions.plain),
                                     drv::exactly(drv::ids::SQLSetStmtAttr.plain));

@@ -1,5 +1,5 @@
 // Helpers shared by the workers of prepare, cursor names, parameter binding,
-// statement options and attributes: refusals and the statement states they test.
+// statement options and attributes: refusals and the driver's version.
 #pragma once
 
 #include <sql.h>
@@ -9,10 +9,12 @@
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_handles.h"
+#include "dm_stmt_state.h"
 
 namespace yarvo::stmtp {
 
 namespace drv = yarvo::drv;
+namespace st = yarvo::stmt;
 using rc_t = int16_t;
 
 // Pushes code on the statement and gives SQL_ERROR.
@@ -21,33 +23,9 @@ inline rc_t fail(dm_stmt* stmt, int code) {
   return SQL_ERROR;
 }
 
-inline dm_dbc* dbc_of(const dm_stmt* stmt) noexcept { return stmt->owner_dbc; }
+inline bool ok(rc_t rc) noexcept { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-// The statement states and cursor phases these workers test.
-enum : int32_t {
-  kAllocated = 0,
-  kPrepared = 1,
-  kExecutedUnchecked = 2,
-  kExecutedNoResult = 3,
-  kCursorOpen = 4,
-  kFetched = 5,
-  kExtFetched = 6,
-  kNeedData = 7,
-  kMustPut = 8,
-  kCanPut = 9,
-};
-enum : int32_t { kCpNone = 0, kCpNamed = 1 };
-
-constexpr bool in_data_at_exec(int32_t state) noexcept { return state >= kNeedData && state <= kCanPut; }
-
-// Whether the statement is in a data-at-execution state or has a call pending:
-// the refusal ("S1010") of most functions that record no asynchronous call.
-inline bool busy_sequence(const dm_stmt* stmt) noexcept {
-  return in_data_at_exec(stmt->stmt_state) || stmt->pending_call != 0;
-}
-
-// The driver's ODBC version as these workers read it: 3 or 2.
-inline int driver_version(const dm_stmt* stmt) noexcept { return drv::driver_version(stmt->owner_dbc); }
-inline bool odbc3_driver(const dm_stmt* stmt) noexcept { return driver_version(stmt) >= 3; }
+// Whether the statement's driver is an ODBC 3 driver.
+inline bool odbc3_driver(const dm_stmt* stmt) noexcept { return drv::driver_version(stmt->owner_dbc) >= 3; }
 
 }  // namespace yarvo::stmtp

@@ -6,8 +6,8 @@
 
 #include "dm_aforms.h"
 #include "dm_frame.h"
-#include "dm_funcid.h"
 #include "dm_params.h"
+#include "dm_scratch.h"
 #include "dm_width.h"
 #include "stmt_prep_internal.h"
 #include "trace/trace_writers.h"
@@ -16,54 +16,39 @@ namespace {
 
 using namespace yarvo::stmtp;
 
-constexpr int32_t kPrepareId = drv::ids::SQLPrepare.plain;
-
-// The refusal of the state check, 0 when the call may go on. A repeated call
-// of a pending prepare passes without a look at the state.
-int state_refusal(const dm_stmt* stmt) noexcept {
-  if (stmt->pending_call != 0) return stmt->pending_call == kPrepareId ? 0 : en_S1010;
-  if (stmt->stmt_state == kFetched || stmt->stmt_state == kExtFetched) return en_24000;
-  if (in_data_at_exec(stmt->stmt_state)) return en_S1010;
-  return 0;
-}
-
-rc_t transition(dm_stmt* stmt, rc_t rc) noexcept {
-  if (rc == SQL_STILL_EXECUTING) {
-    stmt->pending_call = kPrepareId;
-    return rc;
+// The driver's prepare with the text in its width. A converted text lives in
+// scratch slot 0 until the call is over, so that an asynchronous prepare's
+// repeated calls still find it.
+drv::Result prepare_in_driver(dm_stmt* stmt, const void* text, int32_t length, char width) {
+  dm_dbc* dbc = stmt->owner_dbc;
+  const bool wide = drv::unicode(dbc);
+  const void* sql = text;
+  if (drv::width_mismatch(width, wide)) {
+    sql = wide ? static_cast<const void*>(_yarvodm_conv_var_A2W(stmt, 0, static_cast<const char*>(text), length))
+               : static_cast<const void*>(_yarvodm_conv_var_W2A(stmt, 0, static_cast<const wchar_t*>(text), length));
+    length = SQL_NTS;
+    if (sql == nullptr) {
+      dm_push_diag(stmt, en_HY001);
+      return drv::Result{SQL_ERROR, true};
+    }
   }
-  if (stmt->pending_call == kPrepareId) {
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_ERROR) return rc;
-    stmt->pending_call = 0;
-  }
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-    stmt->stmt_state = kPrepared;
-    stmt->is_prepared = 1;
-  } else if (rc == SQL_ERROR && stmt->stmt_state >= kPrepared && stmt->stmt_state <= kExecutedNoResult) {
-    stmt->stmt_state = kAllocated;
-    stmt->is_prepared = 0;
-  }
-  return rc;
+  if (wide)
+    return drv::call<decltype(SQLPrepareW)>(dbc, stmt, drv::ids::SQLPrepare, stmt->driver_hstmt,
+                                            static_cast<SQLWCHAR*>(const_cast<void*>(sql)), length);
+  return drv::call<decltype(SQLPrepare)>(dbc, stmt, drv::ids::SQLPrepare, stmt->driver_hstmt,
+                                         static_cast<SQLCHAR*>(const_cast<void*>(sql)), length);
 }
 
 }  // namespace
 
 extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t length, char width) {
-  if (const int code = state_refusal(stmt)) return fail(stmt, code);
+  if (st::check(stmt, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
   if (text == nullptr) return fail(stmt, en_S1009);
   if (length < 0 && length != SQL_NTS) return fail(stmt, en_S1090);
-
-  dm_dbc* dbc = stmt->owner_dbc;
-  const bool wide = drv::unicode(dbc);
-  const drv::InText sql(width, wide, text, length);
-  if (!sql.ok()) return fail(stmt, en_HY001);
-  const drv::Result r =
-      wide ? drv::call<decltype(SQLPrepareW)>(dbc, stmt, drv::ids::SQLPrepare, stmt->driver_hstmt, sql.wide(),
-                                              sql.length())
-           : drv::call<decltype(SQLPrepare)>(dbc, stmt, drv::ids::SQLPrepare, stmt->driver_hstmt, sql.narrow(),
-                                             sql.length());
+  const drv::Result r = prepare_in_driver(stmt, text, length, width);
+  if (r.rc != SQL_STILL_EXECUTING) _yarvodm_FreeStmtVars(stmt);
   if (r.missing) return r.rc;
-  return transition(stmt, r.rc);
+  return st::after(stmt, en_SQLPrepare, r.rc);
 }
 
 using namespace yarvo::frame;
