@@ -6,6 +6,7 @@
 
 #include "dm_frame.h"
 #include "dm_params.h"
+#include "dm_typecodes.h"
 #include "stmt_prep_internal.h"
 #include "trace/trace_writers.h"
 
@@ -21,18 +22,6 @@ constexpr dm_entry bind_entry_rule(int32_t app, int32_t driver, bool has_bind_pa
   if (app == 2 && driver == 2) return dm_entry::none;
   return has_bind_param ? dm_entry::odbc3 : dm_entry::none;
 }
-
-// Stand-in for the date and time code mapping until the shared one lands.
-int16_t _yarvodm_map_c_type(int16_t code, int32_t version) noexcept {
-  const bool v3 = version == 3;
-  switch (code) {
-    case 9: case 91: return v3 ? 91 : 9;
-    case 10: case 92: return v3 ? 92 : 10;
-    case 11: case 93: return v3 ? 93 : 11;
-    default: return code;
-  }
-}
-int16_t _yarvodm_map_sql_type(int16_t code, int32_t version) noexcept { return _yarvodm_map_c_type(code, version); }
 
 // Private copy of the valid C data types until the shared list lands.
 bool dm_valid_c_type(int16_t t) noexcept {
