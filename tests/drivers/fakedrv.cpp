@@ -208,6 +208,12 @@ SQLRETURN store_attr(Call& c, Handle* h, SQLINTEGER attr, Value v) {
   if (attr == SQL_ATTR_CONNECTION_DEAD && h->type == SQL_HANDLE_DBC) {
     return c.fail(h, "HY092", "Invalid attribute/option identifier");
   }
+  if (std::optional<long long> sub = attr_substitute(attr)) {
+    v.number = *sub;
+    h->attrs[attr] = v;
+    c.post(h, "01S02", "Option value changed");
+    return c.done(h, SQL_SUCCESS_WITH_INFO);
+  }
   if (std::optional<int> rc = attr_rc(attr)) {
     if (*rc == SQL_ERROR) return c.fail(h, "HY024", "Invalid attribute value");
     if (*rc == SQL_SUCCESS_WITH_INFO) c.post(h, "01S02", "Option value changed");

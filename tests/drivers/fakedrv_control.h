@@ -63,6 +63,9 @@
   X(void, set_attr_str, (int attr, const char* value))                                 \
   /* Setting this connection or statement attribute (or option) returns rc. */        \
   X(void, script_attr_rc, (int attr, int rc))                                          \
+  /* Setting this attribute (or option) stores value instead of the one given and */  \
+  /* returns SQL_SUCCESS_WITH_INFO with "01S02", as a driver that substitutes one. */ \
+  X(void, substitute_attr, (int attr, long long value))                                \
   /* Text answer of func: SQLNativeSql's translation, the completed connect */         \
   /* string of SQLDriverConnect, the output string of SQLBrowseConnect. */             \
   X(void, script_text, (const char* func, const char* text))                           \

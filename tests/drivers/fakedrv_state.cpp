@@ -61,6 +61,7 @@ struct State {
   std::map<int, int> functions;
   std::map<int, Value> attr_defaults;
   std::map<int, int> attr_rcs;
+  std::map<int, long long> attr_subs;
   std::map<std::string, std::string> texts;
   std::map<std::string, std::deque<std::string>> texts_once;
   std::map<std::string, std::shared_ptr<const Result>> results;
@@ -256,6 +257,13 @@ const Value* attr_default(int attr) {
   State& s = state();
   auto it = s.attr_defaults.find(attr);
   return it == s.attr_defaults.end() ? nullptr : &it->second;
+}
+
+std::optional<long long> attr_substitute(int attr) {
+  const State& s = state();
+  auto it = s.attr_subs.find(attr);
+  if (it == s.attr_subs.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<int> attr_rc(int attr) {
@@ -455,6 +463,7 @@ void fakedrv_reset(void) {
   s.functions.clear();
   s.attr_defaults.clear();
   s.attr_rcs.clear();
+  s.attr_subs.clear();
   s.texts.clear();
   s.texts_once.clear();
   s.results.clear();
@@ -602,6 +611,11 @@ void fakedrv_script_still_executing(const char* func, int times) {
 void fakedrv_script_attr_rc(int attr, int rc) {
   std::lock_guard<std::mutex> g(state().mu);
   state().attr_rcs[attr] = rc;
+}
+
+void fakedrv_substitute_attr(int attr, long long value) {
+  std::lock_guard<std::mutex> g(state().mu);
+  state().attr_subs[attr] = value;
 }
 
 void fakedrv_script_text(const char* func, const char* text) {
