@@ -300,6 +300,7 @@ SQLRETURN free_dbc(Call& c, SQLHDBC hdbc) {
 void close_cursor(Handle* stmt) {
   stmt->cursor.reset();
   stmt->row = -1;
+  stmt->rowset = 0;
   stmt->data_column = 0;
 }
 
@@ -348,31 +349,92 @@ SQLRETURN execute(Call& c, Handle* stmt) {
   if (stmt->cursor) return c.fail(stmt, "24000", "Invalid cursor state");
   stmt->cursor = result_for(stmt->sql);
   stmt->row = -1;
+  stmt->rowset = 0;
   stmt->data_column = 0;
   c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
   return c.done(stmt, SQL_SUCCESS);
 }
 
-// Moves to the next row and fills the bound columns.
-SQLRETURN fetch_next(Call& c, Handle* stmt) {
-  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
-  const Result& r = *stmt->cursor;
-  if (stmt->row + 1 >= static_cast<long>(r.rows.size())) {
-    stmt->row = static_cast<long>(r.rows.size());
-    return c.done(stmt, SQL_NO_DATA);
+// A numeric statement attribute (or option) the application set, else dflt.
+long long stmt_number(const Handle* stmt, SQLINTEGER attr, long long dflt) {
+  auto it = stmt->attrs.find(attr);
+  return it == stmt->attrs.end() ? dflt : it->second.number;
+}
+
+// The size of one element of a column-wise array: the C type's own size for
+// fixed-length types, the buffer length for text and binary.
+size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
+  switch (c_type) {
+    case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_FLOAT: return 4;
+    case SQL_C_SHORT: case SQL_C_SSHORT: case SQL_C_USHORT: return 2;
+    case SQL_C_SBIGINT: case SQL_C_UBIGINT: case SQL_C_DOUBLE: return 8;
+    case SQL_C_TINYINT: case SQL_C_STINYINT: case SQL_C_UTINYINT: case SQL_C_BIT: return 1;
+    default: return capacity > 0 ? static_cast<size_t>(capacity) : 0;
   }
-  ++stmt->row;
-  stmt->data_column = 0;
+}
+
+// Fills the bound columns of one row of the rowset: column-wise (bind_type
+// 0) each column's buffer is an array of elements of its buffer length and
+// its indicators an array of SQLLEN; row-wise each row lies bind_type bytes
+// after the previous one. The bind offset is added to every address.
+bool fill_row(const Handle* stmt, const Result& r, size_t row, size_t i) {
+  const auto bind_type = static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_BIND_TYPE, 0));
+  const auto* offset_ptr = reinterpret_cast<const SQLLEN*>(stmt_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
+  const SQLLEN offset = offset_ptr ? *offset_ptr : 0;
   bool cut = false;
-  for (auto& [col, b] : stmt->bindings) {
+  for (const auto& [col, b] : stmt->bindings) {
     if (col == 0 || col > r.columns.size()) continue;
-    size_t offset = 0;
-    const Put p = put_value(r.rows[static_cast<size_t>(stmt->row)][col - 1u], r.columns[col - 1u].sql_type, b.c_type,
-                            b.buffer, b.capacity, b.indicator, &offset);
+    // A null address is not bound: the offset is added to the others only.
+    auto at = [&](void* base, size_t element) -> char* {
+      if (!base) return nullptr;
+      return static_cast<char*>(base) + offset + i * (bind_type ? bind_type : element);
+    };
+    auto* value = at(b.buffer, element_size(b.c_type, b.capacity));
+    auto* indicator = reinterpret_cast<SQLLEN*>(at(b.indicator, sizeof(SQLLEN)));
+    size_t done = 0;
+    const Put p = put_value(r.rows[row][col - 1u], r.columns[col - 1u].sql_type, b.c_type, value, b.capacity,
+                            indicator, &done);
     cut = cut || p == Put::truncated;
   }
+  return cut;
+}
+
+// Moves to the next rowset of `size` rows and fills the bound columns of
+// each; the row status array gets SQL_ROW_SUCCESS or SQL_ROW_NOROW per row
+// and the count goes to *fetched.
+SQLRETURN fetch_rowset(Call& c, Handle* stmt, size_t size, SQLUSMALLINT* status, SQLULEN* fetched) {
+  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
+  const Result& r = *stmt->cursor;
+  const long first = stmt->row + (stmt->rowset > 0 ? stmt->rowset : 1);
+  size = size > 0 ? size : 1;
+  if (first >= static_cast<long>(r.rows.size())) {
+    stmt->row = static_cast<long>(r.rows.size());
+    stmt->rowset = 0;
+    if (fetched) *fetched = 0;
+    return c.done(stmt, SQL_NO_DATA);
+  }
+  stmt->row = first;
+  stmt->data_column = 0;
+  const size_t got = std::min(size, r.rows.size() - static_cast<size_t>(first));
+  stmt->rowset = static_cast<long>(got);
+  bool cut = false;
+  for (size_t i = 0; i < size; ++i) {
+    if (i < got) cut = fill_row(stmt, r, static_cast<size_t>(first) + i, i) || cut;
+    if (status) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
+  if (fetched) *fetched = got;
   c.num("*Row", stmt->row + 1);
+  c.num("*RowsFetched", static_cast<long long>(got));
   return with_truncation(c, stmt, cut);
+}
+
+// SQLFetch and SQLFetchScroll: the rowset of SQL_ATTR_ROW_ARRAY_SIZE (an
+// ODBC 2 driver's SQLFetch fetches one row) into the application's arrays.
+SQLRETURN fetch_next(Call& c, Handle* stmt, bool rowset) {
+  const auto size = rowset ? static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 1)) : 1;
+  auto* status = rowset ? reinterpret_cast<SQLUSMALLINT*>(stmt_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0)) : nullptr;
+  auto* fetched = rowset ? reinterpret_cast<SQLULEN*>(stmt_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0)) : nullptr;
+  return fetch_rowset(c, stmt, size, status, fetched);
 }
 
 // SQLGetFunctions without a script: the SQL_API_ codes of the names this library exports.
@@ -911,7 +973,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  return fd::fetch_next(c, stmt);
+  return fd::fetch_next(c, stmt, fd::driver_odbc_version() == 3);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orientation, SQLLEN offset,
@@ -922,11 +984,8 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  const SQLRETURN rc = fd::fetch_next(c, stmt);
-  const bool row = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-  fd::put<SQLULEN>(row_count, row ? 1 : 0);
-  if (row) fd::put<SQLUSMALLINT>(row_status, SQL_ROW_SUCCESS);
-  return rc;
+  return fd::fetch_rowset(c, stmt, static_cast<size_t>(fd::stmt_number(stmt, SQL_ROWSET_SIZE, 1)), row_status,
+                          row_count);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMALLINT c_type, SQLPOINTER value,
@@ -1134,15 +1193,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  const SQLRETURN rc = fd::fetch_next(c, stmt);
-  const bool row = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-  if (auto it = stmt->attrs.find(SQL_ATTR_ROWS_FETCHED_PTR); it != stmt->attrs.end() && it->second.number) {
-    *reinterpret_cast<SQLULEN*>(it->second.number) = row ? 1 : 0;
-  }
-  if (auto it = stmt->attrs.find(SQL_ATTR_ROW_STATUS_PTR); it != stmt->attrs.end() && it->second.number && row) {
-    *reinterpret_cast<SQLUSMALLINT*>(it->second.number) = SQL_ROW_SUCCESS;
-  }
-  return rc;
+  return fd::fetch_next(c, stmt, true);
 }
 
 #endif  // FAKEDRV_ODBC3
