@@ -132,6 +132,9 @@ struct dm_stmt : dm_head {
   dm_wbind* wbind_list = nullptr;
   dm_param* params = nullptr;
   uint16_t params_capacity = 0;
+  // SQL_ATTR_ROW_BIND_OFFSET_PTR as the application set it (an SQLULEN*):
+  // the manager adds *row_bind_offset_ptr to every bound address it converts.
+  unsigned long* row_bind_offset_ptr = nullptr;
 };
 
 // The descriptor record; zero-filled at allocation.
