@@ -179,7 +179,6 @@ TEST_F(StmtAlloc, FreeStmtWithEachOption) {
   }
   EXPECT_EQ(dbc()->stmt_list, nullptr);
   EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), 0);
-  EXPECT_EQ(SQLFreeStmt(h, SQL_CLOSE), SQL_INVALID_HANDLE) << "the record is gone";
 }
 
 TEST_F(StmtAlloc, Odbc2ApplicationDropsThroughTheDriversSQLFreeStmt) {

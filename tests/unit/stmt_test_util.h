@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,15 +37,20 @@ inline std::vector<std::string> dbc_states(SQLHDBC h) { return states(SQL_HANDLE
 // connected connection of an application of the given ODBC version.
 class StmtTest : public connect_test::ConfigTest {
  protected:
-  void connect(const std::string& variant, SQLINTEGER app_version = SQL_OV_ODBC3, const std::string& extra = "") {
+  // script, when given, scripts the driver before the connect and again
+  // after the driver's record of the connect is reset.
+  void connect(const std::string& variant, SQLINTEGER app_version = SQL_OV_ODBC3, const std::string& extra = "",
+               const std::function<void(fakedrv::Control&)>& script = {}) {
     data_source("fake", variant, extra);
     drv = connect_test::control(variant);
+    if (script) script(*drv);
     conn = std::make_unique<connect_test::Conn>(app_version);
     ASSERT_TRUE(SQL_SUCCEEDED(conn->connect("fake"))) << drv->call_names();
     drv->reset();
+    if (script) script(*drv);
   }
   void TearDown() override {
-    if (conn) settle();
+    settle();
     conn.reset();  // disconnects, dropping the statements
     drv.reset();
     ConfigTest::TearDown();
@@ -62,6 +68,7 @@ class StmtTest : public connect_test::ConfigTest {
   // disconnected: a pending call completes as its repeated call failing
   // would, a data-at-execution sequence is cancelled.
   void settle() {
+    if (!conn) return;
     if (drv) drv->reset();
     for (dm_stmt* s = dbc()->stmt_list; s != nullptr; s = s->next_in_dbc) {
       if (s->pending_call != 0) yarvo::stmt::after(s, s->pending_call, SQL_ERROR);
