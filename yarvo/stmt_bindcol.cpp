@@ -13,7 +13,7 @@
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_stmt_state.h"
-#include "stmt_typecodes_standin.h"
+#include "dm_typecodes.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -93,7 +93,7 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   if (length < 0) return fail(stmt, en_S1090);
   if (yarvo::stmt::check(stmt, en_SQLBindCol) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const int16_t mapped = yarvo::typecodes::in_version(type, drv::driver_version(dbc));
+  const int16_t mapped = _yarvodm_map_c_type(type, drv::driver_version(dbc));
   void* entry = drv::lookup(dbc, drv::ids::SQLBindCol);
   if (entry == nullptr) return fail(stmt, en_IM001);
 
