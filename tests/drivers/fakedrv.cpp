@@ -294,6 +294,7 @@ SQLRETURN free_dbc(Call& c, SQLHDBC hdbc) {
 void close_cursor(Handle* stmt) {
   stmt->cursor.reset();
   stmt->row = -1;
+  stmt->rowset = 0;
   stmt->data_column = 0;
 }
 
@@ -342,64 +343,92 @@ SQLRETURN execute(Call& c, Handle* stmt) {
   if (stmt->cursor) return c.fail(stmt, "24000", "Invalid cursor state");
   stmt->cursor = result_for(stmt->sql);
   stmt->row = -1;
+  stmt->rowset = 0;
   stmt->data_column = 0;
   c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
   return c.done(stmt, SQL_SUCCESS);
 }
 
-// A statement attribute or option as a number, or fallback when not set.
-long long attr_number(const Handle* stmt, SQLINTEGER attr, long long fallback) {
+// A numeric statement attribute (or option) the application set, else dflt.
+long long stmt_number(const Handle* stmt, SQLINTEGER attr, long long dflt) {
   auto it = stmt->attrs.find(attr);
-  return it != stmt->attrs.end() ? it->second.number : fallback;
+  return it == stmt->attrs.end() ? dflt : it->second.number;
 }
 
-// Rows per fetch: SQL_ATTR_ROW_ARRAY_SIZE for SQLFetch and SQLFetchScroll,
-// SQL_ROWSET_SIZE for SQLExtendedFetch.
-size_t rowset_size(const Handle* stmt, SQLINTEGER attr) {
-  const long long n = attr_number(stmt, attr, 1);
-  return n > 0 ? static_cast<size_t>(n) : 1;
+// The size of one element of a column-wise array: the C type's own size for
+// fixed-length types, the buffer length for text and binary.
+size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
+  switch (c_type) {
+    case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_FLOAT: return 4;
+    case SQL_C_SHORT: case SQL_C_SSHORT: case SQL_C_USHORT: return 2;
+    case SQL_C_SBIGINT: case SQL_C_UBIGINT: case SQL_C_DOUBLE: return 8;
+    case SQL_C_TINYINT: case SQL_C_STINYINT: case SQL_C_UTINYINT: case SQL_C_BIT: return 1;
+    default: return capacity > 0 ? static_cast<size_t>(capacity) : 0;
+  }
 }
 
-// Moves to the next rowset and fills the bound columns of each of its rows:
-// column-wise the elements lie the bound length apart (the indicators one
-// SQLLEN apart), row-wise SQL_ATTR_ROW_BIND_TYPE bytes apart, all after the
-// bind offset. *fetched receives the rows filled; the rows-fetched and row
-// status attributes are written as the driver's rowset fetch does.
-SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE) {
+// Fills the bound columns of one row of the rowset: column-wise (bind_type
+// 0) each column's buffer is an array of elements of its buffer length and
+// its indicators an array of SQLLEN; row-wise each row lies bind_type bytes
+// after the previous one. The bind offset is added to every address.
+bool fill_row(const Handle* stmt, const Result& r, size_t row, size_t i) {
+  const auto bind_type = static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_BIND_TYPE, 0));
+  const auto* offset_ptr = reinterpret_cast<const SQLLEN*>(stmt_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
+  const SQLLEN offset = offset_ptr ? *offset_ptr : 0;
+  bool cut = false;
+  for (const auto& [col, b] : stmt->bindings) {
+    if (col == 0 || col > r.columns.size()) continue;
+    // A null address is not bound: the offset is added to the others only.
+    auto at = [&](void* base, size_t element) -> char* {
+      if (!base) return nullptr;
+      return static_cast<char*>(base) + offset + i * (bind_type ? bind_type : element);
+    };
+    auto* value = at(b.buffer, element_size(b.c_type, b.capacity));
+    auto* indicator = reinterpret_cast<SQLLEN*>(at(b.indicator, sizeof(SQLLEN)));
+    size_t done = 0;
+    const Put p = put_value(r.rows[row][col - 1u], r.columns[col - 1u].sql_type, b.c_type, value, b.capacity,
+                            indicator, &done);
+    cut = cut || p == Put::truncated;
+  }
+  return cut;
+}
+
+// Moves to the next rowset of `size` rows and fills the bound columns of
+// each; the row status array gets SQL_ROW_SUCCESS or SQL_ROW_NOROW per row
+// and the count goes to *fetched.
+SQLRETURN fetch_rowset(Call& c, Handle* stmt, size_t size, SQLUSMALLINT* status, SQLULEN* fetched) {
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   const Result& r = *stmt->cursor;
-  const size_t n = rowset_size(stmt, size_attr);
-  const auto row_size = static_cast<size_t>(attr_number(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
-  const auto* offset_ptr = reinterpret_cast<const SQLULEN*>(attr_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
-  const size_t offset = offset_ptr != nullptr ? *offset_ptr : 0;
-  size_t got = 0;
-  bool cut = false;
-  for (; got < n && stmt->row + 1 < static_cast<long>(r.rows.size()); ++got) {
-    ++stmt->row;
-    for (auto& [col, b] : stmt->bindings) {
-      if (col == 0 || col > r.columns.size()) continue;
-      const size_t data_at = offset + got * (row_size != 0 ? row_size : static_cast<size_t>(b.capacity));
-      const size_t ind_at = offset + got * (row_size != 0 ? row_size : sizeof(SQLLEN));
-      auto* buffer = b.buffer ? static_cast<char*>(b.buffer) + data_at : nullptr;
-      auto* indicator = b.indicator ? reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(b.indicator) + ind_at) : nullptr;
-      size_t part = 0;
-      const Put p = put_value(r.rows[static_cast<size_t>(stmt->row)][col - 1u], r.columns[col - 1u].sql_type,
-                              b.c_type, buffer, b.capacity, indicator, &part);
-      cut = cut || p == Put::truncated;
-    }
-  }
-  stmt->data_column = 0;
-  if (fetched) *fetched = got;
-  if (auto* rows = reinterpret_cast<SQLULEN*>(attr_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0))) *rows = got;
-  if (auto* status = reinterpret_cast<SQLUSMALLINT*>(attr_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0))) {
-    for (size_t i = 0; i < n; ++i) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
-  }
-  if (got == 0) {
+  const long first = stmt->row + (stmt->rowset > 0 ? stmt->rowset : 1);
+  size = size > 0 ? size : 1;
+  if (first >= static_cast<long>(r.rows.size())) {
     stmt->row = static_cast<long>(r.rows.size());
+    stmt->rowset = 0;
+    if (fetched) *fetched = 0;
     return c.done(stmt, SQL_NO_DATA);
   }
+  stmt->row = first;
+  stmt->data_column = 0;
+  const size_t got = std::min(size, r.rows.size() - static_cast<size_t>(first));
+  stmt->rowset = static_cast<long>(got);
+  bool cut = false;
+  for (size_t i = 0; i < size; ++i) {
+    if (i < got) cut = fill_row(stmt, r, static_cast<size_t>(first) + i, i) || cut;
+    if (status) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
+  if (fetched) *fetched = got;
   c.num("*Row", stmt->row + 1);
+  c.num("*RowsFetched", static_cast<long long>(got));
   return with_truncation(c, stmt, cut);
+}
+
+// SQLFetch and SQLFetchScroll: the rowset of SQL_ATTR_ROW_ARRAY_SIZE (an
+// ODBC 2 driver's SQLFetch fetches one row) into the application's arrays.
+SQLRETURN fetch_next(Call& c, Handle* stmt, bool rowset) {
+  const auto size = rowset ? static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 1)) : 1;
+  auto* status = rowset ? reinterpret_cast<SQLUSMALLINT*>(stmt_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0)) : nullptr;
+  auto* fetched = rowset ? reinterpret_cast<SQLULEN*>(stmt_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0)) : nullptr;
+  return fetch_rowset(c, stmt, size, status, fetched);
 }
 
 // SQLGetFunctions without a script: the SQL_API_ codes of the names this library exports.
@@ -938,7 +967,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  return fd::fetch_next(c, stmt);
+  return fd::fetch_next(c, stmt, fd::driver_odbc_version() == 3);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orientation, SQLLEN offset,
@@ -949,13 +978,8 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  size_t got = 0;
-  const SQLRETURN rc = fd::fetch_next(c, stmt, &got, SQL_ROWSET_SIZE);
-  fd::put<SQLULEN>(row_count, got);
-  if (row_status) {
-    for (size_t i = 0; i < fd::rowset_size(stmt, SQL_ROWSET_SIZE); ++i) row_status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
-  }
-  return rc;
+  return fd::fetch_rowset(c, stmt, static_cast<size_t>(fd::stmt_number(stmt, SQL_ROWSET_SIZE, 1)), row_status,
+                          row_count);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMALLINT c_type, SQLPOINTER value,
@@ -1163,7 +1187,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  return fd::fetch_next(c, stmt);
+  return fd::fetch_next(c, stmt, true);
 }
 
 #endif  // FAKEDRV_ODBC3

@@ -71,6 +71,14 @@
   /* SMALLINT, DOUBLE, CHAR(n), VARCHAR(n), WCHAR(n), WVARCHAR(n), DATE, TIME, */      \
   /* TIMESTAMP or a number (the SQL type code) optionally with (size); \N is NULL, */  \
   /* "\," "\;" "\\" escape. NULL table removes the result. 0: table malformed. */       \
+  /* SQLExecDirect, and SQLExecute after SQLPrepare, open the result of their text; */ \
+  /* SQLNumResultCols, SQLDescribeCol and SQLRowCount describe it. SQLFetch (one */    \
+  /* row, or SQL_ATTR_ROW_ARRAY_SIZE rows on an ODBC 3 variant), SQLFetchScroll */     \
+  /* (SQL_ATTR_ROW_ARRAY_SIZE) and SQLExtendedFetch (SQL_ROWSET_SIZE) fill the */      \
+  /* columns bound with SQLBindCol at the buffer length they were given, column- */    \
+  /* wise or row-wise by SQL_ATTR_ROW_BIND_TYPE, each address moved by */              \
+  /* *SQL_ATTR_ROW_BIND_OFFSET_PTR, and set the row status array and rows-fetched */   \
+  /* count (SQL_ROW_NOROW past the end). SQLGetData reads the current row in parts. */ \
   X(int, set_result, (const char* sql, const char* table))                             \
                                                                                        \
   /* Calls inside the driver now, and the most seen at once since reset. */            \
