@@ -46,6 +46,10 @@ TEST_F(TraceOptions, TraceOnWithAFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(set(SQL_OPT_TRACE, SQL_OPT_TRACE_ON), SQL_ERROR);
   EXPECT_EQ(states(), std::vector<std::string>{"IM013"});
   EXPECT_EQ(flag(), 0);
+  EXPECT_EQ(SQLSetConnectAttr(handles_->hdbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0),
+            SQL_ERROR);
+  EXPECT_EQ(states(), std::vector<std::string>{"IM013"});
+  EXPECT_EQ(flag(), 0);
   ASSERT_EQ(set_name(file("t.log")), SQL_SUCCESS);
   EXPECT_EQ(set(SQL_OPT_TRACE, SQL_OPT_TRACE_ON), SQL_SUCCESS);
   EXPECT_EQ(flag(), 1);
