@@ -9,6 +9,7 @@
 #include "dm_drvcall.h"
 #include "dm_pool.h"
 #include "dm_seams.h"
+#include "dm_stmt_handles.h"
 #include "pool_internal.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "dm_pool.h"
 #include "dm_profile.h"
 #include "dm_seams.h"
+#include "dm_stmt_handles.h"
 #include "pool_internal.h"
 
 namespace {
