@@ -1,6 +1,6 @@
 // Placeholders for functions that other pieces of the manager own (pooling,
 // statements, descriptors and bound data). Nothing can create what they would
-// act on yet: no pool record, statement or descriptor is made.
+// act on yet: no statement or descriptor is made.
 // Each owner moves its function out of this file when it lands.
 #include "dm_seams.h"
 

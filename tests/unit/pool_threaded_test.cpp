@@ -57,4 +57,42 @@ TEST_F(PoolThreadedTest, TwoThreadsShareThePoolOfOneEnvironment) {
   EXPECT_EQ(drv->live_handles(SQL_HANDLE_DBC), live_before) << "every driver connection was released";
 }
 
+// A lookup that drops an expired record waits in the driver's disconnect
+// with the mutex released; meanwhile another connect drops and frees the
+// record that the first walk had passed over just before. The first walk
+// must start again from the head, not go on from that freed record.
+TEST_F(PoolThreadedTest, WalkRestartsFromTheHeadAfterADrop) {
+  connect_test::Conn c;
+  for (int i = 0; i < 4; ++i) c.add();
+  // "old": pooled at 0, expires at 60.
+  ASSERT_EQ(connect(c.hdbc(0), "pooled", "old"), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc(0)), SQL_SUCCESS);
+  // "new": pooled at 50 (expires at 110), then its driver connection dies and
+  // the fresh connect fails: a record without a driver connection, in front.
+  clock.at(50);
+  ASSERT_EQ(connect(c.hdbc(1), "pooled", "new"), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc(1)), SQL_SUCCESS);
+  clock.at(55);
+  drv->set_attr_int(SQL_ATTR_CONNECTION_DEAD, SQL_CD_TRUE);
+  drv->script_rc("SQLConnect", SQL_ERROR);
+  ASSERT_EQ(connect(c.hdbc(1), "pooled", "new"), SQL_ERROR);
+  drv->set_attr_int(SQL_ATTR_CONNECTION_DEAD, SQL_CD_FALSE);
+  drv->script_rc("SQLConnect", SQL_SUCCESS);
+  ASSERT_EQ(pool_test::records(c.henv).size(), 2u);
+  ASSERT_FALSE(pool_test::records(c.henv)[0].has_driver_connection);
+
+  clock.at(70);
+  drv->block("SQLDisconnect");
+  SQLRETURN first_rc = SQL_ERROR;
+  std::thread first([&] { first_rc = connect(c.hdbc(2), "pooled", "third"); });
+  ASSERT_EQ(drv->wait_blocked("SQLDisconnect", 5000), 1) << "the walk passed \"new\" and drops \"old\"";
+  clock.at(200);
+  EXPECT_EQ(connect(c.hdbc(3), "pooled", "fourth"), SQL_SUCCESS) << "drops and frees \"new\" meanwhile";
+  drv->release("SQLDisconnect");
+  first.join();
+  EXPECT_EQ(first_rc, SQL_SUCCESS);
+  EXPECT_TRUE(pool_test::records(c.henv).empty());
+  EXPECT_EQ(drv->count_calls("SQLConnect"), 5) << drv->call_names();
+}
+
 }  // namespace
