@@ -75,6 +75,13 @@ void drop_statements(dm_dbc* dbc) {
   }
 }
 
+// The connection lets go of the record it held.
+void release_record(dm_dbc* dbc, dm_dbc* record) {
+  dbc->pool_rec = nullptr;
+  record->pool_rec = nullptr;
+  record->cp_in_use = 0;
+}
+
 }  // namespace
 
 void yarvo::pool::discard_driver_connection(dm_dbc* holder) {
@@ -114,7 +121,12 @@ extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) {
   if (giving && dbc->current_qualifier != nullptr) {
     qualifier.reset(static_cast<char*>(
         yarvo::connopt::copy_string(dbc->current_qualifier.get(), -1, dbc->current_qualifier_wa)));
-    if (qualifier == nullptr) return -1;
+    if (qualifier == nullptr) {
+      // The driver disconnects instead; a record this connection held is
+      // free again, without a driver connection.
+      if (record != nullptr) release_record(dbc, record);
+      return -1;
+    }
   }
   if (record == nullptr) {
     if (!giving) return -1;  // nothing to keep
@@ -138,9 +150,7 @@ extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) {
   dbc->cp_uid.reset();
   dbc->cp_pwd.reset();
   dbc->cp_connstr.reset();
-  dbc->pool_rec = nullptr;
-  record->pool_rec = nullptr;
-  record->cp_in_use = 0;
+  release_record(dbc, record);
   return 0;
 }
 

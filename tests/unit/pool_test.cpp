@@ -396,6 +396,30 @@ TEST_F(PoolingTest, RetryWaitRefusesAttemptsUntilItEnds) {
   EXPECT_EQ(drv->count_calls("SQLConnect"), connects + 2) << "the refreshed record is reused";
 }
 
+TEST_F(PoolingTest, DriverConnectHonoursTheRetryWait) {
+  auto driver_connect = [](SQLHDBC h) {
+    return SQLDriverConnect(h, nullptr, connect_test::narrow("DSN=pooled;UID=u"), SQL_NTS, nullptr, 0, nullptr,
+                            SQL_DRIVER_NOPROMPT);
+  };
+  Conn c;
+  ASSERT_EQ(driver_connect(c.hdbc()), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  drv->set_attr_int(SQL_ATTR_CONNECTION_DEAD, SQL_CD_TRUE);
+  drv->script_rc("SQLDriverConnect", SQL_ERROR);
+  SQLHDBC second = c.add();
+  EXPECT_EQ(driver_connect(second), SQL_ERROR);
+  drv->set_attr_int(SQL_ATTR_CONNECTION_DEAD, SQL_CD_FALSE);
+  drv->script_rc("SQLDriverConnect", SQL_SUCCESS);
+  const int64_t wait_end = records(c.henv)[0].retry_wait;
+  clock.at(20);
+  EXPECT_EQ(driver_connect(second), SQL_ERROR);
+  EXPECT_EQ(states(second), std::vector<std::string>{"08004"});
+  EXPECT_EQ(records(c.henv)[0].retry_wait, wait_end);
+  clock.at(40);
+  EXPECT_EQ(driver_connect(second), SQL_SUCCESS) << testing::PrintToString(states(second));
+  EXPECT_EQ(drv->count_calls("SQLDriverConnect"), 3) << drv->call_names();
+}
+
 TEST_F(PoolingTest, RetryWaitOfZeroLetsTheNextAttemptThrough) {
   write_config("", "0");
   Conn c;
