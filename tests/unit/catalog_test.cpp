@@ -352,3 +352,66 @@ TEST_F(Catalog, NameThatCannotBeConvertedFailsWithS1001) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every member of the family, called in its W form on a narrow driver: each
+// name reaches the driver's narrow entry as a terminated copy of its own
+// argument (non-ASCII text whole, an explicit length honoured), with SQL_NTS.
+TEST_F(Catalog, EveryMemberConvertsItsNamesInOrder) {
+  SQLWCHAR* a = wide(L"\u00e4a");
+  SQLWCHAR* b = wide(L"b\u20ac");
+  SQLWCHAR* c = wide(L"cXYZ");  // given with length 1
+  SQLWCHAR* d = wide(L"d");
+  SQLWCHAR* e = wide(L"e");
+  SQLWCHAR* f = wide(L"f");
+  const char* const utf8[] = {"\xC3\xA4" "a", "b\xE2\x82\xAC", "c", "d", "e", "f"};
+  struct Member {
+    const char* base;
+    std::vector<const char*> args;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+  } const members[] = {
+      {"SQLTables", {"CatalogName", "SchemaName", "TableName", "TableType"},
+       [&](SQLHSTMT h) { return SQLTablesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLColumns", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLColumnPrivileges", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLColumnPrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLProcedureColumns", {"CatalogName", "SchemaName", "ProcName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLProcedureColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLPrimaryKeys", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLPrimaryKeysW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLProcedures", {"CatalogName", "SchemaName", "ProcName"},
+       [&](SQLHSTMT h) { return SQLProceduresW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLTablePrivileges", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLTablePrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLStatistics", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLStatisticsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_INDEX_ALL, SQL_QUICK); }},
+      {"SQLSpecialColumns", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) {
+         return SQLSpecialColumnsW(h, SQL_ROWVER, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_SCOPE_CURROW, SQL_NULLABLE);
+       }},
+      {"SQLForeignKeys",
+       {"PkCatalogName", "PkSchemaName", "PkTableName", "FkCatalogName", "FkSchemaName", "FkTableName"},
+       [&](SQLHSTMT h) {
+         return SQLForeignKeysW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS, e, SQL_NTS, f, SQL_NTS);
+       }},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.base);
+    auto s = open("fakedrv3");
+    ASSERT_EQ(m.call(s->hstmt), SQL_SUCCESS);
+    const int call = s->drv->find_call(m.base, 0);
+    ASSERT_GE(call, 0);
+    EXPECT_STREQ(s->drv->call_name(call), m.base);  // the narrow entry
+    for (size_t i = 0; i < m.args.size(); ++i) {
+      SCOPED_TRACE(m.args[i]);
+      EXPECT_STREQ(s->drv->call_str(call, m.args[i]), utf8[i]);
+      EXPECT_EQ(s->drv->call_int(call, (std::string(m.args[i]) + "Length").c_str()), SQL_NTS);
+    }
+    EXPECT_EQ(s->rec()->stmt_state, SS_CURSOR_OPEN);
+    for (const dm_scratch& slot : s->rec()->scratch) EXPECT_EQ(slot.slot_buffer, nullptr);
+  }
+}
+
+}  // namespace

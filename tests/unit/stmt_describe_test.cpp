@@ -216,3 +216,31 @@ TEST_F(Describe, PendingCallKeepsItsConvertedArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller asking for the name's length only gets it in its own characters:
+// as many as the narrow driver's bytes (never fewer than the characters), or
+// the most bytes a Unicode driver's characters can take in the locale.
+TEST_F(Describe, LengthOnlyAnswersAreInTheCallersCharacters) {
+  {
+    auto s = open("fakedrv3");
+    s->open_cursor("abc:INTEGER;1");
+    SQLSMALLINT length = -1;
+    ASSERT_EQ(SQLDescribeColW(s->hstmt, 1, nullptr, 0, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(length, 3);
+  }
+  {
+    auto s = open("fakedrvw");
+    s->open_cursor("abc:INTEGER;1");
+    SQLSMALLINT length = -1;
+    ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, nullptr, 0, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(3 * MB_CUR_MAX));
+    SQLCHAR name[32];
+    ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, name, sizeof name, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "abc");
+    EXPECT_EQ(length, 3);
+  }
+}
+
+}  // namespace
