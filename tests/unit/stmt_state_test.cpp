@@ -307,17 +307,33 @@ TEST_F(StmtState, CancelOfAnIdleCursorKeepsItOnAnOdbc3Driver) {
   EXPECT_EQ(rec(h)->stmt_state, SS_FETCHED);
 }
 
-TEST_F(StmtState, CancelWithoutADriverEntryIsIM001AndChangesNothing) {
-  // fakedrv3 has SQLCancel; the state of a refused cancel is checked on a
-  // driver failure instead.
+TEST_F(StmtState, RefusedCancelChangesNothing) {
   const SQLHSTMT h = alloc();
   drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
   ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_NEED_DATA);
   drv->script_rc_once("SQLCancel", SQL_ERROR);
   EXPECT_EQ(SQLCancel(h), SQL_ERROR);
   EXPECT_EQ(rec(h)->stmt_state, SS_NEED_DATA);
+  EXPECT_EQ(rec(h)->last_rc, SQL_ERROR);
   EXPECT_EQ(SQLCancel(h), SQL_SUCCESS);
   EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, h), SQL_SUCCESS) << "a cancelled sequence leaves a releasable statement";
+  EXPECT_EQ(SQLCancel(nullptr), SQL_INVALID_HANDLE);
+}
+
+class StmtStateNoCancel : public stmt_test::StmtTest {};
+
+TEST_F(StmtStateNoCancel, CancelWithoutADriverEntryIsIM001AndChangesNothing) {
+  connect("fakedrv3_nocancel");
+  const SQLHSTMT h = alloc();
+  drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_NEED_DATA);
+  EXPECT_EQ(SQLCancel(h), SQL_ERROR);
+  EXPECT_EQ(stmt_states(h), V{"IM001"});
+  EXPECT_EQ(rec(h)->stmt_state, SS_NEED_DATA);
+  // The sequence still ends: the driver's own failure of SQLParamData.
+  drv->script_rc_once("SQLParamData", SQL_ERROR);
+  EXPECT_EQ(fn::param_data(h), SQL_ERROR);
+  EXPECT_EQ(rec(h)->stmt_state, SS_ALLOCATED);
 }
 
 }  // namespace
