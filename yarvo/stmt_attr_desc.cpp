@@ -32,7 +32,8 @@ bool still_allocated_locked(const dm_dbc* dbc, const dm_desc* desc) {
 Choice choose_locked(const dm_stmt* stmt, int role, void* value) {
   dm_desc* implicit = stmt->implicit_desc[role];
   if (value == nullptr) return Choice{};
-  if (implicit != nullptr && value == static_cast<dm_head*>(implicit)) return Choice{0, nullptr, implicit->driver_hdesc};
+  if (implicit != nullptr && value == static_cast<dm_head*>(implicit))
+    return Choice{0, nullptr, implicit->driver_hdesc};
   auto* head = static_cast<dm_head*>(value);
   if (head->handle_tag != DM_TAG_DESC) return Choice{en_HY024};
   auto* desc = static_cast<dm_desc*>(head);
