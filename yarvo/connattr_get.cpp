@@ -78,7 +78,7 @@ SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value,
   const bool wide = width == drv::kWideCall;
   const size_t unit = wide ? sizeof(SQLWCHAR) : 1;
   alignas(SQLWCHAR) unsigned char answer[(kOptionStringChars + 1) * sizeof(SQLWCHAR)] = {};
-  SQLRETURN rc = _yarvodm_GetConnectOption(dbc, option, answer, width);
+  SQLRETURN rc = get_connect_option(dbc, option, answer, width, kOptionStringChars);
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
 
   size_t chars;
