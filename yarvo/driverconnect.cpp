@@ -6,6 +6,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,6 +55,12 @@ bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INF
 rc_t fail(dm_dbc* dbc, int code) {
   dm_push_diag(dbc, code);
   return SQL_ERROR;
+}
+
+// An output string cut to the caller's buffer.
+rc_t truncated(dm_dbc* dbc) {
+  dm_push_diag(dbc, en_01004);
+  return SQL_SUCCESS_WITH_INFO;
 }
 
 // The first value of key in the image, or NULL.
@@ -116,8 +124,8 @@ std::optional<rc_t> take_from_pool(Call& c) {
   if (key == nullptr) return fail(dbc, en_HY001);
   const int taken = _yarvodm_pool_get_conn(dbc, nullptr, nullptr, nullptr, key.get());
   if (taken == SQL_SUCCESS || taken == SQL_SUCCESS_WITH_INFO) {
-    dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa);
     dbc->dbc_state = DBC_CONNECTED;
+    if (dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa)) return truncated(dbc);
     return static_cast<rc_t>(taken);
   }
   if (dbc->pool_rec != nullptr) {
@@ -201,7 +209,10 @@ const void* completed_text(const Call& c, const void* result, const drv::InText&
 // What follows the driver's acceptance: the connection is connected, the
 // options kept while unconnected reach the driver, the completed string (in
 // the driver's width) is saved, and the output string gets its suffix.
-rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix) {
+// completed_len: the completed string's whole length in the caller's units;
+// driver_cut: the driver cut it itself (and said so).
+rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix, std::size_t completed_len,
+               bool driver_cut) {
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
@@ -209,7 +220,9 @@ rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suf
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
-  dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix);
+  // A string that the manager cut (converting it, or by the names it appends) is reported here.
+  if (dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix, completed_len) && !driver_cut)
+    rc = truncated(dbc);
   return rc;
 }
 
@@ -240,30 +253,47 @@ rc_t connect_driver(Call& c) {
 
   SQLSetConfigMode(c.config_mode);  // consumed by the driver's first configuration read
   drv::Result r;
+  // The driver's whole length of its string, in its own units; what the caller gets is set below.
+  constexpr SQLSMALLINT kNoLength = SHRT_MIN;
+  SQLSMALLINT driver_len = kNoLength;
   {
     yarvo::GlobalUnlock unlocked;
     const auto len = static_cast<SQLSMALLINT>(in.length());
     if (wide)
       r = drv::invoke<decltype(SQLDriverConnectW)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.wide(), len,
-                                                   static_cast<SQLWCHAR*>(result), capacity, c.out_len,
+                                                   static_cast<SQLWCHAR*>(result), capacity, &driver_len,
                                                    c.completion);
     else
       r = drv::invoke<decltype(SQLDriverConnect)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.narrow(), len,
-                                                  static_cast<SQLCHAR*>(result), capacity, c.out_len, c.completion);
+                                                  static_cast<SQLCHAR*>(result), capacity, &driver_len, c.completion);
   }
-  if (!r.succeeded()) return r.rc;  // the caller's buffer holds whatever the driver left there
+  if (!r.succeeded()) {
+    if (c.out_len != nullptr && driver_len != kNoLength) *c.out_len = driver_len;
+    return r.rc;  // the caller's buffer holds whatever the driver left there
+  }
   // The driver's warnings outlive the calls the manager makes on the connection next.
   if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
+  const bool driver_cut = c.out != nullptr && driver_len >= capacity;
+  std::size_t completed_len = driver_len > 0 ? static_cast<std::size_t>(driver_len) : 0;
   if (c.out != nullptr) {
-    out.copy_back();
+    SQLSMALLINT converted = 0;
+    const bool conversion_cut = out.copy_back(&converted) != 0;
     if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
+    // Whole in the caller's buffer: its own length there. Cut in converting:
+    // longer than the buffer holds, whatever the conversion counted.
+    if ((out.converted() && !driver_cut) || driver_len == kNoLength) {
+      completed_len = dconn::text_length(c.out, c.wa);
+      if (conversion_cut) completed_len = std::max(completed_len + 1, static_cast<std::size_t>(converted > 0 ? converted : 0));
+    }
   } else if (wide) {
     static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
+    if (driver_len == kNoLength) completed_len = dconn::text_length(own.get(), 'W');
   } else {
     static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (driver_len == kNoLength) completed_len = dconn::text_length(own.get(), 'A');
   }
-  return connected(c, r.rc, completed_text(c, result, in), suffix);
+  return connected(c, r.rc, completed_text(c, result, in), suffix, completed_len, driver_cut);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed

@@ -71,12 +71,16 @@ class Suffix {
 void terminate_within(void* out, int16_t max, char wa) noexcept;
 
 // Appends the suffix to the completed string in the caller's buffer (cut to
-// max units, terminated) and stores the resulting length: bytes for an 'A'
-// call, 4 x the characters for a 'W' call.
-void append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix) noexcept;
+// max units, terminated) and stores the whole string's length, the cut part
+// included: bytes for an 'A' call, characters for a 'W' call. completed: the
+// completed string's whole length in those units. True when the caller's
+// buffer holds less than the whole string.
+bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix,
+                   std::size_t completed) noexcept;
 
 // A pooled connection's answer: the input string copied into the caller's
-// buffer, cut and terminated, with its length by the same rule.
-void copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept;
+// buffer, cut and terminated, with its whole length by the same rule. True
+// when it was cut.
+bool copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept;
 
 }  // namespace yarvo::dconn
