@@ -13,19 +13,11 @@
 
 namespace {
 
-class SqliteConnect : public yarvo_test::TempHomeTest {
+class SqliteConnect : public yarvo_test::SqliteHomeTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    env.set("ODBCINI", file("odbc.ini"));
-    env.set("ODBCINSTINI", file("odbcinst.ini"));
-    yarvo_test::write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + lib + "\n");
-    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" +
-                                                 file("lite.db") + "\n");
+    SqliteHomeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
     ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               SQL_SUCCESS);

@@ -21,22 +21,7 @@ namespace {
 constexpr int kThreads = 8;
 constexpr int kRounds = 15;
 
-class SqliteConnectThreaded : public yarvo_test::TempHomeTest {
- protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    lib_ = yarvo_test::sqlite_driver();
-    if (lib_.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    env.set("ODBCINI", file("odbc.ini"));
-    env.set("ODBCINSTINI", file("odbcinst.ini"));
-    yarvo_test::write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + lib_ + "\n");
-    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" +
-                                                 file("lite.db") + "\nTimeout=5000\n");
-  }
-  std::string lib_;
-};
+using SqliteConnectThreaded = yarvo_test::SqliteHomeTest;
 
 // One thread's connects; returns the number that failed.
 int connect_rounds(int id, const std::string& database) {
@@ -76,7 +61,7 @@ TEST_F(SqliteConnectThreaded, EightThreadsConnectWhileTheDriverReadsTheConfigura
   std::atomic<bool> done{false};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&, i] { failed += connect_rounds(i, file("lite.db")); });
+    threads.emplace_back([&, i] { failed += connect_rounds(i, database()); });
   // Another caller of the installer, as a driver thread would be, the whole time.
   std::thread installer([&] {
     char value[64];
@@ -97,12 +82,12 @@ TEST_F(SqliteConnectThreaded, EightThreadsConnectWhileTheDriverReadsTheConfigura
   EXPECT_GE(n, -1);
   EXPECT_LT(n, YARVO_INST_MAX_ERRORS);
   // One thread alone behaves as before: a value that fills the buffer leaves error 2.
-  const std::string database = file("lite.db");
-  std::vector<char> value(database.size() + 1);
+  const std::string path = database();
+  std::vector<char> value(path.size() + 1);
   ASSERT_EQ(SQLGetPrivateProfileString("lite", "Database", "", value.data(), static_cast<int>(value.size()),
                                        "odbc.ini"),
-            static_cast<int>(database.size()));
-  EXPECT_EQ(std::string(value.data()), database);
+            static_cast<int>(path.size()));
+  EXPECT_EQ(std::string(value.data()), path);
   ASSERT_EQ(numerrors, 0);
   EXPECT_EQ(ierror[0], ODBC_ERROR_INVALID_BUFF_LEN);
   UWORD mode = 7;
