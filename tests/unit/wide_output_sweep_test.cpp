@@ -21,6 +21,19 @@ using connect_test::Conn;
 using guard_sweep::Expect;
 using guard_sweep::Units;
 
+// SQLError(W) on a connection with a message buffer of n characters.
+SQLRETURN sql_error(Conn& c, bool wide, void* buf, long n, long* returned, SQLINTEGER* native) {
+  SQLSMALLINT len = -1;
+  const auto cap = static_cast<SQLSMALLINT>(n);
+  SQLWCHAR wstate[6];
+  SQLCHAR state[6];
+  const SQLRETURN rc =
+      wide ? SQLErrorW(c.henv, c.hdbc(), SQL_NULL_HSTMT, wstate, native, static_cast<SQLWCHAR*>(buf), cap, &len)
+           : SQLError(c.henv, c.hdbc(), SQL_NULL_HSTMT, state, native, static_cast<SQLCHAR*>(buf), cap, &len);
+  *returned = len;
+  return rc;
+}
+
 class WideOutputSweep : public connect_test::ConfigTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // A connection to the fake driver variant, connected.
@@ -93,6 +106,27 @@ TEST_P(WideOutputSweep, NativeSqlCountsCharacters) {
   }
 }
 
+// SQLError(W) on a driver's record: a failed connect for every size, read as
+// an ODBC 2 application would.
+TEST_P(WideOutputSweep, DriverErrorCountsCharacters) {
+  data_source("fake", GetParam());
+  auto drv = connect_test::control(GetParam());
+  const std::string text = "Login failed for user fred";
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "SQLErrorW" : "SQLError");
+    guard_sweep::sweep(Units{wide, false}, Expect{text}, [&](void* buf, long n, long* returned) {
+      drv->push_diag("SQLConnect", "28000", 18456, "Login failed for user fred");
+      drv->script_rc_once("SQLConnect", SQL_ERROR);
+      Conn c(SQL_OV_ODBC2);
+      EXPECT_EQ(c.connect("fake"), SQL_ERROR);
+      SQLINTEGER native = 0;
+      const SQLRETURN rc = sql_error(c, wide, buf, n, returned, &native);
+      EXPECT_EQ(native, 18456);
+      return rc;
+    });
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WideOutputSweep, ::testing::Values("fakedrv3", "fakedrv3w", "fakedrv2"));
 
 using WideManagerSweep = connect_test::ConfigTest;
@@ -109,16 +143,8 @@ TEST_F(WideManagerSweep, ErrorCountsCharacters) {
     guard_sweep::sweep(Units{wide, false}, e, [&](void* buf, long n, long* returned) {
       Conn c;
       EXPECT_EQ(c.connect("missing"), SQL_ERROR);
-      SQLSMALLINT len = -1;
       SQLINTEGER native = 0;
-      const auto cap = static_cast<SQLSMALLINT>(n);
-      SQLWCHAR wstate[6];
-      SQLCHAR state[6];
-      const SQLRETURN rc =
-          wide ? SQLErrorW(c.henv, c.hdbc(), SQL_NULL_HSTMT, wstate, &native, static_cast<SQLWCHAR*>(buf), cap, &len)
-               : SQLError(c.henv, c.hdbc(), SQL_NULL_HSTMT, state, &native, static_cast<SQLCHAR*>(buf), cap, &len);
-      *returned = len;
-      return rc;
+      return sql_error(c, wide, buf, n, returned, &native);
     });
   }
 }
