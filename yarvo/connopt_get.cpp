@@ -3,7 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "connopt_internal.h"
@@ -47,19 +49,34 @@ SQLRETURN put_trace_file(dm_dbc* dbc, void* place, char width, int chars) {
   return whole ? SQL_SUCCESS : cut(dbc);
 }
 
+// A wide string answer the driver wrote into a buffer of a whole option
+// string, copied into the caller's buffer of `chars` characters.
+SQLRETURN copy_wide_answer(dm_dbc* dbc, SQLWCHAR* answer, void* place, int chars) {
+  answer[kOptionStringChars] = 0;
+  const std::size_t n = std::wcslen(answer);
+  const std::size_t kept = std::min(n, static_cast<std::size_t>(chars) - 1);
+  std::wmemcpy(static_cast<SQLWCHAR*>(place), answer, kept);
+  static_cast<SQLWCHAR*>(place)[kept] = 0;
+  return kept < n ? cut(dbc) : SQL_SUCCESS;
+}
+
 // Asks the connected driver, through a buffer of its own width for the string
 // options that need converting back. The driver may write a whole option
 // string of its width there; the caller gets at most `chars` characters.
 SQLRETURN ask_driver(dm_dbc* dbc, uint16_t option, void* place, char width, int chars) {
   const bool driver_wide = drv::unicode(dbc);
-  const bool through_buffer = place != nullptr && (option == kOptTranslateDll || option == kOptCurrentQualifier) &&
-                              drv::width_mismatch(width, driver_wide);
+  const bool text_option = place != nullptr && (option == kOptTranslateDll || option == kOptCurrentQualifier);
+  const bool through_buffer = text_option && drv::width_mismatch(width, driver_wide);
   drv::OutText text(width, driver_wide, through_buffer ? place : nullptr, chars, kOptionStringChars);
   if (!text.ok()) return fail(dbc, en_HY001);
-  void* target = through_buffer ? text.buffer() : place;
 
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetConnectOption,
                                     drv::ids::SQLGetConnectAttr);
+  // A Unicode driver's ODBC 2 call has no length to keep to, and a wide
+  // caller's buffer holds only SQL_MAX_OPTION_STRING_LENGTH bytes.
+  const bool bounce = text_option && !through_buffer && width == drv::kWideCall && e.pick == dm_entry::odbc2;
+  SQLWCHAR answer[kOptionStringChars + 1] = {};
+  void* target = through_buffer ? text.buffer() : bounce ? answer : place;
   drv::Result r;
   if (e.pick == dm_entry::odbc3) {
     if (refused_by_attr_entry(option)) return fail(dbc, en_IM001);
@@ -71,7 +88,9 @@ SQLRETURN ask_driver(dm_dbc* dbc, uint16_t option, void* place, char width, int 
   } else {
     return drv::missing(dbc);
   }
-  if (r.succeeded() && through_buffer && text.copy_back() != 0) return cut(dbc);
+  if (!r.succeeded()) return r;
+  if (through_buffer && text.copy_back() != 0) return cut(dbc);
+  if (bounce && copy_wide_answer(dbc, answer, place, chars) != SQL_SUCCESS) return SQL_SUCCESS_WITH_INFO;
   return r;
 }
 

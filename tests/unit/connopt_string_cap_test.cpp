@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"catalog_wide_of_narrow_driver_fits", "fakedrv2", true, 63},
                       Case{"catalog_wide_of_narrow_odbc3_driver", "fakedrv3", true, 200},
                       Case{"catalog_narrow_of_unicode_driver_long", "fakedrvw", false, 300},
-                      Case{"catalog_narrow_of_unicode_driver_fits", "fakedrvw", false, 255}),
+                      Case{"catalog_narrow_of_unicode_driver_fits", "fakedrvw", false, 255},
+                      // The same width: the driver's SQLGetConnectOptionW is not trusted with the caller's buffer.
+                      Case{"catalog_wide_of_unicode_driver_long", "fakedrvw", true, 100},
+                      Case{"catalog_wide_of_unicode_driver_fits", "fakedrvw", true, 63}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
