@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +42,9 @@ using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
-constexpr std::size_t kDriverSize = 1024;            // a DRIVER value is used up to 1023 bytes
-constexpr std::size_t kDsnCut = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
-constexpr int16_t kOwnBufferChars = 8192;            // the completed string when the caller gives no buffer
+constexpr std::size_t kDriverSize = 1024;              // a DRIVER value holds up to 1023 bytes
+constexpr std::size_t kDsnLimit = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
+constexpr int16_t kOwnBufferChars = 8192;              // the completed string when the caller gives no buffer
 
 struct ImageDone {
   void operator()(dm_cfg* p) const noexcept { _yarvodm_cfg_done(p); }
@@ -162,11 +163,23 @@ rc_t merge_file_data_source(Call& c) {
   return SQL_SUCCESS;
 }
 
-// DSN and DRIVER of the image; the caller's DSN is cut to 32 bytes, the
-// dialog's is not. Keys the image lacks keep what was there.
-void take_dsn_and_driver(Call& c, bool cut_dsn) {
-  if (const char* v = find(c.image.get(), "DRIVER")) c.driver.emplace(v, strnlen(v, kDriverSize - 1));
-  if (const char* v = find(c.image.get(), "DSN")) c.dsn.emplace(cut_dsn ? std::string(v, strnlen(v, kDsnCut)) : v);
+// DSN and DRIVER of the image; keys the image lacks keep what was there. A
+// name cut to its buffer would name another data source or library, so a
+// DRIVER above 1023 bytes, or a DSN of the caller's string above 32 (the
+// dialog's has no limit), is refused instead.
+rc_t take_dsn_and_driver(Call& c, bool limit_dsn) {
+  if (const char* v = find(c.image.get(), "DRIVER")) {
+    if (std::strlen(v) >= kDriverSize) {
+      dm_push_diag(c.dbc, en_00000, "Driver library name is too long");
+      return fail(c.dbc, en_IM003);
+    }
+    c.driver.emplace(v);
+  }
+  if (const char* v = find(c.image.get(), "DSN")) {
+    if (limit_dsn && std::strlen(v) > kDsnLimit) return fail(c.dbc, en_IM010);
+    c.dsn.emplace(v);
+  }
+  return SQL_SUCCESS;
 }
 
 bool must_prompt(const Call& c) {
@@ -194,34 +207,33 @@ rc_t prompt(Call& c) {
   c.replace_string(c.dialog.get());
   if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0)
     return fail(c.dbc, en_HY001);
-  take_dsn_and_driver(c, false);
-  return SQL_SUCCESS;
+  return take_dsn_and_driver(c, false);
 }
 
-// The completed string as the driver wrote it, in the driver's width, for
-// SAVEFILE: the caller's buffer cannot hold one when it has no room, so the
-// string the driver accepted stands for it then.
-const void* completed_text(const Call& c, const void* result, const drv::InText& in) {
-  if (c.out != nullptr && c.out_max <= 0) return in.get();
-  return result;
+// Saves the completed string (in the driver's width) unless the own buffer
+// may have cut it: a cut string would save a cut value and lose later keys.
+bool save_completed(const char* name, const void* completed, bool wide) {
+  const std::size_t n = wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed))
+                             : std::strlen(static_cast<const char*>(completed));
+  return n + 1 < static_cast<std::size_t>(kOwnBufferChars) && _yarvodm_cfg_savefile(name, completed, wide) == 0;
 }
 
 // What follows the driver's acceptance: the connection is connected, the
 // options kept while unconnected reach the driver, the completed string (in
 // the driver's width) is saved, and the output string gets its suffix.
 // completed_len: the completed string's whole length in the caller's units;
-// driver_cut: the driver cut it itself (and said so).
+// driver_reported: the driver cut it itself and said so.
 rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix, std::size_t completed_len,
-               bool driver_cut) {
+               bool driver_reported) {
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
-  if (c.savefile != nullptr && _yarvodm_cfg_savefile(c.savefile.get(), completed, drv::unicode(dbc)) != 0) {
+  if (c.savefile != nullptr && !save_completed(c.savefile.get(), completed, drv::unicode(dbc))) {
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
   // A string that the manager cut (converting it, or by the names it appends) is reported here.
-  if (dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix, completed_len) && !driver_cut)
+  if (dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix, completed_len) && !driver_reported)
     rc = truncated(dbc);
   return rc;
 }
@@ -234,17 +246,20 @@ rc_t connect_driver(Call& c) {
   dconn::Suffix suffix;
   if (!suffix.make(c.wa, c.filedsn.get(), c.savefile.get())) return fail(dbc, en_HY001);
   const drv::InText in(c.wa, wide, c.in.text, c.in.length);
-  drv::OutText out(c.wa, wide, c.out, c.out_max);
-  if (!in.ok() || !out.ok()) return fail(dbc, en_HY001);
-  void* result = out.buffer();
-  int16_t capacity = c.out_max;
+  if (!in.ok()) return fail(dbc, en_HY001);
+  // The driver writes into the caller's buffer itself where it can; into a
+  // buffer of the manager's when there is none, when its width differs, and
+  // with SAVEFILE, which saves the whole completed string whatever room the
+  // caller gave for it. The caller then gets a copy.
+  const bool whole = c.out == nullptr || c.savefile != nullptr;
+  const bool direct = !whole && !drv::width_mismatch(c.wa, wide);
+  const int16_t capacity = whole ? kOwnBufferChars : c.out_max;
   std::unique_ptr<void, drv::FreeDeleter> own;
-  if (c.out == nullptr) {
-    own.reset(std::calloc(kOwnBufferChars + 1, wide ? sizeof(SQLWCHAR) : 1));
+  if (!direct) {
+    own.reset(std::calloc(static_cast<std::size_t>(capacity) + 1, wide ? sizeof(SQLWCHAR) : 1));
     if (own == nullptr) return fail(dbc, en_HY001);
-    result = own.get();
-    capacity = kOwnBufferChars;
   }
+  void* result = direct ? c.out : own.get();
   void* entry = drv::lookup(dbc, drv::ids::SQLDriverConnect);
   if (entry == nullptr) {
     _yarvodm_driverunload(dbc, SQL_OV_ODBC3);
@@ -274,26 +289,22 @@ rc_t connect_driver(Call& c) {
   // The driver's warnings outlive the calls the manager makes on the connection next.
   if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
-  const bool driver_cut = c.out != nullptr && driver_len >= capacity;
-  std::size_t completed_len = driver_len > 0 ? static_cast<std::size_t>(driver_len) : 0;
-  if (c.out != nullptr) {
-    SQLSMALLINT converted = 0;
-    const bool conversion_cut = out.copy_back(&converted) != 0;
-    if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
-    // Whole in the caller's buffer: its own length there. Cut in converting:
-    // longer than the buffer holds, whatever the conversion counted.
-    if ((out.converted() && !driver_cut) || driver_len == kNoLength) {
-      completed_len = dconn::text_length(c.out, c.wa);
-      if (conversion_cut) completed_len = std::max(completed_len + 1, static_cast<std::size_t>(converted > 0 ? converted : 0));
-    }
-  } else if (wide) {
-    static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
-    if (driver_len == kNoLength) completed_len = dconn::text_length(own.get(), 'W');
+  // A driver that cut its string gave the best length there is of the
+  // whole; one that also warned leaves no second "01004" to the manager.
+  const bool driver_cut = driver_len >= capacity;
+  const std::size_t driver_whole = driver_len > 0 ? static_cast<std::size_t>(driver_len) : 0;
+  std::size_t completed_len;
+  if (direct) {
+    dconn::terminate_within(c.out, c.out_max, c.wa);
+    if (driver_len != kNoLength) completed_len = driver_whole;
+    else completed_len = c.out_max > 0 ? dconn::text_length(c.out, c.wa) : 0;
   } else {
-    static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
-    if (driver_len == kNoLength) completed_len = dconn::text_length(own.get(), 'A');
+    if (wide) static_cast<SQLWCHAR*>(own.get())[capacity] = L'\0';
+    else static_cast<char*>(own.get())[capacity] = '\0';
+    completed_len = dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa);
+    if (driver_cut) completed_len = std::max(completed_len, driver_whole);
   }
-  return connected(c, r.rc, completed_text(c, result, in), suffix, completed_len, driver_cut);
+  return connected(c, r.rc, result, suffix, completed_len, driver_cut && r.rc == SQL_SUCCESS_WITH_INFO);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed
@@ -310,7 +321,7 @@ rc_t connect_from_string(Call& c) {
   }
   if (const std::optional<rc_t> pooled = take_from_pool(c)) return *pooled;
   if (const rc_t rc = merge_file_data_source(c); rc != SQL_SUCCESS) return rc;
-  take_dsn_and_driver(c, true);
+  if (const rc_t rc = take_dsn_and_driver(c, true); rc != SQL_SUCCESS) return rc;
 
   if (c.completion > SQL_DRIVER_COMPLETE_REQUIRED) return fail(dbc, en_S1110);
   if (c.completion == SQL_DRIVER_NOPROMPT && !c.dsn && !c.driver) return fail(dbc, en_IM007);

@@ -76,6 +76,9 @@ bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suff
   const auto cap = static_cast<std::size_t>(max);
   terminate_within(out, max, wa);
   std::size_t used = bounded_length(out, cap, wa);
+  // A string already cut (a conversion may stop short of the end) takes no
+  // names after it: the caller's text stays a beginning of the whole.
+  if (used < completed) return true;
   if (wa == kWideCall) {
     if (const SQLWCHAR* s = suffix.wide(); s != nullptr)
       used = append_cut(static_cast<SQLWCHAR*>(out), used, cap, s, suffix_len);

@@ -285,7 +285,7 @@ TEST_F(DriverConnectTest, TheStringChoosesDataSourceOrDriver) {
       {"driver name with an opening brace only", "DRIVER={Fake Two", "fakedrv2"},
       {"driver as a library path", "DRIVER=" + library("fakedrv3"), "fakedrv3"},
       {"a DRIVER wins over the data source's Driver", "DSN=a;DRIVER={Fake Two}", "fakedrv2"},
-      {"a data source name is cut to 32 bytes", "DSN=" + name32 + "TOOLONG", "fakedrva"},
+      {"a data source name of 32 bytes", "DSN=" + name32, "fakedrva"},
   };
   for (const Choice& k : cases) {
     SCOPED_TRACE(k.name);
