@@ -6,6 +6,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -55,6 +57,12 @@ bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INF
 rc_t fail(dm_dbc* dbc, int code) {
   dm_push_diag(dbc, code);
   return SQL_ERROR;
+}
+
+// An output string cut to the caller's buffer.
+rc_t truncated(dm_dbc* dbc) {
+  dm_push_diag(dbc, en_01004);
+  return SQL_SUCCESS_WITH_INFO;
 }
 
 // The first value of key in the image, or NULL.
@@ -118,8 +126,8 @@ std::optional<rc_t> take_from_pool(Call& c) {
   if (key == nullptr) return fail(dbc, en_HY001);
   const int taken = _yarvodm_pool_get_conn(dbc, nullptr, nullptr, nullptr, key.get());
   if (taken == SQL_SUCCESS || taken == SQL_SUCCESS_WITH_INFO) {
-    dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa);
     dbc->dbc_state = DBC_CONNECTED;
+    if (dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa)) return truncated(dbc);
     return static_cast<rc_t>(taken);
   }
   if (dbc->pool_rec != nullptr) {
@@ -214,7 +222,10 @@ bool save_completed(const char* name, const void* completed, bool wide) {
 // What follows the driver's acceptance: the connection is connected, the
 // options kept while unconnected reach the driver, the completed string (in
 // the driver's width) is saved, and the output string gets its suffix.
-rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix) {
+// completed_len: the completed string's whole length in the caller's units;
+// driver_reported: the driver cut it itself and said so.
+rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix, std::size_t completed_len,
+               bool driver_reported) {
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
@@ -222,7 +233,9 @@ rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suf
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
-  dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix);
+  // A string that the manager cut (converting it, or by the names it appends) is reported here.
+  if (dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix, completed_len) && !driver_reported)
+    rc = truncated(dbc);
   return rc;
 }
 
@@ -233,21 +246,21 @@ rc_t connect_driver(Call& c) {
   const bool wide = drv::unicode(dbc);
   dconn::Suffix suffix;
   if (!suffix.make(c.wa, c.filedsn.get(), c.savefile.get())) return fail(dbc, en_HY001);
-  // SAVEFILE saves the whole completed string, whatever room the caller gave
-  // for it: the driver writes into an own buffer then, the caller gets a copy.
-  const bool own_result = c.out == nullptr || c.savefile != nullptr;
   const drv::InText in(c.wa, wide, c.in.text, c.in.length);
-  drv::OutText out(c.wa, wide, own_result ? nullptr : c.out, c.out_max);
-  if (!in.ok() || !out.ok()) return fail(dbc, en_HY001);
-  void* result = out.buffer();
-  int16_t capacity = c.out_max;
+  if (!in.ok()) return fail(dbc, en_HY001);
+  // The driver writes into the caller's buffer itself where it can; into a
+  // buffer of the manager's when there is none, when its width differs, and
+  // with SAVEFILE, which saves the whole completed string whatever room the
+  // caller gave for it. The caller then gets a copy.
+  const bool whole = c.out == nullptr || c.savefile != nullptr;
+  const bool direct = !whole && !drv::width_mismatch(c.wa, wide);
+  const int16_t capacity = whole ? kOwnBufferChars : c.out_max;
   std::unique_ptr<void, drv::FreeDeleter> own;
-  if (own_result) {
-    own.reset(std::calloc(kOwnBufferChars + 1, wide ? sizeof(SQLWCHAR) : 1));
+  if (!direct) {
+    own.reset(std::calloc(static_cast<std::size_t>(capacity) + 1, wide ? sizeof(SQLWCHAR) : 1));
     if (own == nullptr) return fail(dbc, en_HY001);
-    result = own.get();
-    capacity = kOwnBufferChars;
   }
+  void* result = direct ? c.out : own.get();
   void* entry = drv::lookup(dbc, drv::ids::SQLDriverConnect);
   if (entry == nullptr) {
     _yarvodm_driverunload(dbc, SQL_OV_ODBC3);
@@ -256,34 +269,43 @@ rc_t connect_driver(Call& c) {
 
   SQLSetConfigMode(c.config_mode);  // consumed by the driver's first configuration read
   drv::Result r;
+  // The driver's whole length of its string, in its own units; what the caller gets is set below.
+  constexpr SQLSMALLINT kNoLength = SHRT_MIN;
+  SQLSMALLINT driver_len = kNoLength;
   {
     yarvo::GlobalUnlock unlocked;
     const auto len = static_cast<SQLSMALLINT>(in.length());
     if (wide)
       r = drv::invoke<decltype(SQLDriverConnectW)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.wide(), len,
-                                                   static_cast<SQLWCHAR*>(result), capacity, c.out_len,
+                                                   static_cast<SQLWCHAR*>(result), capacity, &driver_len,
                                                    c.completion);
     else
       r = drv::invoke<decltype(SQLDriverConnect)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.narrow(), len,
-                                                  static_cast<SQLCHAR*>(result), capacity, c.out_len, c.completion);
+                                                  static_cast<SQLCHAR*>(result), capacity, &driver_len, c.completion);
   }
-  if (!r.succeeded()) return r.rc;  // the caller's buffer holds whatever the driver left there
+  if (!r.succeeded()) {
+    if (c.out_len != nullptr && driver_len != kNoLength) *c.out_len = driver_len;
+    return r.rc;  // the caller's buffer holds whatever the driver left there
+  }
   // The driver's warnings outlive the calls the manager makes on the connection next.
   if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
-  rc_t rc = r.rc;
-  if (!own_result) {
-    out.copy_back();
-    if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
+  // A driver that cut its string gave the best length there is of the
+  // whole; one that also warned leaves no second "01004" to the manager.
+  const bool driver_cut = driver_len >= capacity;
+  const std::size_t driver_whole = driver_len > 0 ? static_cast<std::size_t>(driver_len) : 0;
+  std::size_t completed_len;
+  if (direct) {
+    dconn::terminate_within(c.out, c.out_max, c.wa);
+    if (driver_len != kNoLength) completed_len = driver_whole;
+    else completed_len = c.out_max > 0 ? dconn::text_length(c.out, c.wa) : 0;
   } else {
-    if (wide) static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
-    else static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
-    if (c.out != nullptr && dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa)) {
-      dm_push_diag(dbc, en_01004);
-      rc = SQL_SUCCESS_WITH_INFO;
-    }
+    if (wide) static_cast<SQLWCHAR*>(own.get())[capacity] = L'\0';
+    else static_cast<char*>(own.get())[capacity] = '\0';
+    completed_len = dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa);
+    if (driver_cut) completed_len = std::max(completed_len, driver_whole);
   }
-  return connected(c, rc, result, suffix);
+  return connected(c, r.rc, result, suffix, completed_len, driver_cut && r.rc == SQL_SUCCESS_WITH_INFO);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed

@@ -116,7 +116,7 @@ SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_h
 
 SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
                        SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width, bool set_len) {
+                       char width) {
   const bool wide = driver_wide(dbc);
   DriverText st(wide, width, state, 6, true);
   DriverText text(wide, width, msg, cb);
@@ -125,11 +125,11 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
                                          text.buffer(), cb, pcb);
   if (ok_rc(rc)) {
     st.copy_back(nullptr);
-    // SQLError counts characters in either width, so the driver's count
-    // needs no scaling.
+    // SQLError counts characters in either width; a converted text counts
+    // the caller's characters unless the driver cut it.
     SQLSMALLINT converted = 0;
     text.copy_back(&converted);
-    if (set_len && pcb != nullptr && yarvo::drv::width_mismatch(width, wide))
+    if (pcb != nullptr && yarvo::drv::width_mismatch(width, wide))
       *pcb = full_length(converted, *pcb, cb, msg != nullptr);
   }
   return rc;

@@ -97,12 +97,11 @@ class DriverText {
 // passed straight through (in the driver's width). Under the driver lock.
 SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
                             SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb);
-// The same, into the caller's buffers of the caller's width. set_len: a
-// converted message also reports its length through pcb (otherwise pcb holds
-// what the driver stored).
+// The same, into the caller's buffers of the caller's width; a converted
+// message reports its whole length in the caller's characters through pcb.
 SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
                        SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width, bool set_len = false);
+                       char width);
 // The driver's SQLGetDiagRec (proc) into the caller's buffers.
 SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
                          SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,

@@ -1,8 +1,8 @@
-// Driver records held by the manager: the warnings of a connect, read out
-// before the manager's own calls clear them, and the current record of a
-// driver read through its destructive SQLError, so all its fields stay readable.
+// Driver records held by the manager: a connect's warnings, read before its own
+// calls clear them, and the record a driver's destructive SQLError gave up.
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <vector>
 
 #include "dm_conv.h"
@@ -23,11 +23,13 @@ namespace {
 // Message room of a first read; a longer message of SQLGetDiagRec is read again.
 constexpr SQLSMALLINT kMessageUnits = 1024;
 
-KeptDiags& kept_or_new(dm_head* h, bool wide, bool complete) {
-  if (h->kept_diags == nullptr) h->kept_diags.reset(new dm_kept_diags);
-  KeptDiags& k = *h->kept_diags;
-  k.wide = wide;
-  k.complete = complete;
+// The handle's kept records, made when missing; NULL when out of memory.
+KeptDiags* kept_or_new(dm_head* h, bool wide, bool complete) {
+  if (h->kept_diags == nullptr) h->kept_diags.reset(new (std::nothrow) dm_kept_diags);
+  KeptDiags* k = h->kept_diags.get();
+  if (k == nullptr) return nullptr;
+  k->wide = wide;
+  k->complete = complete;
   return k;
 }
 
@@ -103,19 +105,28 @@ void keep_driver_records(dm_dbc* dbc) {
   if (e.kind == RecordCall::None) return;
   const bool wide = driver_wide(dbc);
   const Source src{e, SQL_HANDLE_DBC, dbc->driver_hdbc, dbc->driver_hdbc, nullptr};
-  std::deque<KeptRecord> records;
-  for (SQLSMALLINT rec = 1; rec <= DM_MAX_DIAG_RECS; ++rec) {
-    KeptRecord r;
-    if (!ok_rc(read_record(dbc, src, rec, wide, &r))) break;
-    records.push_back(std::move(r));
+  try {
+    std::deque<KeptRecord> records;
+    for (SQLSMALLINT rec = 1; rec <= DM_MAX_DIAG_RECS; ++rec) {
+      KeptRecord r;
+      if (!ok_rc(read_record(dbc, src, rec, wide, &r))) break;
+      records.push_back(std::move(r));
+    }
+    if (records.empty()) return;
+    if (KeptDiags* k = kept_or_new(dbc, wide, true)) k->records = std::move(records);
+  } catch (const std::bad_alloc&) {
+    dbc->kept_diags.reset();  // out of memory: the records stay with the driver
   }
-  if (!records.empty()) kept_or_new(dbc, wide, true).records = std::move(records);
 }
 
 SQLRETURN read_driver_record(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec,
                              KeptRecord* out) {
   const Source src{{RecordCall::DiagRec, proc}, type, drv_handle, nullptr, nullptr};
-  return read_record(dbc, src, rec, driver_wide(dbc), out);
+  try {
+    return read_record(dbc, src, rec, driver_wide(dbc), out);
+  } catch (const std::bad_alloc&) {
+    return SQL_ERROR;
+  }
 }
 
 const KeptRecord* kept_first_by_error(dm_head* h, dm_dbc* dbc, void* proc, SQLRETURN* rc) {
@@ -127,13 +138,22 @@ const KeptRecord* kept_first_by_error(dm_head* h, dm_dbc* dbc, void* proc, SQLRE
   const bool is_stmt = h->handle_tag == DM_TAG_STMT;
   const Source src{{RecordCall::Error, proc}, 0, nullptr, is_stmt ? nullptr : dbc->driver_hdbc,
                    is_stmt ? driver_handle_of(h) : nullptr};
-  KeptRecord r;
-  *rc = read_record(dbc, src, 1, wide, &r);
-  h->last_rc = *rc;
-  if (!ok_rc(*rc)) return nullptr;
-  KeptDiags& k = kept_or_new(h, wide, false);
-  k.records.push_back(std::move(r));
-  return &k.records.front();
+  try {
+    KeptRecord r;
+    *rc = read_record(dbc, src, 1, wide, &r);
+    h->last_rc = *rc;
+    if (!ok_rc(*rc)) return nullptr;
+    KeptDiags* k = kept_or_new(h, wide, false);
+    if (k == nullptr) {
+      *rc = SQL_ERROR;
+      return nullptr;
+    }
+    k->records.push_back(std::move(r));
+    return &k->records.front();
+  } catch (const std::bad_alloc&) {
+    *rc = SQL_ERROR;
+    return nullptr;
+  }
 }
 
 SQLRETURN put_kept_text(const KeptDiags& k, const KeptRecord& r, bool message, SQLPOINTER dst, SQLSMALLINT cap,

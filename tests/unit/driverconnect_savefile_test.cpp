@@ -97,6 +97,76 @@ TEST_F(SaveFileConnect, TheCallersCopyNeverPassesItsBuffer) {
   }
 }
 
+// Every output path at once: SAVEFILE alone, with FILEDSN, and FILEDSN alone
+// (the driver writing into the caller's buffer itself), each width of
+// caller and driver, a text that converts unevenly, no buffer and every kind
+// of size. The length is the whole string's in the caller's units (bytes for
+// SQLDriverConnect, characters for SQLDriverConnectW), and a cut output is
+// reported with exactly one "01004".
+TEST_F(SaveFileConnect, TheWholeLengthInTheCallersUnitsAndOneWarningWhenCut) {
+  const std::string completed = "UID=jos\xc3\xa9;CITY=K\xc3\xb6ln;DATABASE=" + kDatabase;
+  for (const char* variant : {"fakedrv3", "fakedrv3w"}) {
+    auto drv = connect_test::control(variant);
+    drv->script_text("SQLDriverConnect", completed.c_str());
+    write_odbc_ini(section("fake", library(variant)));
+    const std::string dsn_file = file(std::string(variant) + "-from.dsn");
+    yarvo_test::write_file(dsn_file, "[ODBC]\nDRIVER=" + library(variant) + "\n");
+    struct Mode {
+      bool filedsn, savefile;
+    };
+    for (const Mode m : {Mode{false, true}, Mode{true, true}, Mode{true, false}}) {
+      for (const char width : {'A', 'W'}) {
+        const std::string save = file(std::string(variant) + "-" + width + (m.filedsn ? "-f" : "") + ".dsn");
+        const std::string in = (m.filedsn ? "FILEDSN=" + dsn_file : std::string("DSN=fake")) +
+                               (m.savefile ? ";SAVEFILE=" + save : "");
+        const std::string whole =
+            completed + (m.filedsn ? ";FILEDSN=" + dsn_file : "") + (m.savefile ? ";SAVEFILE=" + save : "");
+        const auto units = static_cast<SQLSMALLINT>(width == 'W' ? dconn_test::widen(whole).size() : whole.size());
+        const SQLSMALLINT no_buffer = -1;
+        for (const SQLSMALLINT max : {no_buffer, SQLSMALLINT(0), SQLSMALLINT(1), SQLSMALLINT(9), SQLSMALLINT(units - 1),
+                                      units, SQLSMALLINT(units + 1), SQLSMALLINT(512)}) {
+          SCOPED_TRACE(std::string(variant) + " " + width + (m.filedsn ? " FILEDSN" : "") +
+                       (m.savefile ? " SAVEFILE" : "") + " max " +
+                       std::to_string(max));
+          Conn c;
+          Outcome o;
+          if (max == no_buffer) {
+            const std::wstring win = dconn_test::widen(in);
+            o.rc = width == 'W' ? SQLDriverConnectW(c.hdbc(), nullptr, const_cast<SQLWCHAR*>(win.c_str()), SQL_NTS,
+                                                    nullptr, 0, &o.length, SQL_DRIVER_NOPROMPT)
+                                : SQLDriverConnect(c.hdbc(), nullptr, connect_test::narrow(in.c_str()), SQL_NTS,
+                                                   nullptr, 0, &o.length, SQL_DRIVER_NOPROMPT);
+            o.states = connect_test::states(c.hdbc());
+          } else {
+            o = driver_connect(c.hdbc(), in, SQL_DRIVER_NOPROMPT, max, width);
+          }
+          const bool cut = max != no_buffer && max <= units;
+          EXPECT_EQ(o.rc, cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS) << testing::PrintToString(o.states);
+          EXPECT_EQ(std::count(o.states.begin(), o.states.end(), "01004"), cut ? 1 : 0)
+              << testing::PrintToString(o.states);
+          // A driver of the other width that had to cut the string itself
+          // counted it in its own units, and may have cut inside a
+          // character: the manager never saw it whole.
+          const bool converted = (width == 'W') != (std::string(variant) == "fakedrv3w");
+          const bool driver_cut = !m.savefile && max <= static_cast<SQLSMALLINT>(completed.size());
+          if (converted && driver_cut) continue;
+          EXPECT_EQ(o.length, units);
+          if (max > 0) {
+            EXPECT_EQ(whole.rfind(o.out, 0), 0u) << o.out;
+            if (!cut) {
+              EXPECT_EQ(o.out, whole);
+            }
+          }
+          if (m.savefile) {
+            EXPECT_EQ(saved_value(save, "DATABASE"), kDatabase);
+            EXPECT_EQ(saved_value(save, "CITY"), "K\xc3\xb6ln");
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SaveFileConnect, EveryPasswordKeyIsLeftOut) {
   auto drv = connect_test::control("fakedrv3");
   drv->script_text("SQLDriverConnect",
