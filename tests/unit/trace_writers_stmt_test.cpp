@@ -5,6 +5,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "../../yarvo/trace/trace_writers.h"
@@ -190,6 +192,41 @@ TEST_F(TraceWritersStmt, DescribeAndAttributeWritersDecodeTheirAnswers) {
             }),
             exit("SQLGetStmtAttr", SQL_ERROR) + attr_args + place("SQLINTEGER", &attr_len) +
                 exit("SQLGetStmtAttrW", SQL_ERROR) + attr_args + place("SQLINTEGER", &attr_len, 0));
+}
+
+TEST_F(TraceWritersStmt, ColAttributeTextAnswersAreReadOnlyWithinTheBuffer) {
+  const SQLHSTMT stmt = fake_handle(0x1234);
+  // Exactly sized and unterminated: a read past the 8 bytes is caught by the address sanitizer.
+  const auto name = std::make_unique<char[]>(8);
+  std::memcpy(name.get(), "customer", 8);
+  SQLLEN numeric = 0;
+  const std::string args =
+      handle("SQLHSTMT", stmt) + value("SQLUSMALLINT", 1) + value("SQLUSMALLINT", "1011 (SQL_DESC_NAME)");
+  struct Case {
+    SQLSMALLINT buffer_length, written;
+    std::string shown;  // the box, or nothing when the answer is not read
+  } cases[] = {
+      {8, 40, box("customer")},  // a cut answer: as much as the buffer holds
+      {8, 3, box("cus")},
+      {8, SQL_NTS, ""},  // no measuring up to a terminator the buffer may lack
+      {-9, 40, ""},      // no buffer length: no text
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.written);
+    SQLSMALLINT written = k.written;
+    const std::string record = capture([&] {
+      trace_SQLColAttribute(TRACE_PHASE_EXIT, SQL_SUCCESS, stmt, 1, SQL_DESC_NAME, name.get(), k.buffer_length,
+                            &written, &numeric);
+    });
+    const std::string len = star("SQLINTEGER", std::to_string(k.buffer_length));
+    // A text answer has the text printer's pointer line in place of the buffer's.
+    const std::string buffer = k.shown.empty() ? value("SQLPOINTER", ptr(name.get())) : place("SQLCHAR", name.get());
+    const std::string tail = k.shown.empty()
+                                 ? place("SQLSMALLINT", &written) + place("SQLLEN", &numeric)
+                                 : len + place("SQLSMALLINT", &written, k.written) + place("SQLLEN", &numeric);
+    EXPECT_EQ(record,
+              exit("SQLColAttribute", SQL_SUCCESS) + args + buffer + k.shown + (k.shown.empty() ? len : "") + tail);
+  }
 }
 
 TEST_F(TraceWritersStmt, CatalogFunctionsShowEveryNameAndOption) {
