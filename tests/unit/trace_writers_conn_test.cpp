@@ -5,11 +5,13 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "../../yarvo/trace/trace_writers.h"
+#include "dm_aforms.h"
 #include "getinfo_test_util.h"
 #include "trace_writer_lines_util.h"
 
@@ -302,6 +304,37 @@ TEST_F(TraceWritersConn, AttributesAndOptionsShowCodesByNameAndValuesAsPointers)
                 handle("SQLHDBC", dbc) + value("SQLUSMALLINT", "104 (SQL_OPT_TRACE)") + value("SQLULEN", 1) +
                 exit("SQLGetConnectOptionW", SQL_SUCCESS) + handle("SQLHDBC", dbc) +
                 value("SQLUSMALLINT", "65535 (unknown connection attribute)") + value("SQLPOINTER", ptr(&value_place)));
+}
+
+TEST_F(TraceWritersConn, PlainAndAFormsShareTheNarrowRecordsAndTheWFormHasItsOwn) {
+  yarvo_test::write_file(std::getenv("SYSODBCINI"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=SQLite\n");
+  SQLHENV henv = SQL_NULL_HENV;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
+  SQLCHAR name[16], desc[16];
+  SQLWCHAR wname[16], wdesc[16];
+  SQLSMALLINT name_len = 0, desc_len = 0;
+  const std::string trace = traced([&] {
+    EXPECT_EQ(SQLDataSources(henv, SQL_FETCH_FIRST, name, 16, &name_len, desc, 16, &desc_len), SQL_SUCCESS);
+    EXPECT_EQ(SQLDataSourcesA(henv, SQL_FETCH_FIRST, name, 16, &name_len, desc, 16, &desc_len), SQL_SUCCESS);
+    EXPECT_EQ(SQLDataSourcesW(henv, SQL_FETCH_FIRST, wname, 16, &name_len, wdesc, 16, &desc_len), SQL_SUCCESS);
+  });
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv), SQL_SUCCESS);
+  const std::string narrow_args = handle("SQLHENV", henv) + value("SQLUSMALLINT", "2 (SQL_FETCH_FIRST)") +
+                                  place("SQLCHAR", name) + value("SQLSMALLINT", 16) + place("SQLSMALLINT", &name_len) +
+                                  place("SQLCHAR", desc) + value("SQLSMALLINT", 16) + place("SQLSMALLINT", &desc_len);
+  const std::string narrow_exit = handle("SQLHENV", henv) + value("SQLUSMALLINT", "2 (SQL_FETCH_FIRST)") +
+                                  place("SQLCHAR", name) + box("lite") + value("SQLSMALLINT", 16) +
+                                  place("SQLSMALLINT", &name_len, 4) + place("SQLCHAR", desc) + box("SQLite") +
+                                  value("SQLSMALLINT", 16) + place("SQLSMALLINT", &desc_len, 6);
+  const std::string narrow = enter("SQLDataSources") + narrow_args + exit("SQLDataSources", SQL_SUCCESS) + narrow_exit;
+  const size_t first = trace.find(narrow);
+  ASSERT_NE(first, std::string::npos) << trace;
+  EXPECT_NE(trace.find(narrow, first + narrow.size()), std::string::npos) << "the A form's records\n" << trace;
+  EXPECT_NE(trace.find(exit("SQLDataSourcesW", SQL_SUCCESS) + handle("SQLHENV", henv) +
+                       value("SQLUSMALLINT", "2 (SQL_FETCH_FIRST)") + place("SQLWCHAR", wname) + box("lite")),
+            std::string::npos)
+      << trace;
 }
 
 }  // namespace
