@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <type_traits>
 
 namespace yarvo::trace::writers {
@@ -52,28 +53,50 @@ enum class Op : uint8_t {
   Data,            // 4: C type, buffer, buffer length, indicator place of SQLGetData
 };
 
-// The number of the call's arguments an op takes.
-constexpr size_t args_of(Op op) noexcept {
+// The call's arguments an op takes, one letter each: 'i' a number, 'p' any
+// pointer, '2', '4' or '8' a pointer to a number of that many bytes.
+constexpr const char* slots_of(Op op) noexcept {
   switch (op) {
+    case Op::Handle:
+    case Op::HandleOut:
+    case Op::Pointer:
+    case Op::SqlState:
+      return "p";
     case Op::TypedHandle:
+      return "ip";
+    case Op::SmallIntP:
+    case Op::USmallIntP:
+    case Op::SqlTypeP:
+    case Op::DescNull:
+      return "2";
+    case Op::IntegerP:
+      return "4";
+    case Op::LenP:
+    case Op::ULenP:
+      return "8";
     case Op::TypeAndSubtype:
+      return "22";
     case Op::InText:
     case Op::Password:
     case Op::ConnStrIn:
-    case Op::FuncResult:
-      return 2;
+      return "pi";
     case Op::OutText:
     case Op::ConnStrOut:
+      return "pi2";
     case Op::NativeSqlOut:
-      return 3;
-    case Op::Data:
-      return 4;
+      return "pi4";
     case Op::ColAttr3:
-      return 5;
+      return "ipi28";
+    case Op::FuncResult:
+      return "i2";
+    case Op::Data:
+      return "ipi8";
     default:
-      return 1;
+      return "i";
   }
 }
+
+constexpr size_t args_of(Op op) noexcept { return std::char_traits<char>::length(slots_of(op)); }
 
 // One group of lines. The show rules apply to the op's place (for an output
 // text, its length place; the text itself always shows on success), with
@@ -99,6 +122,37 @@ constexpr size_t args_of(const Desc& d) noexcept {
   return n;
 }
 
+// The letter of slots_of() that the i-th argument of d takes, or 0 past the end.
+constexpr char slot_at(const Desc& d, size_t i) noexcept {
+  for (const Arg& a : d.args) {
+    const size_t n = args_of(a.op);
+    if (i < n) return slots_of(a.op)[i];
+    i -= n;
+  }
+  return 0;
+}
+
+// Whether an argument of type T fits its letter.
+template <class T>
+constexpr bool fits(char slot) noexcept {
+  if constexpr (!std::is_pointer_v<T>) {
+    return slot == 'i' && std::is_integral_v<T>;
+  } else {
+    using E = std::remove_cv_t<std::remove_pointer_t<T>>;
+    if (slot == 'p') return true;
+    if constexpr (std::is_void_v<E>)
+      return false;
+    else
+      return std::is_integral_v<E> && slot - '0' == static_cast<int>(sizeof(E));
+  }
+}
+
+template <const Desc& D, class... A>
+constexpr bool fits_all() noexcept {
+  size_t i = 0;
+  return (fits<A>(slot_at(D, i++)) && ...);
+}
+
 // One argument of the call, as the interpreter reads it.
 struct Slot {
   int64_t i = 0;
@@ -119,6 +173,7 @@ void record(const Desc& d, Width width, int phase, int retcode, std::span<const 
 template <const Desc& D, Width W = Width::Narrow, class... A>
 inline void write(int phase, int retcode, A... args) noexcept {
   static_assert(args_of(D) == sizeof...(A), "the description takes every argument of the call");
+  static_assert(fits_all<D, A...>(), "each argument has the type its line prints");
   const Slot slots[] = {Slot(args)...};
   record(D, W, phase, retcode, slots);
 }

@@ -118,6 +118,21 @@ void func_result(const Call& c, const Slot* s) {
   _trace_func_result(code, place<SQLUSMALLINT>(s[1]), list ? c.on_success() : c.phase == TRACE_PHASE_EXIT);
 }
 
+// SQLColAttribute's answer. A text answer is read as far as the string-length
+// place says; where that would not be bounded by the buffer (the place holds
+// SQL_NTS, or the buffer length is negative), the places are shown unread.
+void col_attribute(const Call& c, const Arg& a, const Slot* s) {
+  const auto field = static_cast<SQLUSMALLINT>(s[0].i);
+  const auto buffer_length = static_cast<SQLSMALLINT>(s[2].i);
+  const SQLSMALLINT* string_length = place<SQLSMALLINT>(s[3]);
+  int show = c.show(a);
+  if (show && string_length != nullptr && (*string_length == SQL_NTS || (buffer_length < 0 && *string_length > 0)))
+    show = 0;
+  _trace_colattr3_type(field);
+  _trace_colattr3_data(field, const_cast<void*>(s[1].p), buffer_length, string_length, place<SQLLEN>(s[4]),
+                       c.wide ? 1 : 0, show);
+}
+
 void print(const Call& c, const Arg& a, const Slot* s) {
   const int show = c.show(a);
   switch (a.op) {
@@ -178,10 +193,7 @@ void print(const Call& c, const Arg& a, const Slot* s) {
     case Op::NativeSqlOut:
       return native_out(c, a, s);
     case Op::ColAttr3:
-      _trace_colattr3_type(s[0].i);
-      return _trace_colattr3_data(static_cast<SQLUSMALLINT>(s[0].i), const_cast<void*>(s[1].p),
-                                  static_cast<SQLSMALLINT>(s[2].i), place<SQLSMALLINT>(s[3]), place<SQLLEN>(s[4]),
-                                  c.wide ? 1 : 0, show);
+      return col_attribute(c, a, s);
     case Op::FuncResult:
       return func_result(c, s);
     case Op::Data:
