@@ -243,13 +243,6 @@ const std::vector<Writer>& writers() {
   return all;
 }
 
-// The SQLDriverConnect writers read a returned connect string as far as its
-// length place says when that holds SQL_NTS or the buffer length is
-// negative; the others bound it by the buffer in every case.
-bool unbounded_by_buffer(const Writer& w, Mode mode) {
-  return (mode == Mode::Nts || mode == Mode::Negative) && std::string(w.writer).rfind("trace_SQLDriverConnect", 0) == 0;
-}
-
 class TraceWritersSweep : public trace_test::TraceTest {};
 
 TEST_F(TraceWritersSweep, EveryTracedFunctionHasAWriter) {
@@ -275,7 +268,6 @@ TEST_F(TraceWritersSweep, EveryRecordNamesItsFunctionAndReadsOnlyWhatItWasGiven)
     EXPECT_STREQ(odbcapi_symtab[w.id], w.function);
     for (const Mode mode : {Mode::Null, Mode::Typical, Mode::Long, Mode::Nts, Mode::Negative}) {
       SCOPED_TRACE(static_cast<int>(mode));
-      if (unbounded_by_buffer(w, mode)) continue;
       Pool pool(mode);
       const std::string records = capture([&] {
         for (const auto& p : phases) w.call(p.phase, p.rc, pool);

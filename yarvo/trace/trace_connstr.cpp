@@ -36,15 +36,17 @@ void pointer_line(const char* label, const void* text) {
   else trace_emit("\t\t%-15.15s * %s\n", label, ptr(text).text);
 }
 
-// The length to show: the place's value (never past the buffer) or the
-// length; SQL_NTS is the whole text, measured by whole() only then; 0 or less
-// shows nothing.
+// The length to show. An input (no length place): the length, SQL_NTS being
+// the whole text. An output: the place's value, never past the buffer; a place
+// holding SQL_NTS is measured within the buffer only, and a buffer of negative
+// length shows nothing. 0 or less shows nothing.
 template <class Measure>
-SQLLEN length_to_show(SQLLEN length, const SQLSMALLINT* place, Measure whole) {
-  SQLLEN slot = 0;
-  if (place != nullptr) slot = *place;
-  const SQLLEN n = yarvo::trace::shown_length(length, place != nullptr ? &slot : nullptr);
-  return n == SQL_NTS ? whole() : n;
+SQLLEN length_to_show(SQLLEN length, const SQLSMALLINT* place, Measure measure) {
+  if (place == nullptr) return length == SQL_NTS ? measure(-1) : (length < 0 ? 0 : length);
+  if (length < 0) return 0;
+  const SQLLEN n = *place;
+  if (n == SQL_NTS) return measure(length);
+  return n < 0 ? 0 : (n > length ? length : n);
 }
 
 // A masked copy of n bytes.
@@ -66,7 +68,9 @@ void _trace_connstr(const SQLCHAR* text, SQLLEN length, const SQLSMALLINT* lengt
   if (!show || text == nullptr) return;
   const char* t = reinterpret_cast<const char*>(text);
   // Masked whole, so that a cut for the box never changes how the string reads.
-  const SQLLEN n = length_to_show(length, length_place, [t] { return static_cast<SQLLEN>(strlen(t)); });
+  const SQLLEN n = length_to_show(length, length_place, [t](SQLLEN max) {
+    return static_cast<SQLLEN>(max < 0 ? strlen(t) : strnlen(t, static_cast<size_t>(max)));
+  });
   if (n <= 0) return;
   const Owned copy = masked_copy(t, n);
   if (copy != nullptr) trace_emit_string(copy.get(), n, 0);
@@ -76,7 +80,9 @@ void _trace_connstr_w(const SQLWCHAR* text, SQLLEN length, const SQLSMALLINT* le
   pointer_line("SQLWCHAR", text);
   if (!show || text == nullptr) return;
   const auto* w = reinterpret_cast<const wchar_t*>(text);
-  const SQLLEN n = length_to_show(length, length_place, [w] { return static_cast<SQLLEN>(wcslen(w)); });
+  const SQLLEN n = length_to_show(length, length_place, [w](SQLLEN max) {
+    return static_cast<SQLLEN>(max < 0 ? wcslen(w) : wcsnlen(w, static_cast<size_t>(max)));
+  });
   if (n <= 0 || n > INT_MAX) return;
   const Owned copy(dm_SQL_W2A(w, static_cast<int>(n)));
   if (copy == nullptr) return;
