@@ -14,7 +14,7 @@ using tchar = SQLWCHAR;
 #define YT_TEXT(s) L##s
 #define YT_API(name) name##W
 // printf conversion of build-width text.
-#define YT_S "S"
+#define YT_S "ls"
 inline constexpr const char kBanner[] = "Yarvo Unicode Demonstration program\n";
 inline constexpr const char kConnectLabel[] = "SQLDriverConnectW";
 inline constexpr SQLSMALLINT kValueCType = SQL_C_WCHAR;
