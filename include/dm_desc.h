@@ -30,17 +30,12 @@ constexpr bool string_field(int32_t field) noexcept {
   }
 }
 
-// Where the conversions of a descriptor call get their memory: the buffers
-// of the driver's width that results are fetched into (zero-filled), and the
-// copies of a text that is set (dm_SQL_A2W or dm_SQL_W2A). Both are freed
-// with free(). Tests replace them to make an allocation fail.
-struct Memory {
-  void* (*buffer)(std::size_t bytes);
-  void* (*copy)(const void* text, int32_t length, bool to_wide);
-};
-// Installs m and returns the previous one.
-Memory set_memory(Memory m) noexcept;
-const Memory& memory() noexcept;
+// The memory of a descriptor call's conversions, freed with free(): a
+// zero-filled buffer of the driver's width that a result is fetched into, and
+// the copy of a text that is set (dm_SQL_A2W or dm_SQL_W2A). NULL when out of
+// memory, or when the statement manager's allocation-failure hook says so.
+void* buffer(std::size_t bytes) noexcept;
+void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept;
 
 // The text of a result fetched in the driver's width (buffer, terminated)
 // copied into the caller's buffer app of capacity characters of the other

@@ -13,40 +13,32 @@
 #include "desc_internal.h"
 #include "dm_conv.h"
 #include "dm_diag.h"
+#include "dm_stmt_handles.h"
 #include "dm_width.h"
 
 namespace yarvo::desc {
 
 namespace {
 
-void* zeroed(std::size_t bytes) { return std::calloc(bytes, 1); }
-
-void* converted(const void* text, int32_t length, bool to_wide) {
-  if (to_wide) return dm_SQL_A2W(static_cast<const char*>(text), length);
-  return dm_SQL_W2A(static_cast<const wchar_t*>(text), length);
-}
-
-Memory current{&zeroed, &converted};
-
 // The bytes of a wide text in the locale's narrow encoding (0 when that
 // cannot be worked out for want of memory).
 std::size_t narrow_bytes(const void* wide_text) {
   const auto* text = static_cast<const wchar_t*>(wide_text);
   const std::size_t chars = std::wcslen(text);
-  const std::unique_ptr<void, drv::FreeDeleter> narrowed(current.buffer(chars * MB_LEN_MAX + 1));
+  const std::unique_ptr<void, drv::FreeDeleter> narrowed(buffer(chars * MB_LEN_MAX + 1));
   if (narrowed == nullptr) return 0;
   return dm_narrow_n(text, chars, static_cast<char*>(narrowed.get()), chars * MB_LEN_MAX);
 }
 
 }  // namespace
 
-Memory set_memory(Memory m) noexcept {
-  const Memory previous = current;
-  current = m;
-  return previous;
-}
+void* buffer(std::size_t bytes) noexcept { return yarvo::stmt::alloc_fails() ? nullptr : std::calloc(bytes, 1); }
 
-const Memory& memory() noexcept { return current; }
+void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept {
+  if (yarvo::stmt::alloc_fails()) return nullptr;
+  if (to_wide) return dm_SQL_A2W(static_cast<const char*>(text), length);
+  return dm_SQL_W2A(static_cast<const wchar_t*>(text), length);
+}
 
 int64_t copy_out(const void* buffer, bool driver_wide, void* app, int64_t capacity, int64_t driver_chars,
                  bool* cut) {

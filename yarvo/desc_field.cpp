@@ -35,7 +35,7 @@ rc_t get_converted(dm_desc* d, int16_t record, int16_t field, void* value, int32
   // The copy back takes at most SHRT_MAX characters, so no larger buffer is needed.
   const int32_t driver_length = std::min<int32_t>(drv::bytes_to_driver(length, driver_wide), SHRT_MAX * unit);
   // Room for a terminator past what the driver may write, also for a negative length.
-  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::memory().buffer(
+  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::buffer(
       static_cast<std::size_t>(std::max<int32_t>(driver_length, 0)) + sizeof(SQLWCHAR)));
   if (buffer == nullptr) return desc::fail(d, en_HY001);
   int32_t driver_bytes = 0;
@@ -76,7 +76,7 @@ extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t 
     // NULL in place of the caller's text.
     if (length < 0 && length != SQL_NTS) return desc::fail(d, en_S1090);
     const int32_t units = width == drv::kWideCall && length != SQL_NTS ? length / 4 : length;
-    copy.reset(desc::memory().copy(value, units, driver_wide));
+    copy.reset(desc::converted_copy(value, units, driver_wide));
     if (copy == nullptr) return desc::fail(d, en_S1001);
     value = copy.get();
     length = SQL_NTS;

@@ -50,7 +50,7 @@ rc_t get_rec_converted(dm_desc* d, int16_t record, void* name, int16_t capacity,
   const bool driver_wide = drv::unicode(d->owner_dbc);
   const std::size_t unit = driver_wide ? sizeof(SQLWCHAR) : 1;
   const auto chars = static_cast<std::size_t>(std::max<int16_t>(capacity, 0));
-  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::memory().buffer(chars * unit + sizeof(SQLWCHAR)));
+  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::buffer(chars * unit + sizeof(SQLWCHAR)));
   if (buffer == nullptr) return desc::fail(d, en_HY001);
   int16_t driver_chars = 0;
   const rc_t rc = get_rec(d, record, buffer.get(), capacity, &driver_chars, o);

@@ -46,6 +46,9 @@
   /* SQL_STILL_EXECUTING without doing anything, the one after does the work */         \
   /* and returns its real code (queued like script_rc_once). */                        \
   X(void, script_still_executing, (const char* func, int times))                       \
+  /* (SQLParamData and SQLPutData record their calls and succeed unless scripted; */   \
+  /* SQLCancel of a statement with no call waiting closes its cursor on ODBC 2 */       \
+  /* variants only, as ODBC 2 drivers do.) */                                          \
   /* A diagnostic record posted on the handle of the next call of func */              \
   /* (NULL: of any function but SQLError, SQLGetDiagRec and SQLGetDiagField). */       \
   X(void, push_diag, (const char* func, const char* sqlstate, int native, const char* message)) \

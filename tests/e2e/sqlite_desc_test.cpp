@@ -15,8 +15,9 @@
 
 namespace {
 
-using sqlite_test::narrow;
-using sqlite_test::ok;
+SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 std::vector<std::string> states(SQLSMALLINT type, SQLHANDLE h) {
   std::vector<std::string> out;
@@ -31,13 +32,9 @@ std::vector<std::string> states(SQLSMALLINT type, SQLHANDLE h) {
   return out;
 }
 
-class SqliteDesc : public sqlite_test::SqliteTest {
+// A statement on the "lite" data source.
+class SqliteDesc : public sqlite_test::SqliteStmtTest {
  protected:
-  SqliteDesc() : SqliteTest("desc.db") {}
-  // A data source of a fake driver, for a connection bound to another driver.
-  std::string more_sources() const override {
-    return "[fake]\nDriver=" + yarvo_test::driver_path("libfakedrv3.so") + "\n";
-  }
   SQLHDESC stmt_desc(SQLINTEGER attr) {
     SQLHDESC h = SQL_NULL_HDESC;
     EXPECT_EQ(SQLGetStmtAttr(hstmt_, attr, &h, SQL_IS_POINTER, nullptr), SQL_SUCCESS);
@@ -98,6 +95,9 @@ TEST_F(SqliteDesc, RowDescriptorOfAPreparedQueryGoesToTheDriver) {
 
 // The row descriptor of this driver's statement is not handed to another driver.
 TEST_F(SqliteDesc, CopyToADescriptorOfAnotherDriverIsRefused) {
+  yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\nfake=fakedrv3\n\n[lite]\n"
+                                           "Driver=SQLite3\nDatabase=" + file("lite.db") + "\n\n[fake]\nDriver=" +
+                                               yarvo_test::driver_path("libfakedrv3.so") + "\n");
   SQLHDBC fake = SQL_NULL_HDBC;
   ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &fake), SQL_SUCCESS);
   ASSERT_TRUE(ok(SQLConnect(fake, narrow("fake"), SQL_NTS, nullptr, 0, nullptr, 0)));

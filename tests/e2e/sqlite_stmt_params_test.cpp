@@ -13,9 +13,10 @@
 
 namespace {
 
-using sqlite_test::narrow;
-using sqlite_test::ok;
-using sqlite_test::wide;
+SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+SQLWCHAR* wide(const wchar_t* s) { return reinterpret_cast<SQLWCHAR*>(const_cast<wchar_t*>(s)); }
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 std::string stmt_state(SQLHSTMT hstmt) {
   SQLCHAR state[6] = {};
@@ -26,10 +27,8 @@ std::string stmt_state(SQLHSTMT hstmt) {
   return reinterpret_cast<char*>(state);
 }
 
-class SqliteStmtParams : public sqlite_test::SqliteTest {
- protected:
-  SqliteStmtParams() : SqliteTest("params.db") {}
-};
+// A statement on the "lite" data source.
+class SqliteStmtParams : public sqlite_test::SqliteStmtTest {};
 
 TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {
   ASSERT_EQ(SQLPrepare(hstmt_, narrow("SELECT ? + 1, ?, ?"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);

@@ -1,6 +1,6 @@
-// The fixture of the end-to-end tests on the real SQLite ODBC driver: a data
-// source "lite" in a temporary home, an ODBC 3 environment connected to it
-// and one statement, all released at the end.
+// The fixture of the tests on the real SQLite ODBC driver: a temporary home
+// whose odbc.ini names one data source "lite" (database lite.db there), an
+// ODBC 3 environment and a connection, disconnected and released at the end.
 #pragma once
 
 #include <sql.h>
@@ -10,54 +10,80 @@
 
 #include <string>
 
+#include "dm_handles.h"
 #include "yarvo_test.h"
 
 namespace sqlite_test {
 
-inline SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
-inline SQLWCHAR* wide(const wchar_t* s) { return reinterpret_cast<SQLWCHAR*>(const_cast<wchar_t*>(s)); }
-
-inline bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
-
-// The connection is made in SetUp; `database` names the SQLite file in the
-// temporary home and `more_sources` is added to the system odbc.ini.
 class SqliteTest : public yarvo_test::TempHomeTest {
  protected:
-  explicit SqliteTest(std::string database) : database_(std::move(database)) {}
-
   void SetUp() override {
     TempHomeTest::SetUp();
     const std::string lib = yarvo_test::sqlite_driver();
     if (lib.empty()) {
       YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
     }
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                     "\nDatabase=" + file(database_) + "\n\n" + more_sources());
+    env.set("ODBCINI", file("odbc.ini"));
+    env.set("ODBCINSTINI", file("odbcinst.ini"));
+    yarvo_test::write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + lib + "\n");
+    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" +
+                                                 file("lite.db") + "\n");
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
     ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-    ASSERT_TRUE(ok(SQLConnect(hdbc_, narrow("lite"), SQL_NTS, nullptr, 0, nullptr, 0)));
-    connected_ = true;
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
   }
   void TearDown() override {
-    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
-    if (connected_) SQLDisconnect(hdbc_);
-    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
-    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
+    if (hdbc_ != SQL_NULL_HDBC) {
+      SQLDisconnect(hdbc_);
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc_), SQL_SUCCESS);
+    }
+    if (henv_ != SQL_NULL_HENV) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv_), SQL_SUCCESS);
+    }
   }
-  // Sections of further data sources ("[name]\nDriver=...\n"), listed under
-  // "ODBC Data Sources" by their own test when it needs them by name only.
-  virtual std::string more_sources() const { return ""; }
+
+  // Connects to "lite" with SQLConnect; the code the manager returned.
+  SQLRETURN connect() {
+    return SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0, nullptr, 0);
+  }
+
+  // Every diagnostic of the connection, for failure messages.
+  std::string diagnostics() {
+    std::string out;
+    SQLCHAR state[6];
+    SQLCHAR message[512];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, i, state, &native, message,
+                                                       sizeof message, &length));
+         ++i)
+      out += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message) + "\n";
+    return out;
+  }
+  dm_dbc* rec() const { return dm_record<dm_dbc>(hdbc_); }
 
   SQLHENV henv_ = SQL_NULL_HENV;
   SQLHDBC hdbc_ = SQL_NULL_HDBC;
-  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
-  bool connected_ = false;
+};
 
- private:
-  std::string database_;
+// A SqliteTest connected to "lite" with one statement on it.
+class SqliteStmtTest : public SqliteTest {
+ protected:
+  void SetUp() override {
+    SqliteTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(SQL_SUCCEEDED(connect())) << diagnostics();
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS) << diagnostics();
+  }
+  void TearDown() override {
+    if (hstmt_ != SQL_NULL_HSTMT) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, hstmt_), SQL_SUCCESS);
+    }
+    SqliteTest::TearDown();
+  }
+
+  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
 };
 
 }  // namespace sqlite_test

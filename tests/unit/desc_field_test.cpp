@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "desc_test_util.h"
-#include "dm_desc.h"
+#include "dm_stmt_handles.h"
 
 namespace {
 
@@ -178,16 +178,15 @@ TEST_F(DescTest, NarrowingThatCutsTheTextIsReportedAsTruncated) {
 
 // ---- texts that cannot be converted ------------------------------------------------
 
-void* no_buffer(std::size_t) { return nullptr; }
-void* no_copy(const void*, int32_t, bool) { return nullptr; }
+bool always() { return true; }
 
+// The statement manager's allocations fail while the test says so.
 class FailedConversion : public DescTest {
  protected:
   void TearDown() override {
-    yarvo::desc::set_memory(saved_);
+    yarvo::stmt::set_alloc_failure(nullptr);
     DescTest::TearDown();
   }
-  yarvo::desc::Memory saved_ = yarvo::desc::memory();
 };
 
 struct SetCase {
@@ -203,9 +202,9 @@ class FailedSet : public FailedConversion, public ::testing::WithParamInterface<
 TEST_P(FailedSet, IsRefusedWithoutCallingTheDriver) {
   const SetCase& c = GetParam();
   open_desc(c.variant);
-  if (c.no_memory) yarvo::desc::set_memory({saved_.buffer, &no_copy});
+  if (c.no_memory) yarvo::stmt::set_alloc_failure(&always);
   const SQLRETURN rc = desc_test::set_field(c.width, hdesc, 1, SQL_DESC_NAME, kName.data(c.width), c.length);
-  yarvo::desc::set_memory(saved_);
+  yarvo::stmt::set_alloc_failure(nullptr);
   EXPECT_EQ(rc, SQL_ERROR);
   EXPECT_EQ(desc_test::desc_states(hdesc), std::vector<std::string>{c.state});
   EXPECT_EQ(drv->count_calls("SQLSetDescField"), 0);
@@ -223,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSet,
 
 TEST_F(FailedConversion, MatchedWidthPassesEvenANegativeLengthToTheDriver) {
   open_desc("fakedrv3");
-  yarvo::desc::set_memory({&no_buffer, &no_copy});
+  yarvo::stmt::set_alloc_failure(&always);
   EXPECT_EQ(SQLSetDescField(hdesc, 1, SQL_DESC_NAME, kName.data('A'), -5), SQL_ERROR);
   EXPECT_EQ(desc_test::desc_states(hdesc), std::vector<std::string>{"HY090"});
   EXPECT_EQ(drv->count_calls("SQLSetDescField"), 1);
@@ -231,7 +230,7 @@ TEST_F(FailedConversion, MatchedWidthPassesEvenANegativeLengthToTheDriver) {
 
 TEST_F(FailedConversion, ReadsWithoutABufferGiveHY001) {
   open_desc("fakedrv3");
-  yarvo::desc::set_memory({&no_buffer, &no_copy});
+  yarvo::stmt::set_alloc_failure(&always);
   wchar_t value[16];
   SQLINTEGER length = 0;
   EXPECT_EQ(SQLGetDescFieldW(hdesc, 1, SQL_DESC_NAME, value, sizeof value, &length), SQL_ERROR);

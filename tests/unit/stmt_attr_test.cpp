@@ -59,6 +59,10 @@ TEST_F(StmtAttr, Odbc2DriverAnswersTheParameterSetSizeOfSQLParamOptions) {
   EXPECT_EQ(get(SQL_ATTR_PARAMSET_SIZE), 9u);
   EXPECT_EQ(get(SQL_ATTR_METADATA_ID), 0u);  // all eight bytes written
   EXPECT_EQ(driver_calls(), "");
+  // Rows the driver refused are not recorded.
+  drv->script_rc("SQLParamOptions", SQL_ERROR);
+  EXPECT_EQ(SQLParamOptions(hstmt, 12, &processed), SQL_ERROR);
+  EXPECT_EQ(get(SQL_ATTR_PARAMSET_SIZE), 9u);
 }
 
 TEST_F(StmtAttr, Odbc2DriverRowArraySizeBecomesItsRowsetSize) {
