@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dm_aforms.h"
@@ -90,6 +91,21 @@ inline bool wide_driver(const std::string& variant) { return variant == "fakedrv
 
 // SQLSTATEs of a descriptor's records, the manager's first.
 inline std::vector<std::string> desc_states(SQLHDESC h) { return stmt_test::states(SQL_HANDLE_DESC, h); }
+
+// Runs `call` in a second thread; once it waits inside the driver at a latch
+// for func, runs `during` here, then lets the call go on. Returns the call's code.
+template <class Call, class During>
+SQLRETURN while_inside(fakedrv::Control& drv, const char* func, Call call, During during) {
+  drv.block(func);
+  SQLRETURN rc = SQL_INVALID_HANDLE;
+  std::thread running([&] { rc = call(); });
+  const bool inside = drv.wait_blocked(func, 5000) == 1;
+  EXPECT_TRUE(inside) << func << " never reached the driver";
+  if (inside) during();
+  drv.release(func);
+  running.join();
+  return rc;
+}
 
 // One statement and one explicit descriptor on a fake driver variant; the
 // driver's record of calls is emptied once they are made.
