@@ -102,6 +102,20 @@ TEST_F(DescTest, WideSetOnANarrowDriverPassesATerminatedNarrowCopy) {
   EXPECT_NE(drv->call_int(i, "ValuePtr"), reinterpret_cast<long long>(text));
 }
 
+// Asked for the length only, a caller of the other width gets it in its own bytes.
+TEST_F(DescTest, LengthOnlyReadIsCountedInTheCallersBytes) {
+  for (const auto& [variant, width] : {std::pair{"fakedrv3", 'W'}, std::pair{"fakedrv3w", 'A'}}) {
+    SCOPED_TRACE(variant);
+    open_desc(variant);
+    ASSERT_EQ(desc_test::set_field(width, hdesc, 1, SQL_DESC_NAME, Text{"label", L"label"}.data(width), SQL_NTS),
+              SQL_SUCCESS);
+    SQLINTEGER length = -1;
+    EXPECT_EQ(desc_test::get_field(width, hdesc, 1, SQL_DESC_NAME, nullptr, 0, &length), SQL_SUCCESS);
+    EXPECT_EQ(length, width == 'W' ? 20 : 5);
+    conn.reset();
+  }
+}
+
 // A numeric field passes as it is in both widths: the caller's own place and length.
 class NumericField : public DescTest, public ::testing::WithParamInterface<std::tuple<const char*, char>> {};
 
