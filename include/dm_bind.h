@@ -1,4 +1,4 @@
-// Columns bound with SQLBindCol: the valid C data types, the statement's list
+// Columns bound with SQLBindCol: the valid C data types, the row descriptors' lists
 // of columns bound as wide text to a narrow driver, and their widening after a fetch.
 #pragma once
 

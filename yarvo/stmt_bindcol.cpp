@@ -1,4 +1,4 @@
-// SQLBindCol and the statement's list of columns bound as wide text to a
+// SQLBindCol and the row descriptors' lists of columns bound as wide text to a
 // narrow driver; the valid C data types that binding and fetching accept.
 #include <sql.h>
 #include <sqlext.h>
