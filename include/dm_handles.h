@@ -140,7 +140,6 @@ struct dm_stmt : dm_head {
   int16_t row_status_owned = 0;
   dm_scratch scratch[DM_SCRATCH_SLOTS] = {};
   int32_t scratch_used = 0;
-  dm_wbind* wbind_list = nullptr;
   dm_param* params = nullptr;
   uint16_t params_capacity = 0;
   // Parameter binding and bind offsets. Parameter rows have a row size of
@@ -160,6 +159,9 @@ struct dm_desc : dm_head {
   void* driver_hdesc = nullptr;
   dm_stmt* owner_stmt = nullptr;     // the statement of an implicit descriptor; NULL for an explicit one
   int16_t in_call = 0;               // busy flag of the entry frame
+  // Of an application row descriptor: the columns bound through it as wide
+  // text to a narrow driver, which the fetches of its statements widen.
+  dm_wbind* wbind_list = nullptr;
 };
 
 // The record behind a handle that has passed its check (handles are handed

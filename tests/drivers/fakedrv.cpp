@@ -304,13 +304,15 @@ void close_cursor(Handle* stmt) {
   stmt->data_column = 0;
 }
 
+Handle* row_desc(const Handle* stmt);
+
 SQLRETURN free_stmt(Call& c, SQLHSTMT hstmt, SQLUSMALLINT option) {
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   switch (option) {
     case SQL_CLOSE: close_cursor(stmt); break;
     case SQL_DROP: free_handle(stmt); return c.done(nullptr, SQL_SUCCESS);
-    case SQL_UNBIND: stmt->bindings.clear(); break;
+    case SQL_UNBIND: row_desc(stmt)->bindings.clear(); break;
     case SQL_RESET_PARAMS: break;
     default: return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
   }
@@ -361,6 +363,15 @@ long long stmt_number(const Handle* stmt, SQLINTEGER attr, long long dflt) {
   return it == stmt->attrs.end() ? dflt : it->second.number;
 }
 
+// The handle holding the bindings of the statement's row descriptor in force:
+// an explicit descriptor of the connection set as SQL_ATTR_APP_ROW_DESC keeps
+// its own, else the statement's own are used.
+Handle* row_desc(const Handle* stmt) {
+  auto* h = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(stmt_number(stmt, SQL_ATTR_APP_ROW_DESC, 0)));
+  Handle* ard = h ? find_handle(h, SQL_HANDLE_DESC) : nullptr;
+  return ard && ard->parent == stmt->parent ? ard : const_cast<Handle*>(stmt);
+}
+
 // The size of one element of a column-wise array: the C type's own size for
 // fixed-length types, the buffer length for text and binary.
 size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
@@ -382,7 +393,7 @@ bool fill_row(const Handle* stmt, const Result& r, size_t row, size_t i) {
   const auto* offset_ptr = reinterpret_cast<const SQLLEN*>(stmt_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
   const SQLLEN offset = offset_ptr ? *offset_ptr : 0;
   bool cut = false;
-  for (const auto& [col, b] : stmt->bindings) {
+  for (const auto& [col, b] : row_desc(stmt)->bindings) {
     if (col == 0 || col > r.columns.size()) continue;
     // A null address is not bound: the offset is added to the others only.
     auto at = [&](void* base, size_t element) -> char* {
@@ -1030,9 +1041,9 @@ FD_EXPORT SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMAL
   if (!stmt) return c.rc();
   if (buf_len < 0) return c.fail(stmt, "HY090", "Invalid string or buffer length");
   if (!value && !indicator) {
-    stmt->bindings.erase(col);
+    fd::row_desc(stmt)->bindings.erase(col);
   } else {
-    stmt->bindings[col] = fd::Binding{c_type, value, buf_len, indicator};
+    fd::row_desc(stmt)->bindings[col] = fd::Binding{c_type, value, buf_len, indicator};
   }
   return c.done(stmt, SQL_SUCCESS);
 }
