@@ -1,6 +1,6 @@
 /* A C application carrying the whole manager allocates statements on a
  * connection to the real SQLite ODBC driver, frees them with each option of
- * SQLFreeStmt and with SQLFreeHandle, and ends transactions with SQLEndTran
+ * SQLFreeStmt and with SQLFreeHandle, binds columns, and ends transactions with SQLEndTran
  * and SQLTransact. Usage: sqlite_stmt_c DRIVER_LIBRARY. Exits 0 when every
  * check held, 77 (skipped) when the library is missing, unless
  * YARVO_REQUIRE_REAL_DRIVERS=1. */
@@ -13,6 +13,12 @@ static void statements(SQLHENV henv, SQLHDBC hdbc) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &b) == SQL_SUCCESS, "SQLAllocHandle for a statement");
     check(SQLAllocStmt(hdbc, NULL) == SQL_ERROR, "SQLAllocStmt without a place for the handle");
     if (a != SQL_NULL_HSTMT) {
+        SQLINTEGER number = 0;
+        SQLWCHAR text[16];
+        SQLLEN number_ind = 0, text_ind = 0;
+        check(SQLBindCol(a, 1, SQL_C_LONG, &number, 0, &number_ind) == SQL_SUCCESS, "SQLBindCol SQL_C_LONG");
+        check(SQLBindCol(a, 2, SQL_C_WCHAR, text, sizeof text, &text_ind) == SQL_SUCCESS, "SQLBindCol SQL_C_WCHAR");
+        check(SQLBindCol(a, 3, 3, text, sizeof text, &text_ind) == SQL_ERROR, "SQLBindCol with a C type out of range");
         check(SQLFreeStmt(a, SQL_CLOSE) == SQL_SUCCESS, "SQLFreeStmt SQL_CLOSE");
         check(SQLFreeStmt(a, SQL_UNBIND) == SQL_SUCCESS, "SQLFreeStmt SQL_UNBIND");
         check(SQLFreeStmt(a, SQL_RESET_PARAMS) == SQL_SUCCESS, "SQLFreeStmt SQL_RESET_PARAMS");

@@ -126,3 +126,27 @@ TEST_F(SqliteStmtParams, SetsAndReadsBackStatementAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A prepared query is described before it runs, to narrow and wide callers.
+TEST_F(SqliteStmtParams, DescribesAPreparedQuery) {
+  ASSERT_EQ(SQLPrepare(hstmt_, narrow("SELECT 1 AS one, 'abc' AS name"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
+  SQLSMALLINT columns = 0;
+  ASSERT_EQ(SQLNumResultCols(hstmt_, &columns), SQL_SUCCESS) << stmt_state(hstmt_);
+  EXPECT_EQ(columns, 2);
+  SQLCHAR name[32] = {};
+  SQLSMALLINT name_length = 0, type = 0, digits = 0, nullable = 0;
+  SQLULEN size = 0;
+  ASSERT_TRUE(ok(SQLDescribeCol(hstmt_, 1, name, sizeof name, &name_length, &type, &size, &digits, &nullable)))
+      << stmt_state(hstmt_);
+  EXPECT_STREQ(reinterpret_cast<char*>(name), "one");
+  EXPECT_EQ(name_length, 3);
+  SQLWCHAR wname[32] = {};
+  ASSERT_TRUE(ok(SQLDescribeColW(hstmt_, 2, wname, 32, &name_length, &type, &size, &digits, &nullable)))
+      << stmt_state(hstmt_);
+  EXPECT_EQ(std::wstring(wname), L"name");
+  EXPECT_EQ(name_length, 4);
+}
+
+}  // namespace
