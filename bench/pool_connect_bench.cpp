@@ -1,9 +1,12 @@
-// Connect and disconnect on the real SQLite ODBC driver, with and without
-// connection pooling, in one run: the pooled pair takes the idle driver
-// connection over instead of opening the database again.
+// Connect and disconnect on the real SQLite and PostgreSQL ODBC drivers, with
+// and without connection pooling, in one run: the pooled pair takes the idle
+// driver connection over instead of opening the database again.
 //
-// The driver is YARVO_SQLITE_DRIVER, else the one scripts/fetch-drivers.sh
-// unpacks into build/deps; the configuration lives in a temporary directory.
+// The drivers are YARVO_SQLITE_DRIVER and YARVO_PSQLODBC_DRIVER, else the ones
+// scripts/fetch-drivers.sh unpacks into build/deps; the configuration lives in
+// a temporary directory. PostgreSQL runs only when YARVO_PG_PORT names the
+// port of a server on 127.0.0.1 (scripts/pg-server.sh) that lets user "yarvo"
+// in without a password.
 #include <benchmark/benchmark.h>
 
 #include <sql.h>
@@ -18,20 +21,26 @@
 
 namespace {
 
-std::string sqlite_driver() {
-  const char* p = std::getenv("YARVO_SQLITE_DRIVER");
-  return p != nullptr && p[0] != '\0' ? p : YARVO_SQLITE_DRIVER_DEFAULT;
+std::string from_env(const char* name, const char* fallback) {
+  const char* p = std::getenv(name);
+  return p != nullptr && p[0] != '\0' ? p : fallback;
 }
 
-// odbc.ini and odbcinst.ini with the data source "lite", whose driver pools
-// for ten minutes, in a directory removed at the end.
+std::string postgres_port() { return from_env("YARVO_PG_PORT", ""); }
+
+// odbc.ini and odbcinst.ini with the data sources "lite" and "pg", whose
+// drivers pool for ten minutes, in a directory removed at the end.
 class Config {
  public:
   Config() {
     char dir_template[] = "/tmp/yarvo-pool-bench-XXXXXX";
     if (mkdtemp(dir_template) != nullptr) dir_ = dir_template;
-    write("odbcinst.ini", "[SQLite3]\nDriver=" + sqlite_driver() + "\nCPTimeout=600\n");
-    write("odbc.ini", "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" + dir_ + "/lite.db\n");
+    write("odbcinst.ini", "[SQLite3]\nDriver=" + from_env("YARVO_SQLITE_DRIVER", YARVO_SQLITE_DRIVER_DEFAULT) +
+                              "\nCPTimeout=600\n\n[PostgreSQL]\nDriver=" +
+                              from_env("YARVO_PSQLODBC_DRIVER", YARVO_PSQLODBC_DRIVER_DEFAULT) + "\nCPTimeout=600\n");
+    write("odbc.ini", "[ODBC Data Sources]\nlite=SQLite3\npg=PostgreSQL\n\n[lite]\nDriver=SQLite3\nDatabase=" + dir_ +
+                          "/lite.db\n\n[pg]\nDriver=PostgreSQL\nServername=127.0.0.1\nPort=" + postgres_port() +
+                          "\nDatabase=postgres\nUsername=yarvo\n");
     setenv("ODBCINI", (dir_ + "/odbc.ini").c_str(), 1);
     setenv("ODBCINSTINI", (dir_ + "/odbcinst.ini").c_str(), 1);
   }
@@ -65,25 +74,41 @@ struct Connection {
   SQLHDBC hdbc = SQL_NULL_HDBC;
 };
 
-void connect_disconnect(benchmark::State& state, bool pooled) {
+void connect_disconnect(benchmark::State& state, const char* data_source, bool pooled) {
   Config config;
   Connection c(pooled);
-  SQLCHAR dsn[] = "lite";
+  std::string dsn = data_source;
+  auto* name = reinterpret_cast<SQLCHAR*>(dsn.data());
   for (auto _ : state) {
-    if (!SQL_SUCCEEDED(SQLConnect(c.hdbc, dsn, SQL_NTS, nullptr, 0, nullptr, 0))) {
-      state.SkipWithError("cannot connect to the SQLite data source (is the driver unpacked?)");
+    if (!SQL_SUCCEEDED(SQLConnect(c.hdbc, name, SQL_NTS, nullptr, 0, nullptr, 0))) {
+      state.SkipWithError("cannot connect to the data source (is the driver unpacked, the server running?)");
       break;
     }
     SQLDisconnect(c.hdbc);
   }
 }
 
-void BM_SqliteConnectDisconnect(benchmark::State& state) { connect_disconnect(state, false); }
-BENCHMARK(BM_SqliteConnectDisconnect);
-
-void BM_SqliteConnectDisconnectPooled(benchmark::State& state) { connect_disconnect(state, true); }
-BENCHMARK(BM_SqliteConnectDisconnectPooled);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  struct Case {
+    const char* name;
+    const char* data_source;
+    bool pooled;
+  };
+  const Case cases[] = {{"BM_SqliteConnectDisconnect", "lite", false},
+                        {"BM_SqliteConnectDisconnectPooled", "lite", true},
+                        {"BM_PostgresConnectDisconnect", "pg", false},
+                        {"BM_PostgresConnectDisconnectPooled", "pg", true}};
+  const bool have_server = !postgres_port().empty();
+  for (const Case& c : cases) {
+    if (c.data_source == std::string("pg") && !have_server) continue;
+    benchmark::RegisterBenchmark(c.name, connect_disconnect, c.data_source, c.pooled);
+  }
+  if (!have_server) std::fprintf(stderr, "YARVO_PG_PORT is not set: PostgreSQL is left out\n");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

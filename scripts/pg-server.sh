@@ -2,7 +2,9 @@
 # Starts and stops the PostgreSQL server of the end-to-end tests: a cluster made
 # by initdb in a folder of its own, listening on 127.0.0.1 at a free port, run
 # as an unprivileged user (the postgres user when this runs as root).
-#   scripts/pg-server.sh start DIR   -> the server runs; DIR/port holds its port
+# It logs every connection, so that tests can count the server's connections.
+#   scripts/pg-server.sh start DIR   -> the server runs; DIR/port holds its port,
+#                                       DIR/server.log its log
 #   scripts/pg-server.sh stop DIR
 set -euo pipefail
 action=${1:?usage: pg-server.sh start|stop DIR}
@@ -22,7 +24,7 @@ case $action in
     as_server_user "$bindir/initdb" -D "$dir/data" -U yarvo --auth=trust -E UTF8 --no-locale >"$dir/initdb.log" 2>&1 || {
       cat "$dir/initdb.log" >&2; exit 1; }
     as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir" start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c log_connections=on" start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     echo "$port" >"$dir/port"
     ;;
   stop)

@@ -17,6 +17,7 @@ pgdir=$(mktemp -d /tmp/yarvo-pg.XXXXXX)
 trap 'scripts/pg-server.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
 scripts/pg-server.sh start "$pgdir"
 export YARVO_PG_PORT=$(cat "$pgdir/port")
+export YARVO_PG_LOG="$pgdir/server.log"
 echo "PostgreSQL server on 127.0.0.1:$YARVO_PG_PORT"
 
 configure() {  # dir, extra cmake args...

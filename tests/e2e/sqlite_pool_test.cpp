@@ -13,8 +13,6 @@
 
 namespace {
 
-SQLCHAR* text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
-
 class SqlitePool : public yarvo_test::TempHomeTest {
  protected:
   void SetUp() override {
@@ -31,38 +29,17 @@ class SqlitePool : public yarvo_test::TempHomeTest {
     yarvo_test::write_file(file("odbc.ini"),
                            "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" + path + "\n");
   }
-  // An ODBC 3 environment with one connection, allocated while pooling is
-  // process-wide on or off.
-  struct Env {
-    explicit Env(bool pooled) {
-      const auto mode = reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(pooled ? SQL_CP_ONE_PER_DRIVER : SQL_CP_OFF));
-      EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, mode, 0), SQL_SUCCESS);
-      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);
-      SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, reinterpret_cast<SQLPOINTER>(SQL_CP_OFF), 0);
-      EXPECT_EQ(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                SQL_SUCCESS);
-      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_SUCCESS);
-    }
-    ~Env() {
-      SQLDisconnect(hdbc);
-      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc), SQL_SUCCESS);
-      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv), SQL_SUCCESS);
-    }
-    SQLRETURN connect() { return SQLConnect(hdbc, text("lite"), SQL_NTS, nullptr, 0, nullptr, 0); }
-    SQLHENV henv = SQL_NULL_HENV;
-    SQLHDBC hdbc = SQL_NULL_HDBC;
-  };
 };
 
 TEST_F(SqlitePool, ThousandPooledConnectsShareOneDriverConnection) {
-  Env pooled(true);
-  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect()));
+  pool_test::PoolingEnv pooled(true);
+  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("lite")));
   void* driver_connection = dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc;
   ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS);
   // A new driver connection could not open the database any more.
   database(file("gone/lite.db"));
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect())) << "round " << i;
+    ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("lite"))) << "round " << i;
     ASSERT_EQ(dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc, driver_connection) << "round " << i;
     char name[32] = {};
     SQLSMALLINT length = 0;
@@ -74,8 +51,8 @@ TEST_F(SqlitePool, ThousandPooledConnectsShareOneDriverConnection) {
   }
   EXPECT_EQ(pool_test::records(pooled.henv).size(), 1u);
 
-  Env unpooled(false);
-  EXPECT_EQ(unpooled.connect(), SQL_ERROR) << "the driver itself cannot connect now";
+  pool_test::PoolingEnv unpooled(false);
+  EXPECT_EQ(unpooled.connect("lite"), SQL_ERROR) << "the driver itself cannot connect now";
 }
 
 }  // namespace

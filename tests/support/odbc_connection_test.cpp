@@ -23,14 +23,16 @@ void OdbcConnectionTest::TearDown() {
   }
 }
 
-std::string OdbcConnectionTest::diagnostics() {
+std::string OdbcConnectionTest::diagnostics() { return yarvo_test::diagnostics(SQL_HANDLE_DBC, hdbc_); }
+
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::string out;
   SQLCHAR state[6];
   SQLCHAR message[1024];
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
   for (SQLSMALLINT i = 1;
-       SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, i, state, &native, message, sizeof message, &length)); ++i)
+       SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length)); ++i)
     out += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message) + "\n";
   return out;
 }

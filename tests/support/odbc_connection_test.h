@@ -11,6 +11,9 @@
 
 namespace yarvo_test {
 
+// Every diagnostic record of a handle, SQLSTATE and message per line.
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle);
+
 class OdbcConnectionTest : public TempHomeTest {
  protected:
   // Points ODBCINI/ODBCINSTINI into the test's HOME and allocates the handles.

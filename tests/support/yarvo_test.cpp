@@ -96,6 +96,11 @@ std::string postgres_connect_string(const std::string& database) {
   return "DRIVER=" + lib + ";Servername=127.0.0.1;Port=" + port + ";Database=" + database + ";UID=yarvo";
 }
 
+std::string postgres_log() {
+  const char* p = ::getenv("YARVO_PG_LOG");
+  return p != nullptr && file_exists(p) ? p : "";
+}
+
 bool real_drivers_required() {
   const char* v = ::getenv("YARVO_REQUIRE_REAL_DRIVERS");
   return v != nullptr && std::string(v) == "1";

@@ -73,6 +73,9 @@ bool real_drivers_required();
 // password), or "" when either is missing; missing is handled as above.
 std::string postgres_driver();
 std::string postgres_connect_string(const std::string& database = "postgres");
+// The test server's log (YARVO_PG_LOG), where it logs every connection, or ""
+// when it is not named; missing is handled as above.
+std::string postgres_log();
 
 // A TempHomeTest with the real SQLite ODBC driver installed as "SQLite3" in
 // odbcinst.ini and the data source "lite" of a database in the home in

@@ -33,6 +33,33 @@ class ProcessPooling {
   }
 };
 
+// An ODBC 3 environment with one connection, allocated while pooling is
+// process-wide on or off.
+struct PoolingEnv {
+  explicit PoolingEnv(bool pooled) {
+    const auto mode = reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(pooled ? SQL_CP_ONE_PER_DRIVER : SQL_CP_OFF));
+    EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, mode, 0), SQL_SUCCESS);
+    EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);
+    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, reinterpret_cast<SQLPOINTER>(SQL_CP_OFF), 0);
+    EXPECT_EQ(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_SUCCESS);
+    EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_SUCCESS);
+  }
+  ~PoolingEnv() {
+    SQLDisconnect(hdbc);
+    EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc), SQL_SUCCESS);
+    EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv), SQL_SUCCESS);
+  }
+  PoolingEnv(const PoolingEnv&) = delete;
+  PoolingEnv& operator=(const PoolingEnv&) = delete;
+  // SQLConnect to a data source without user or password.
+  SQLRETURN connect(const char* dsn) {
+    return SQLConnect(hdbc, connect_test::narrow(dsn), SQL_NTS, nullptr, 0, nullptr, 0);
+  }
+  SQLHENV henv = SQL_NULL_HENV;
+  SQLHDBC hdbc = SQL_NULL_HDBC;
+};
+
 // The pool's clock, moved to seconds after the real one; back at scope end.
 class MovedClock {
  public:
