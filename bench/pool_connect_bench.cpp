@@ -75,7 +75,6 @@ struct Connection {
 };
 
 void connect_disconnect(benchmark::State& state, const char* data_source, bool pooled) {
-  Config config;
   Connection c(pooled);
   std::string dsn = data_source;
   auto* name = reinterpret_cast<SQLCHAR*>(dsn.data());
@@ -108,6 +107,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(c.name, connect_disconnect, c.data_source, c.pooled);
   }
   if (!have_server) std::fprintf(stderr, "YARVO_PG_PORT is not set: PostgreSQL is left out\n");
+  // Written once and left to settle, as a deployed configuration is: the
+  // store keeps parsed files only once they are a few seconds old.
+  Config config;
+  sleep(3);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
