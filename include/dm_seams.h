@@ -20,9 +20,4 @@ int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc);
 // the head of pool_list), disconnects and frees it.
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous);
 
-// Bound data: widens the columns bound as wide text after a fetch; empties
-// the statement's list of them.
-void _yarvodm_ConvBindData(dm_stmt* stmt);
-void _yarvodm_RemoveBind(dm_stmt* stmt);
-
 }

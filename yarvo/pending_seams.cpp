@@ -1,6 +1,5 @@
-// Placeholders for functions that other pieces of the manager own (pooling
-// and bound data). Nothing can create what they would act on yet: no pool
-// record or wide-bound column is made.
+// Placeholders for functions that other pieces of the manager own (pooling).
+// Nothing can create what they would act on yet: no pool record is made.
 // Each owner moves its function out of this file when it lands.
 #include "dm_seams.h"
 
@@ -23,11 +22,6 @@ void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous) {
   if (previous != nullptr) previous->next_in_env = record->next_in_env;
   else record->owner_env->pool_list = record->next_in_env;
 }
-
-void _yarvodm_ConvBindData(dm_stmt* /*stmt*/) {}
-
-// Nothing binds a column as wide text yet, so the list is always empty.
-void _yarvodm_RemoveBind(dm_stmt* /*stmt*/) {}
 
 }  // extern "C"
 
