@@ -65,10 +65,17 @@ bool round_trip(dm_cfg *image, std::size_t size, std::vector<Pair> &back)
   return true;
 }
 
-// A value comes back as it was, or in the braces the writer added.
+// A value comes back as it was, or in the braces the writer added, where
+// each "}" of it is doubled.
 bool same_value(const std::string &before, const std::string &after)
 {
-  return after == before || after == "{" + before + "}";
+  if (after == before) return true;
+  std::string braced = "{";
+  for (char c : before) {
+    braced += c;
+    if (c == '}') braced += '}';
+  }
+  return after == braced + "}";
 }
 
 void compare(const std::vector<Pair> &before, const std::vector<Pair> &after, bool exact_but_last)
@@ -82,11 +89,8 @@ void compare(const std::vector<Pair> &before, const std::vector<Pair> &after, bo
   }
 }
 
-// Only these pairs have no form that reads back.
-bool unwritable(const Pair &p)
-{
-  return p.first.find_first_of("=;{}") != std::string::npos || p.second.find('}') != std::string::npos;
-}
+// Only these pairs have no form that reads back: any value can be braced.
+bool unwritable(const Pair &p) { return p.first.find_first_of("=;{}") != std::string::npos; }
 
 }  // namespace
 

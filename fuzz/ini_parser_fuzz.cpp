@@ -111,6 +111,26 @@ void round_trip(const dm_cfg *p)
   _yarvodm_cfg_done(again);
 }
 
+// A pair the engine says a file can hold reads back as given, also when it
+// is set in a section of this file, among its own keys and comments.
+void held_pair_reads_back(std::string_view text, const std::string &section)
+{
+  const std::size_t a = text.find('\x01');
+  if (a == std::string_view::npos) return;
+  const std::size_t b = text.find('\x01', a + 1);
+  const std::string key(text.substr(a + 1, b == std::string_view::npos ? 0 : b - a - 1));
+  const std::string value(b == std::string_view::npos ? std::string_view() : text.substr(b + 1));
+  const std::string k(key.c_str()), v(value.c_str());  // as C strings reach the engine
+  if (_yarvodm_cfg_holds(section.c_str(), k.c_str(), v.c_str()) != 1) return;
+  dm_cfg *p = parse(text);
+  check(_yarvodm_cfg_write(p, section.c_str(), k.c_str(), v.c_str()) == 0, "set held pair");
+  dm_cfg *again = parse(format(p));
+  check(_yarvodm_cfg_find(again, section.c_str(), k.c_str()) == 0, "held key found");
+  check(std::strcmp(again->cur_value, v.c_str()) == 0, "held value read back");
+  _yarvodm_cfg_done(again);
+  _yarvodm_cfg_done(p);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -128,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     last = first;
     while (_yarvodm_cfg_next_section(p) == 0) last = p->cur_section;
   }
+  held_pair_reads_back(text, first.empty() ? std::string("S") : first);
   if (!first.empty()) {
     check(_yarvodm_cfg_write(p, first.c_str(), "fuzz key", "fuzz value") == 0, "set");
     check(_yarvodm_cfg_find(p, first.c_str(), "fuzz key") == 0, "find set key");

@@ -1,10 +1,11 @@
-// Columns bound with SQLBindCol: the valid C data types, the statement's list
+// Columns bound with SQLBindCol: the valid C data types, the row descriptors' lists
 // of columns bound as wide text to a narrow driver, and their widening after a fetch.
 #pragma once
 
 #include <cstdint>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 
 // One column bound as SQL_C_WCHAR while the driver is narrow. The driver was
 // told SQL_C_CHAR and a quarter of buffer_length, so that the widened value
@@ -28,13 +29,30 @@ extern "C" {
 int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* data, int64_t length,
                             int64_t* indicator);
 
-// Records a binding in wbind_list (a node of the same column is overwritten);
-// 0, or -1 when no node could be allocated.
+// The wide bindings live in the wbind_list of the application row descriptor
+// they were made on: the statement's own, or an explicit one put in its place
+// (which statements of the connection may share). These act on the list of
+// the descriptor in force; an explicit descriptor's list is reached under the
+// global mutex.
+
+// Records a binding (a node of the same column is overwritten); 0, or -1 when
+// no node could be allocated.
 int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding);
 // Forgets the column's node, if any; 0.
 int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column);
-// Frees every node and empties wbind_list.
+// Frees every node and empties the list.
 void _yarvodm_RemoveBind(dm_stmt* stmt);
+// Frees a descriptor's own list, at its release.
+void _yarvodm_FreeDescBinds(dm_desc* desc);
+
+// Whether a fetch on the statement may have wide-bound values to widen: its
+// own descriptor has some, or an explicit descriptor is in force. Read without
+// the global mutex; a release on another thread clears the slot atomically.
+inline bool _yarvodm_may_widen(dm_stmt* stmt) noexcept {
+  const dm_desc* own = stmt->implicit_desc[0];
+  return (own != nullptr && own->wbind_list != nullptr) ||
+         __atomic_load_n(&stmt->explicit_desc[0], __ATOMIC_RELAXED) != nullptr;
+}
 
 // Widens the fetched values of every wide-bound column in the rows the last
 // fetch filled. Returns 1 when a value had to be cut to fit its element (the
@@ -52,4 +70,21 @@ int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows);
 int _yarvodm_bindConv_A2W(void* value, int64_t value_bytes, const void* narrow, int64_t narrow_bytes,
                           int64_t* indicator);
 
+}
+
+// Calls visit(const dm_wbind&) for every wide binding of the application row
+// descriptor in force. An explicit descriptor's list is walked under the
+// global mutex: it may be shared, and changed or freed by other statements.
+template <class Visit>
+void _yarvodm_ForEachWideBind(dm_stmt* stmt, Visit&& visit) {
+  if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return;
+  auto walk = [&](const dm_desc* ard) {
+    for (const dm_wbind* b = ard != nullptr ? ard->wbind_list : nullptr; b != nullptr; b = b->next_wbind) visit(*b);
+  };
+  if (__atomic_load_n(&stmt->explicit_desc[0], __ATOMIC_RELAXED) != nullptr) {
+    yarvo::EnsureGlobalLock held;
+    walk(stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0]);
+  } else {
+    walk(stmt->implicit_desc[0]);
+  }
 }

@@ -61,6 +61,9 @@ typedef struct dm_cfg {
    * file_text): never parsed, written back unchanged after the entries. */
   char *raw_tail;
   int64_t raw_tail_size;
+  /* The text began with a UTF-8 byte order mark: skipped by the parser,
+   * written back before the entries. */
+  uint8_t has_bom;
 } dm_cfg, *PCONFIG;
 
 /* Results are 0 for success and -1 for failure unless stated otherwise. */
@@ -98,6 +101,13 @@ int _yarvodm_cfg_valid(const dm_cfg *pconfig);
  * was. A successful edit puts the cursor back before the first entry. */
 int _yarvodm_cfg_write(dm_cfg *pconfig, const char *section, const char *key,
                        const char *value);
+/* 1 when key set to value in section, written to a file in the writer's
+ * layout, reads back as exactly that: one header of that name and one key
+ * line, found under the key as given, with the value as given (no line
+ * break, no text the parser takes for a comment, no white space it cuts, no
+ * key it cannot find again). 0 when it would not, -1 out of memory. */
+int _yarvodm_cfg_holds(const char *section, const char *key, const char *value);
+
 /* Writes a changed image back to its file, replacing the file only once the
  * whole new text is safely on disk. 0 written or nothing to write; -1 (file
  * untouched, image still changed) otherwise. */

@@ -188,6 +188,14 @@ void dm_push_diag(dm_head* h, int code, const char* text = nullptr);
 // Empties h->diag_list and zeroes last_rc and diag_cursor, under the same rule.
 void dm_clear_diag(dm_head* h);
 
+namespace yarvo::diag {
+// After a driver's connect returned SQL_SUCCESS_WITH_INFO: reads the driver's
+// records of the connection out of the driver and holds them, so the calls
+// the manager makes on the connection next do not clear its warnings. Under
+// the global mutex.
+void keep_driver_records(dm_dbc* dbc);
+}  // namespace yarvo::diag
+
 namespace yarvo {
 // Allocator of diagnostic records; tests swap it to make a push run out of memory.
 using DiagAllocFn = void* (*)(std::size_t);

@@ -146,6 +146,7 @@ inline void reset_diag_locked(dm_head* h) noexcept {
   }
   h->last_rc = 0;
   h->diag_cursor = 0;
+  if (h->kept_diags != nullptr) h->kept_diags.reset();
 }
 
 // Lowers the environment count after a release and stops tracing with the last one.
@@ -205,7 +206,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
         result = call();
         if constexpr (V.after == After::WidenBoundColumns) {
           // A value cut to fit its wide element is reported like the driver's own cuts.
-          if (succeeded(result) && rec->wbind_list != nullptr && _yarvodm_ConvBindData(rec) != 0 &&
+          if (succeeded(result) && _yarvodm_may_widen(rec) && _yarvodm_ConvBindData(rec) != 0 &&
               result == kSuccess) {
             dm_push_diag(rec, en_01004);
             result = kSuccessWithInfo;

@@ -18,6 +18,12 @@ struct dm_genv;
 struct dm_dbc;
 struct dm_stmt;
 struct dm_desc;
+struct dm_kept_diags;  // driver records the manager holds for a handle (herr_kept.cpp)
+
+// Frees kept driver records; defined beside them, so the type stays opaque here.
+struct dm_kept_deleter {
+  void operator()(dm_kept_diags* k) const noexcept;
+};
 
 // Handle type tags, the values of handle_tag; 0 once a record is released.
 enum : int32_t {
@@ -35,6 +41,9 @@ struct dm_head {
   dm_sqlerr* diag_list = nullptr;  // newest first
   int16_t last_rc = 0;             // return code of the last driver call for this handle
   int16_t diag_cursor = 0;         // driver records already returned by SQLError
+  // Driver records read out of the driver and held until the next call on
+  // the handle empties its diagnostics (NULL nearly always).
+  std::unique_ptr<dm_kept_diags, dm_kept_deleter> kept_diags;
 };
 
 // A string the manager keeps in a record: a malloc'd, terminated copy that the
@@ -132,7 +141,6 @@ struct dm_stmt : dm_head {
   int16_t row_status_owned = 0;
   dm_scratch scratch[DM_SCRATCH_SLOTS] = {};
   int32_t scratch_used = 0;
-  dm_wbind* wbind_list = nullptr;
   dm_param* params = nullptr;
   uint16_t params_capacity = 0;
   // Parameter binding and bind offsets. Parameter rows have a row size of
@@ -153,6 +161,9 @@ struct dm_desc : dm_head {
   void* driver_hdesc = nullptr;
   dm_stmt* owner_stmt = nullptr;     // the statement of an implicit descriptor; NULL for an explicit one
   int16_t in_call = 0;               // busy flag of the entry frame
+  // Of an application row descriptor: the columns bound through it as wide
+  // text to a narrow driver, which the fetches of its statements widen.
+  dm_wbind* wbind_list = nullptr;
 };
 
 // The record behind a handle that has passed its check (handles are handed

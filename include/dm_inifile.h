@@ -12,8 +12,14 @@ extern "C" {
 #define YARVO_INI_ODBCINST 1 /* odbcinst.ini */
 
 /* 0: path searches find the user files; 1: the system files. Set by the
- * profile calls while they run, 0 between calls. */
-extern unsigned short wSystemDSN;
+ * profile calls while they run, 0 between calls. Each thread has its own, so
+ * that profile calls made at once from several threads (a driver's and the
+ * manager's) never search each other's file. */
+#ifdef __cplusplus
+extern thread_local unsigned short wSystemDSN;
+#else
+extern _Thread_local unsigned short wSystemDSN;
+#endif
 
 /* Writes the path of odbc.ini (bIsInst 0) or odbcinst.ini (bIsInst 1) into
  * buf and returns buf, or NULL when no file is found or the path does not

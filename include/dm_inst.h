@@ -11,21 +11,38 @@ extern "C" {
 #endif
 
 /* The installer error stack: numbers oldest first, no messages, numerrors
- * the index of the newest (-1 when empty); at most 8 entries. */
+ * the index of the newest (-1 when empty); at most 8 entries. Drivers call
+ * the installer from their own threads, so the stack is changed only under
+ * a private lock, and numerrors is read and written atomically (C++ sees
+ * it as an atomic of the same size and layout). */
 #define YARVO_INST_MAX_ERRORS 8
 extern int ierror[YARVO_INST_MAX_ERRORS];
 extern char *errormsg[YARVO_INST_MAX_ERRORS];
+#ifdef __cplusplus
+}
+#include <atomic>
+extern "C" {
+extern std::atomic<short> numerrors;
+#else
 extern short numerrors;
+#endif
 
 /* One-shot mode for the next profile read or write: 0 both, 1 user,
- * 2 system (ODBC_BOTH_DSN, ODBC_USER_DSN, ODBC_SYSTEM_DSN). */
+ * 2 system (ODBC_BOTH_DSN, ODBC_USER_DSN, ODBC_SYSTEM_DSN); atomic for the
+ * same reason. */
+#ifdef __cplusplus
+extern std::atomic<unsigned short> configMode;
+#else
 extern unsigned short configMode;
+#endif
 
 void inst_error_reset(void);
 /* Makes the number the only error on the stack. */
 void inst_error_set(int number);
 /* Adds the number on top; dropped when the stack is full. */
 void inst_error_push(int number);
+/* The newest error number, or 0 when the stack is empty. */
+int inst_error_newest(void);
 
 /* Reads one file with the current wSystemDSN: a value, the key list of a
  * section (key NULL or empty) or the section list (section NULL or empty).

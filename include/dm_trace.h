@@ -14,7 +14,9 @@ extern int32_t ODBCSharedTraceFlag;
 
 // All three are called with the global mutex held; tracing has no lock of its own.
 void trace_set_filename(const char* name_template);
-void trace_start(void);
+// 1 when tracing runs afterwards (also when it kept the open file), 0 when
+// the file could not be opened.
+int trace_start(void);
 void trace_stop(void);
 // A malloc'd copy of the expanded trace file name (the caller frees it), or NULL
 // when no name is set.

@@ -105,11 +105,14 @@ class OutText {
  public:
   // capacity: the caller's buffer in characters of its own width. A match,
   // the common case, is decided here inline and touches nothing else.
-  OutText(char width, bool driver_wide, void* app, int64_t capacity) noexcept
+  // driver_capacity: characters the driver may write when that exceeds the
+  // caller's capacity (a call that gives the driver no length).
+  OutText(char width, bool driver_wide, void* app, int64_t capacity, int64_t driver_capacity = 0) noexcept
       : mismatch_(width_mismatch(width, driver_wide)),
         driver_wide_(driver_wide),
         app_(app),
-        capacity_(capacity > 0 ? capacity : 0) {
+        capacity_(capacity > 0 ? capacity : 0),
+        driver_capacity_(driver_capacity > capacity_ ? driver_capacity : capacity_) {
     if (!mismatch_) buffer_ = app;
     else if (app != nullptr) make_buffer();
   }
@@ -135,7 +138,7 @@ class OutText {
  private:
   static constexpr std::size_t kInlineBytes = 512;
 
-  // The buffer of a mismatch: capacity_ + 1 units of the driver's width, zeroed.
+  // The buffer of a mismatch: driver_capacity_ + 1 units of the driver's width, zeroed.
   void make_buffer() noexcept;
 
   bool mismatch_;
@@ -143,6 +146,7 @@ class OutText {
   bool ok_ = true;
   void* app_;
   int64_t capacity_;
+  int64_t driver_capacity_;
   std::size_t units_ = 0;  // units of the driver's width in buffer_
   void* buffer_ = nullptr;
   std::unique_ptr<void, FreeDeleter> heap_;

@@ -31,6 +31,9 @@ short as_short(SQLINTEGER n) noexcept { return static_cast<short>(std::clamp<SQL
 
 // A string attribute of the other width: the driver writes into a buffer of
 // its own width (the caller's byte length scaled by 4), converted back here.
+// The length is the whole string's, in bytes of the caller's width, also
+// when the driver or the conversion cut it; a cut of the conversion alone
+// is reported with "01004".
 SQLRETURN from_driver_converted(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
                                 SQLINTEGER* length, char width) {
   const bool driver_wide = drv::unicode(dbc);
@@ -41,18 +44,28 @@ SQLRETURN from_driver_converted(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOI
   const std::unique_ptr<void, drv::FreeDeleter> buffer(
       std::calloc(static_cast<size_t>(std::max<SQLINTEGER>(adjusted, 0)) + sizeof(SQLWCHAR), 1));
   if (buffer == nullptr) return fail(dbc, en_HY001);
-  const drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, buffer.get(),
-                                                                 adjusted, length);
+  SQLINTEGER driver_len = 0;
+  drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, buffer.get(),
+                                                           adjusted, &driver_len);
   if (!r.succeeded()) return r;
   short chars = 0;
-  if (width == drv::kWideCall) {
-    dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(value), as_short(adjusted),
-                       &chars);
-    if (length != nullptr) *length = chars * static_cast<SQLINTEGER>(sizeof(SQLWCHAR));
-  } else {
-    dm_StrCopyOut2_W2A(static_cast<const wchar_t*>(buffer.get()), static_cast<char*>(value), as_short(buffer_length),
-                       &chars);
-    if (length != nullptr) *length = chars;
+  int cut;
+  if (width == drv::kWideCall)
+    cut = dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(value), as_short(adjusted),
+                             &chars);
+  else
+    cut = dm_StrCopyOut2_W2A(static_cast<const wchar_t*>(buffer.get()), static_cast<char*>(value),
+                             as_short(buffer_length), &chars);
+  // The driver's whole length, in its characters, when it had to cut.
+  const SQLINTEGER driver_chars = driver_len / unit;
+  const bool driver_cut = driver_len >= 0 && driver_chars >= std::max<SQLINTEGER>(adjusted / unit, 0) &&
+                          driver_chars > chars;
+  const SQLINTEGER whole = driver_cut ? driver_chars : chars;
+  if (length != nullptr)
+    *length = width == drv::kWideCall ? whole * static_cast<SQLINTEGER>(sizeof(SQLWCHAR)) : whole;
+  if (cut != 0 && !driver_cut && r.rc == SQL_SUCCESS) {
+    dm_push_diag(dbc, en_01004);
+    r.rc = SQL_SUCCESS_WITH_INFO;
   }
   return r;
 }
@@ -78,7 +91,7 @@ SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value,
   const bool wide = width == drv::kWideCall;
   const size_t unit = wide ? sizeof(SQLWCHAR) : 1;
   alignas(SQLWCHAR) unsigned char answer[(kOptionStringChars + 1) * sizeof(SQLWCHAR)] = {};
-  SQLRETURN rc = _yarvodm_GetConnectOption(dbc, option, answer, width);
+  SQLRETURN rc = get_connect_option(dbc, option, answer, width, kOptionStringChars);
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
 
   size_t chars;

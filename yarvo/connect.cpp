@@ -17,6 +17,7 @@
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_lock.h"
+#include "dm_pool.h"
 #include "dm_profile.h"
 #include "dm_seams.h"
 #include "dm_width.h"
@@ -102,6 +103,8 @@ rc_t connect_driver(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* u
                                             len(u), p.narrow(), len(p));
   }
   if (!r.succeeded()) return r.rc;
+  // The driver's warnings outlive the calls the manager makes on the connection next.
+  if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
   dbc->dbc_state = DBC_CONNECTED;
   return _yarvodm_dbcdelayset(dbc, wa) != 0 ? SQL_SUCCESS_WITH_INFO : r.rc;
 }

@@ -85,9 +85,14 @@ inline bool empty_string(const void* s, char width) noexcept {
   return width == 'W' ? *static_cast<const wchar_t*>(s) == L'\0' : *static_cast<const char*>(s) == '\0';
 }
 
+// The worker of SQLGetConnectOption with the capacity of a string answer in
+// characters of the caller's width (cut with "01004" beyond it).
+SQLRETURN get_connect_option(dm_dbc* dbc, SQLUSMALLINT fOption, SQLPOINTER pvParam, char width, int chars);
+
 // Tracing, each under the global mutex (the workers run without it).
 bool tracing_on() noexcept;
-void switch_tracing(bool on) noexcept;
+// False when tracing was asked to start and the trace file could not be opened.
+bool switch_tracing(bool on) noexcept;
 // Names the trace file unless tracing is on; false when it is on.
 bool name_trace_file(const char* name) noexcept;
 // A malloc'd copy of the current trace file name, or NULL.

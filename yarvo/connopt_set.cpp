@@ -62,8 +62,8 @@ SQLRETURN check_state(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
 SQLRETURN set_trace(dm_dbc* dbc, SQLULEN value) {
   const auto on = static_cast<uint32_t>(value);
   if (on > 1) return fail(dbc, en_HY024);
-  switch_tracing(on == 1);
-  return SQL_SUCCESS;
+  // A trace file that cannot be opened is a refused option, not a silent success.
+  return switch_tracing(on == 1) ? SQL_SUCCESS : fail(dbc, en_IM013);
 }
 
 SQLRETURN set_trace_file(dm_dbc* dbc, const void* name, char width) {

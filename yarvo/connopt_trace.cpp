@@ -11,10 +11,11 @@ bool tracing_on() noexcept {
   return ODBCSharedTraceFlag != 0;
 }
 
-void switch_tracing(bool on) noexcept {
+bool switch_tracing(bool on) noexcept {
   GlobalLock held;
-  if (on) trace_start();
-  else trace_stop();
+  if (on) return trace_start() != 0;
+  trace_stop();
+  return true;
 }
 
 bool name_trace_file(const char* name) noexcept {

@@ -9,6 +9,17 @@
 
 namespace yarvo::connstr {
 
+namespace {
+
+// The value as it goes inside braces: each "}" doubled, so that none closes them.
+bool append_escaped(Appender& out, std::string_view value) {
+  for (std::size_t brace; (brace = value.find('}')) != std::string_view::npos; value.remove_prefix(brace + 1))
+    if (!(out.append(value.substr(0, brace + 1)) && out.append("}"))) return false;
+  return out.append(value);
+}
+
+}  // namespace
+
 bool append_pair(Appender& out, std::string_view key, std::string_view value) {
   // The parser takes the key up to the first "=", so a key cannot hold one.
   if (key.find('=') != std::string_view::npos) return false;
@@ -18,9 +29,9 @@ bool append_pair(Appender& out, std::string_view key, std::string_view value) {
   if (!(out.append(key) && out.append("=") && out.append(value))) return false;
   if (whole_segment(out.since(mark))) return true;
   out.drop_since(mark);
-  if (!(out.append(key) && out.append("={") && out.append(value) && out.append("}"))) return false;
+  if (!(out.append(key) && out.append("={") && append_escaped(out, value) && out.append("}"))) return false;
   if (whole_segment(out.since(mark))) return true;
-  // A "}" inside the value would end the braces early: no form reads back.
+  // Braces in the key itself can still swallow the pair: no form reads back.
   out.drop_since(mark);
   return false;
 }

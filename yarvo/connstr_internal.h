@@ -8,18 +8,36 @@
 
 namespace yarvo::connstr {
 
+// The "}" that closes a brace opened just before p, or npos when none does.
+// Inside braces "}}" stands for a literal "}" (the ODBC convention), so a
+// quoted value can hold a "}" and never ends early: everything that reads
+// segments (the parser, the writer, the trace masker) finds the end here.
+inline std::size_t closing_brace(std::string_view text, std::size_t p) noexcept {
+  for (; p < text.size(); ++p) {
+    if (text[p] != '}') continue;
+    if (p + 1 < text.size() && text[p + 1] == '}') {
+      ++p;  // an escaped "}"
+      continue;
+    }
+    return p;
+  }
+  return std::string_view::npos;
+}
+
 // The end of the segment that starts at p: the first ";" outside braces, or
-// the terminator. A "{" hides everything up to the next "}"; one that is
+// the terminator. A "{" hides everything up to its closing "}"; one that is
 // never closed hides the rest of the string.
 inline const char* segment_end(const char* p) noexcept {
-  for (; *p != '\0' && *p != ';'; ++p) {
-    if (*p == '{') {
-      const char* close = std::strchr(p + 1, '}');
-      if (close == nullptr) return p + std::strlen(p);
-      p = close;
+  const std::string_view text(p);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ';') return p + i;
+    if (text[i] == '{') {
+      const std::size_t close = closing_brace(text, i + 1);
+      if (close == std::string_view::npos) return p + text.size();
+      i = close;
     }
   }
-  return p;
+  return p + text.size();
 }
 
 // Whether text, placed between two separators, reads back as exactly one
@@ -29,7 +47,7 @@ inline bool whole_segment(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == ';') return false;
     if (text[i] == '{') {
-      const std::size_t close = text.find('}', i + 1);
+      const std::size_t close = closing_brace(text, i + 1);
       if (close == std::string_view::npos) return false;
       i = close;
     }
@@ -72,18 +90,18 @@ class Appender {
 };
 
 // Appends key "=" value so that the pair parses back with the same key: the
-// value goes in braces when it would otherwise run into the next segment (a
-// ";" outside braces, a brace left open). False when the pair cannot be
-// written that way (a key holding "=", a value that stays ambiguous even in
-// braces) or does not fit.
+// value goes in braces, each "}" in it doubled, when it would otherwise run
+// into the next segment (a ";" outside braces, a brace left open). False
+// when the pair cannot be written that way (a key holding "=", a key whose
+// own braces swallow the pair) or does not fit.
 bool append_pair(Appender& out, std::string_view key, std::string_view value);
 
 // ASCII letters compared without regard to case, the same in every locale.
 bool equal_nocase(std::string_view a, std::string_view b) noexcept;
 
-// Whether a key names the password, as a driver or a later read of a saved
-// file would take it: blanks around it and quotes of the INI engine's key
-// comparison ignored, without regard to case.
+// Whether a key names the password (PWD or Password), as a driver or a later
+// read of a saved file would take it: blanks around it, quotes of the INI
+// engine's key comparison and braces around it ignored, without regard to case.
 bool is_password_key(std::string_view key) noexcept;
 
 // The same comparison for any keyword of the manager (DSN, FILEDSN, ...).

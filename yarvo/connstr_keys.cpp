@@ -42,6 +42,11 @@ bool is_keyword(std::string_view key, std::string_view keyword) noexcept {
   return equal_nocase(trimmed(unquoted(trimmed(key))), keyword);
 }
 
-bool is_password_key(std::string_view key) noexcept { return is_keyword(key, "PWD"); }
+bool is_password_key(std::string_view key) noexcept {
+  // Drivers take the password as PWD or as Password, some a key in braces.
+  std::string_view k = trimmed(unquoted(trimmed(key)));
+  if (k.size() >= 2 && k.front() == '{' && k.back() == '}') k = trimmed(k.substr(1, k.size() - 2));
+  return equal_nocase(k, "PWD") || equal_nocase(k, "PASSWORD");
+}
 
 }  // namespace yarvo::connstr

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "connstr_internal.h"
+#include "dm_file_lock.h"
 #include "dm_inst.h"
 
 namespace {
@@ -34,22 +35,20 @@ bool left_out(std::string_view key) {
          is_keyword(key, "SAVEFILE");
 }
 
-// A line break would split the pair into lines of its own in the file (a
-// value "x\nPWD=secret" would become a password line).
-bool fits_one_line(std::string_view s) { return s.find_first_of("\n\r\x1a") == std::string_view::npos; }
+// A missing file is created first, empty and readable by its owner alone
+// (never through a symbolic link at the path); true tells the caller to
+// remove it again if the save fails.
+bool create_for_owner(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
-// The image of the file at path. A missing file is created first, empty and
-// readable by its owner alone; created tells the caller to remove it again
-// if the save fails.
-Image open_file_image(const char* path, bool& created) {
-  created = false;
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    created = true;
-    ::close(fd);
-  }
+// The image of the file at path, read while the caller holds its lock.
+Image open_file_image(const char* path, const yarvo::FileLock& lock) {
   dm_cfg* image = nullptr;
-  if (_yarvodm_cfg_init(&image, path, 0) != 0) return Image();
+  if (!lock.held() || _yarvodm_cfg_init(&image, path, 0) != 0) return Image();
   return Image(image);
 }
 
@@ -62,7 +61,9 @@ bool copy_pairs(dm_cfg* from, dm_cfg* file) {
   for (uint32_t i = 0; i < from->entry_count; ++i) {
     const dm_cfg_entry& e = from->entry_table[i];
     if (e.key == nullptr || e.value == nullptr || left_out(e.key)) continue;
-    if (!fits_one_line(e.key) || !fits_one_line(e.value)) return false;
+    // A pair the file cannot hold as it stands (a line break would make a
+    // password line of "x\nPWD=secret") fails the whole save.
+    if (_yarvodm_cfg_holds(kSection, e.key, e.value) != 1) return false;
     if (_yarvodm_cfg_write(file, kSection, e.key, e.value) != 0) return false;
   }
   return true;
@@ -77,8 +78,11 @@ extern "C" int _yarvodm_cfg_savefile(const char* filedsn, const void* connect_st
   char path[kPathSize];
   if (filedsn == nullptr || _yarvodm_getdsnfile(filedsn, path, sizeof path) == nullptr) return -1;
 
-  bool created = false;
-  const Image file = open_file_image(path, created);
+  const bool created = create_for_owner(path);
+  // The lock refuses a symbolic link at the path: the save never writes
+  // through one to a file the caller did not name.
+  const yarvo::FileLock lock(path, false);
+  const Image file = open_file_image(path, lock);
   // One write-back for the whole save: the file holds either its old text or
   // the new one, never a part of the keys.
   const bool saved = file && copy_pairs(string_image.get(), file.get()) && _yarvodm_cfg_commit(file.get()) == 0;

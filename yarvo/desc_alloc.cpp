@@ -62,7 +62,7 @@ extern "C" int16_t _SQLFreeHandle_DESC(int16_t /*handle_type*/, dm_desc* desc) {
     if (!yarvo::unlink(dbc->desc_list, desc, &dm_desc::next_in_dbc)) return SQL_INVALID_HANDLE;
     for (dm_stmt* s = dbc->stmt_list; s != nullptr; s = s->next_in_dbc)
       for (dm_desc*& slot : s->explicit_desc)
-        if (slot == desc) slot = nullptr;
+        if (slot == desc) __atomic_store_n(&slot, nullptr, __ATOMIC_RELAXED);  // read by fetches unlocked
   }
   int16_t rc = SQL_SUCCESS;
   if (desc->driver_hdesc != nullptr) {

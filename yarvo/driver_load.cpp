@@ -57,6 +57,8 @@ DriverConfig resolve(const char* dsn, const char* driver) {
   if (name.front() == '{') {
     name.erase(0, 1);
     if (!name.empty() && name.back() == '}') name.pop_back();
+    // Inside braces "}}" is a literal "}".
+    for (std::size_t at = 0; (at = name.find("}}", at)) != std::string::npos; ++at) name.erase(at, 1);
   }
   if (name.empty()) return cfg;
   if (yarvo::read_profile(name.c_str(), "Driver", value, sizeof value, "odbcinst.ini") > 0) cfg.path = value;

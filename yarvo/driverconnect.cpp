@@ -6,8 +6,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_lock.h"
+#include "dm_pool.h"
 #include "dm_profile.h"
 #include "dm_seams.h"
 #include "dm_width.h"
@@ -39,9 +43,9 @@ using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
-constexpr std::size_t kDriverSize = 1024;            // a DRIVER value is used up to 1023 bytes
-constexpr std::size_t kDsnCut = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
-constexpr int16_t kOwnBufferChars = 8192;            // the completed string when the caller gives no buffer
+constexpr std::size_t kDriverSize = 1024;              // a DRIVER value holds up to 1023 bytes
+constexpr std::size_t kDsnLimit = SQL_MAX_DSN_LENGTH;  // a DSN of the caller's string, up to 32 bytes
+constexpr int16_t kOwnBufferChars = 8192;              // the completed string when the caller gives no buffer
 
 struct ImageDone {
   void operator()(dm_cfg* p) const noexcept { _yarvodm_cfg_done(p); }
@@ -53,6 +57,12 @@ bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INF
 rc_t fail(dm_dbc* dbc, int code) {
   dm_push_diag(dbc, code);
   return SQL_ERROR;
+}
+
+// An output string cut to the caller's buffer.
+rc_t truncated(dm_dbc* dbc) {
+  dm_push_diag(dbc, en_01004);
+  return SQL_SUCCESS_WITH_INFO;
 }
 
 // The first value of key in the image, or NULL.
@@ -116,8 +126,8 @@ std::optional<rc_t> take_from_pool(Call& c) {
   if (key == nullptr) return fail(dbc, en_HY001);
   const int taken = _yarvodm_pool_get_conn(dbc, nullptr, nullptr, nullptr, key.get());
   if (taken == SQL_SUCCESS || taken == SQL_SUCCESS_WITH_INFO) {
-    dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa);
     dbc->dbc_state = DBC_CONNECTED;
+    if (dconn::copy_input(c.in, c.out, c.out_max, c.out_len, c.wa)) return truncated(dbc);
     return static_cast<rc_t>(taken);
   }
   if (dbc->pool_rec != nullptr) {
@@ -154,11 +164,23 @@ rc_t merge_file_data_source(Call& c) {
   return SQL_SUCCESS;
 }
 
-// DSN and DRIVER of the image; the caller's DSN is cut to 32 bytes, the
-// dialog's is not. Keys the image lacks keep what was there.
-void take_dsn_and_driver(Call& c, bool cut_dsn) {
-  if (const char* v = find(c.image.get(), "DRIVER")) c.driver.emplace(v, strnlen(v, kDriverSize - 1));
-  if (const char* v = find(c.image.get(), "DSN")) c.dsn.emplace(cut_dsn ? std::string(v, strnlen(v, kDsnCut)) : v);
+// DSN and DRIVER of the image; keys the image lacks keep what was there. A
+// name cut to its buffer would name another data source or library, so a
+// DRIVER above 1023 bytes, or a DSN of the caller's string above 32 (the
+// dialog's has no limit), is refused instead.
+rc_t take_dsn_and_driver(Call& c, bool limit_dsn) {
+  if (const char* v = find(c.image.get(), "DRIVER")) {
+    if (std::strlen(v) >= kDriverSize) {
+      dm_push_diag(c.dbc, en_00000, "Driver library name is too long");
+      return fail(c.dbc, en_IM003);
+    }
+    c.driver.emplace(v);
+  }
+  if (const char* v = find(c.image.get(), "DSN")) {
+    if (limit_dsn && std::strlen(v) > kDsnLimit) return fail(c.dbc, en_IM010);
+    c.dsn.emplace(v);
+  }
+  return SQL_SUCCESS;
 }
 
 bool must_prompt(const Call& c) {
@@ -186,30 +208,34 @@ rc_t prompt(Call& c) {
   c.replace_string(c.dialog.get());
   if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0)
     return fail(c.dbc, en_HY001);
-  take_dsn_and_driver(c, false);
-  return SQL_SUCCESS;
+  return take_dsn_and_driver(c, false);
 }
 
-// The completed string as the driver wrote it, in the driver's width, for
-// SAVEFILE: the caller's buffer cannot hold one when it has no room, so the
-// string the driver accepted stands for it then.
-const void* completed_text(const Call& c, const void* result, const drv::InText& in) {
-  if (c.out != nullptr && c.out_max <= 0) return in.get();
-  return result;
+// Saves the completed string (in the driver's width) unless the own buffer
+// may have cut it: a cut string would save a cut value and lose later keys.
+bool save_completed(const char* name, const void* completed, bool wide) {
+  const std::size_t n = wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed))
+                             : std::strlen(static_cast<const char*>(completed));
+  return n + 1 < static_cast<std::size_t>(kOwnBufferChars) && _yarvodm_cfg_savefile(name, completed, wide) == 0;
 }
 
 // What follows the driver's acceptance: the connection is connected, the
 // options kept while unconnected reach the driver, the completed string (in
 // the driver's width) is saved, and the output string gets its suffix.
-rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix) {
+// completed_len: the completed string's whole length in the caller's units;
+// driver_reported: the driver cut it itself and said so.
+rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suffix, std::size_t completed_len,
+               bool driver_reported) {
   dm_dbc* dbc = c.dbc;
   dbc->dbc_state = DBC_CONNECTED;
   if (_yarvodm_dbcdelayset(dbc, c.wa) != 0) rc = SQL_SUCCESS_WITH_INFO;
-  if (c.savefile != nullptr && _yarvodm_cfg_savefile(c.savefile.get(), completed, drv::unicode(dbc)) != 0) {
+  if (c.savefile != nullptr && !save_completed(c.savefile.get(), completed, drv::unicode(dbc))) {
     dm_push_diag(dbc, en_01S08);
     rc = SQL_SUCCESS_WITH_INFO;
   }
-  dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix);
+  // A string that the manager cut (converting it, or by the names it appends) is reported here.
+  if (dconn::append_suffix(c.out, c.out_max, c.out_len, c.wa, suffix, completed_len) && !driver_reported)
+    rc = truncated(dbc);
   return rc;
 }
 
@@ -221,17 +247,20 @@ rc_t connect_driver(Call& c) {
   dconn::Suffix suffix;
   if (!suffix.make(c.wa, c.filedsn.get(), c.savefile.get())) return fail(dbc, en_HY001);
   const drv::InText in(c.wa, wide, c.in.text, c.in.length);
-  drv::OutText out(c.wa, wide, c.out, c.out_max);
-  if (!in.ok() || !out.ok()) return fail(dbc, en_HY001);
-  void* result = out.buffer();
-  int16_t capacity = c.out_max;
+  if (!in.ok()) return fail(dbc, en_HY001);
+  // The driver writes into the caller's buffer itself where it can; into a
+  // buffer of the manager's when there is none, when its width differs, and
+  // with SAVEFILE, which saves the whole completed string whatever room the
+  // caller gave for it. The caller then gets a copy.
+  const bool whole = c.out == nullptr || c.savefile != nullptr;
+  const bool direct = !whole && !drv::width_mismatch(c.wa, wide);
+  const int16_t capacity = whole ? kOwnBufferChars : c.out_max;
   std::unique_ptr<void, drv::FreeDeleter> own;
-  if (c.out == nullptr) {
-    own.reset(std::calloc(kOwnBufferChars + 1, wide ? sizeof(SQLWCHAR) : 1));
+  if (!direct) {
+    own.reset(std::calloc(static_cast<std::size_t>(capacity) + 1, wide ? sizeof(SQLWCHAR) : 1));
     if (own == nullptr) return fail(dbc, en_HY001);
-    result = own.get();
-    capacity = kOwnBufferChars;
   }
+  void* result = direct ? c.out : own.get();
   void* entry = drv::lookup(dbc, drv::ids::SQLDriverConnect);
   if (entry == nullptr) {
     _yarvodm_driverunload(dbc, SQL_OV_ODBC3);
@@ -240,28 +269,43 @@ rc_t connect_driver(Call& c) {
 
   SQLSetConfigMode(c.config_mode);  // consumed by the driver's first configuration read
   drv::Result r;
+  // The driver's whole length of its string, in its own units; what the caller gets is set below.
+  constexpr SQLSMALLINT kNoLength = SHRT_MIN;
+  SQLSMALLINT driver_len = kNoLength;
   {
     yarvo::GlobalUnlock unlocked;
     const auto len = static_cast<SQLSMALLINT>(in.length());
     if (wide)
       r = drv::invoke<decltype(SQLDriverConnectW)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.wide(), len,
-                                                   static_cast<SQLWCHAR*>(result), capacity, c.out_len,
+                                                   static_cast<SQLWCHAR*>(result), capacity, &driver_len,
                                                    c.completion);
     else
       r = drv::invoke<decltype(SQLDriverConnect)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.narrow(), len,
-                                                  static_cast<SQLCHAR*>(result), capacity, c.out_len, c.completion);
+                                                  static_cast<SQLCHAR*>(result), capacity, &driver_len, c.completion);
   }
-  if (!r.succeeded()) return r.rc;  // the caller's buffer holds whatever the driver left there
+  if (!r.succeeded()) {
+    if (c.out_len != nullptr && driver_len != kNoLength) *c.out_len = driver_len;
+    return r.rc;  // the caller's buffer holds whatever the driver left there
+  }
+  // The driver's warnings outlive the calls the manager makes on the connection next.
+  if (r.rc == SQL_SUCCESS_WITH_INFO) yarvo::diag::keep_driver_records(dbc);
 
-  if (c.out != nullptr) {
-    out.copy_back();
-    if (!out.converted()) dconn::terminate_within(c.out, c.out_max, c.wa);
-  } else if (wide) {
-    static_cast<SQLWCHAR*>(own.get())[kOwnBufferChars] = L'\0';
+  // A driver that cut its string gave the best length there is of the
+  // whole; one that also warned leaves no second "01004" to the manager.
+  const bool driver_cut = driver_len >= capacity;
+  const std::size_t driver_whole = driver_len > 0 ? static_cast<std::size_t>(driver_len) : 0;
+  std::size_t completed_len;
+  if (direct) {
+    dconn::terminate_within(c.out, c.out_max, c.wa);
+    if (driver_len != kNoLength) completed_len = driver_whole;
+    else completed_len = c.out_max > 0 ? dconn::text_length(c.out, c.wa) : 0;
   } else {
-    static_cast<char*>(own.get())[kOwnBufferChars] = '\0';
+    if (wide) static_cast<SQLWCHAR*>(own.get())[capacity] = L'\0';
+    else static_cast<char*>(own.get())[capacity] = '\0';
+    completed_len = dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa);
+    if (driver_cut) completed_len = std::max(completed_len, driver_whole);
   }
-  return connected(c, r.rc, completed_text(c, result, in), suffix);
+  return connected(c, r.rc, result, suffix, completed_len, driver_cut && r.rc == SQL_SUCCESS_WITH_INFO);
 }
 
 // From the parsed string to the driver's connect; the caller hands a failed
@@ -278,7 +322,7 @@ rc_t connect_from_string(Call& c) {
   }
   if (const std::optional<rc_t> pooled = take_from_pool(c)) return *pooled;
   if (const rc_t rc = merge_file_data_source(c); rc != SQL_SUCCESS) return rc;
-  take_dsn_and_driver(c, true);
+  if (const rc_t rc = take_dsn_and_driver(c, true); rc != SQL_SUCCESS) return rc;
 
   if (c.completion > SQL_DRIVER_COMPLETE_REQUIRED) return fail(dbc, en_S1110);
   if (c.completion == SQL_DRIVER_NOPROMPT && !c.dsn && !c.driver) return fail(dbc, en_IM007);

@@ -71,12 +71,23 @@ class Suffix {
 void terminate_within(void* out, int16_t max, char wa) noexcept;
 
 // Appends the suffix to the completed string in the caller's buffer (cut to
-// max units, terminated) and stores the resulting length: bytes for an 'A'
-// call, 4 x the characters for a 'W' call.
-void append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix) noexcept;
+// max units, terminated) and stores the whole string's length, the cut part
+// included: bytes for an 'A' call, characters for a 'W' call. completed: the
+// completed string's whole length in those units; a buffer holding less of
+// it gets no suffix. True when the caller's buffer holds less than the whole
+// string.
+bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix,
+                   std::size_t completed) noexcept;
 
 // A pooled connection's answer: the input string copied into the caller's
-// buffer, cut and terminated, with its length by the same rule.
-void copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept;
+// buffer, cut and terminated, with its whole length by the same rule. True
+// when it was cut.
+bool copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept;
+
+// Copies a completed string that the driver wrote into a buffer of the
+// manager's (terminated, in the driver's width) into the caller's buffer of
+// max units in the caller's width (none when NULL or max is 0), cut and
+// terminated. Returns the string's whole length in the caller's units.
+std::size_t copy_completed(const void* completed, bool driver_wide, void* out, int16_t max, char wa) noexcept;
 
 }  // namespace yarvo::dconn

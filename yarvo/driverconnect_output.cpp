@@ -15,11 +15,10 @@ namespace yarvo::dconn {
 
 namespace {
 
-// The length stored for the caller: bytes of narrow text, 4 x the characters
-// of wide text (as the application's byte count), kept inside 16 bits.
-int16_t out_length(std::size_t units, char wa) {
-  const std::size_t n = wa == kWideCall ? units * sizeof(SQLWCHAR) : units;
-  return static_cast<int16_t>(std::min<std::size_t>(n, SHRT_MAX));
+// The length stored for the caller: bytes of narrow text, characters of
+// wide text, kept inside 16 bits.
+int16_t out_length(std::size_t units) {
+  return static_cast<int16_t>(std::min<std::size_t>(units, SHRT_MAX));
 }
 
 std::size_t bounded_length(const void* out, std::size_t max, char wa) {
@@ -67,30 +66,38 @@ void terminate_within(void* out, int16_t max, char wa) noexcept {
   else static_cast<char*>(out)[cap - 1] = '\0';
 }
 
-void append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix) noexcept {
-  // Without room there is no string to speak of: the driver's count stands.
-  if (out == nullptr || max <= 0) return;
+bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix,
+                   std::size_t completed) noexcept {
+  const std::size_t suffix_len = wa == kWideCall ? text_length(suffix.wide(), wa) : suffix.narrow().size();
+  const std::size_t whole = completed + suffix_len;
+  if (out_len != nullptr) *out_len = out_length(whole);
+  if (out == nullptr) return false;
+  if (max <= 0) return whole > 0;
   const auto cap = static_cast<std::size_t>(max);
   terminate_within(out, max, wa);
   std::size_t used = bounded_length(out, cap, wa);
+  // A string already cut (a conversion may stop short of the end) takes no
+  // names after it: the caller's text stays a beginning of the whole.
+  if (used < completed) return true;
   if (wa == kWideCall) {
     if (const SQLWCHAR* s = suffix.wide(); s != nullptr)
-      used = append_cut(static_cast<SQLWCHAR*>(out), used, cap, s, std::wcslen(s));
+      used = append_cut(static_cast<SQLWCHAR*>(out), used, cap, s, suffix_len);
   } else {
-    const std::string& s = suffix.narrow();
-    used = append_cut(static_cast<char*>(out), used, cap, s.data(), s.size());
+    used = append_cut(static_cast<char*>(out), used, cap, suffix.narrow().data(), suffix_len);
   }
-  if (out_len != nullptr) *out_len = out_length(used, wa);
+  return used < whole;
 }
 
-void copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept {
-  if (out == nullptr || max <= 0) return;
-  const auto cap = static_cast<std::size_t>(max);
+bool copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept {
   std::size_t n = 0;
   if (in.text != nullptr) {
     if (in.length == SQL_NTS) n = text_length(in.text, wa);
     else n = bounded_length(in.text, static_cast<std::size_t>(in.length), wa);
   }
+  if (out_len != nullptr) *out_len = out_length(n);
+  if (out == nullptr) return false;
+  if (max <= 0) return n > 0;
+  const auto cap = static_cast<std::size_t>(max);
   std::size_t used;
   if (wa == kWideCall) {
     static_cast<SQLWCHAR*>(out)[0] = L'\0';
@@ -99,7 +106,7 @@ void copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noex
     static_cast<char*>(out)[0] = '\0';
     used = append_cut(static_cast<char*>(out), 0, cap, static_cast<const char*>(in.text), n);
   }
-  if (out_len != nullptr) *out_len = out_length(used, wa);
+  return used < n;
 }
 
 }  // namespace yarvo::dconn

@@ -22,7 +22,7 @@ void InText::make_copy(bool driver_wide) noexcept {
 
 void OutText::make_buffer() noexcept {
   const std::size_t unit = driver_wide_ ? sizeof(SQLWCHAR) : 1;
-  units_ = static_cast<std::size_t>(capacity_) + 1;
+  units_ = static_cast<std::size_t>(driver_capacity_) + 1;
   if (units_ * unit <= sizeof local_) {
     std::memset(local_, 0, units_ * unit);
     buffer_ = local_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,15 +117,16 @@ bool rebuild(dm_enum_cursor& c, const Source& src, SQLUSMALLINT direction) noexc
 }
 
 // Copies as much as fits, always terminated; a NULL buffer or a length of 0
-// receives nothing. The length stored is what the buffer now holds.
-void copy_out(const char* s, SQLCHAR* buf, SQLSMALLINT max, SQLSMALLINT* len) noexcept {
-  std::size_t n = 0;
-  if (buf != nullptr && max > 0) {
-    n = std::min(std::strlen(s), static_cast<std::size_t>(max) - 1);
-    std::memcpy(buf, s, n);
-    buf[n] = '\0';
-  }
-  if (len != nullptr) *len = static_cast<SQLSMALLINT>(n);
+// receives nothing. The length stored is the whole text's. True when cut.
+bool copy_out(const char* s, SQLCHAR* buf, SQLSMALLINT max, SQLSMALLINT* len) noexcept {
+  const std::size_t full = std::strlen(s);
+  if (len != nullptr) *len = static_cast<SQLSMALLINT>(std::min<std::size_t>(full, SHRT_MAX));
+  if (buf == nullptr) return false;
+  if (max <= 0) return full > 0;
+  const std::size_t n = std::min(full, static_cast<std::size_t>(max) - 1);
+  std::memcpy(buf, s, n);
+  buf[n] = '\0';
+  return n < full;
 }
 
 bool first_direction(SQLUSMALLINT d) noexcept {
@@ -153,9 +155,11 @@ SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLU
   }
   if (cursor.position < cursor.count) {
     const dm_enum_entry& e = cursor.snapshot[cursor.position++];
-    copy_out(e.name, name, name_max, name_len);
-    copy_out(e.text, text, text_max, text_len);
-    return SQL_SUCCESS;
+    const bool name_cut = copy_out(e.name, name, name_max, name_len);
+    const bool text_cut = copy_out(e.text, text, text_max, text_len);
+    if (!name_cut && !text_cut) return SQL_SUCCESS;
+    dm_push_diag(env, en_01004);
+    return SQL_SUCCESS_WITH_INFO;
   }
   // The next SQL_FETCH_NEXT starts again on the same snapshot.
   cursor.position = 0;

@@ -17,6 +17,9 @@ struct Source {
   bool user_system_directions;
 };
 
+// No name or text of an entry is longer than this (the key list a pass reads).
+inline constexpr int kMaxEntryBytes = 4096;
+
 // The worker of both enumerations on its cursor (the caller holds the
 // global mutex and the frame has checked the environment).
 SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction,
@@ -27,8 +30,9 @@ SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLU
 using NarrowWorker = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*,
                                    SQLSMALLINT, SQLSMALLINT*);
 
-// The body of a wide form inside its frame: narrow buffers of 4 bytes per
-// wide character, the worker, and the results decoded from UTF-8.
+// The body of a wide form inside its frame: narrow buffers that hold any
+// entry whole, the worker, and the results decoded from UTF-8, cut to the
+// wide buffers with their whole lengths in characters.
 SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name,
                     SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max,
                     SQLSMALLINT* text_len);

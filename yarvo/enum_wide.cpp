@@ -15,7 +15,9 @@ namespace yarvo::enumeration {
 
 namespace {
 
-// A narrow buffer for one wide buffer, freed with the call.
+// A narrow buffer for one wide buffer, freed with the call. It holds any
+// entry whole, so that the decoded text's whole length is known however
+// small the wide buffer is.
 class NarrowBuffer {
  public:
   NarrowBuffer() = default;
@@ -23,28 +25,30 @@ class NarrowBuffer {
   NarrowBuffer& operator=(const NarrowBuffer&) = delete;
   ~NarrowBuffer() { std::free(data_); }
 
-  // The narrow length the worker sees for a wide length: a negative one as
-  // it is (the worker refuses it), otherwise 4 bytes per character, held
-  // within the worker's signed 16-bit lengths.
-  static SQLSMALLINT narrow_length(SQLSMALLINT wide_length) noexcept {
-    if (wide_length < 0) return wide_length;
-    return static_cast<SQLSMALLINT>(std::min<int32_t>(int32_t{wide_length} * 4, INT16_MAX));
-  }
-  // False when memory ran short; a buffer is needed only for a wide buffer
-  // that can receive something.
-  bool allocate(const SQLWCHAR* wide, SQLSMALLINT wide_length) noexcept {
-    length_ = narrow_length(wide_length);
-    if (wide == nullptr || wide_length <= 0) return true;
-    data_ = static_cast<SQLCHAR*>(enum_alloc(static_cast<std::size_t>(length_) + 1));
+  // False when memory ran short. A negative wide length is passed on as it
+  // is, for the worker to refuse.
+  bool allocate(SQLSMALLINT wide_length) noexcept {
+    if (wide_length < 0) {
+      length_ = wide_length;
+      return true;
+    }
+    length_ = kMaxEntryBytes;
+    data_ = static_cast<SQLCHAR*>(enum_alloc(static_cast<std::size_t>(kMaxEntryBytes) + 1));
     return data_ != nullptr;
   }
   SQLCHAR* data() const noexcept { return data_; }
   SQLSMALLINT length() const noexcept { return length_; }
-  // Decodes the worker's result into the wide buffer; the length stored is in characters.
-  void decode_into(SQLWCHAR* wide, SQLSMALLINT wide_length, SQLSMALLINT* out_length) const noexcept {
-    if (data_ == nullptr) return;
-    dm_StrCopyOut2_U8toW(reinterpret_cast<const char*>(data_), wide,
-                         static_cast<unsigned long long>(wide_length), out_length);
+  // Decodes the worker's result into the wide buffer (nothing when it is NULL
+  // or has no room); the length stored is the whole text's, in characters.
+  // True when cut.
+  bool decode_into(SQLWCHAR* wide, SQLSMALLINT wide_length, SQLSMALLINT* out_length) const noexcept {
+    if (data_ == nullptr) return false;
+    data_[kMaxEntryBytes] = '\0';
+    const auto cap = wide != nullptr && wide_length > 0 ? static_cast<unsigned long long>(wide_length) : 0ULL;
+    SQLSMALLINT chars = 0;
+    dm_StrCopyOut2_U8toW(reinterpret_cast<const char*>(data_), wide, cap, &chars);
+    if (out_length != nullptr) *out_length = chars;
+    return wide != nullptr && (wide_length > 0 ? chars >= wide_length : chars > 0);
   }
 
  private:
@@ -58,16 +62,21 @@ SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, S
                     SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max,
                     SQLSMALLINT* text_len) {
   NarrowBuffer narrow_name, narrow_text;
-  if (!narrow_name.allocate(name, name_max) || !narrow_text.allocate(text, text_max)) {
+  if (!narrow_name.allocate(name_max) || !narrow_text.allocate(text_max)) {
     // Ends through the frame like any failure: exit trace, then the mutex released.
     dm_push_diag(dm_record<dm_genv>(henv), en_S1001);
     return SQL_ERROR;
   }
-  const SQLRETURN rc = worker(henv, direction, narrow_name.data(), narrow_name.length(), name_len,
-                              narrow_text.data(), narrow_text.length(), text_len);
+  SQLSMALLINT ignored = 0;
+  SQLRETURN rc = worker(henv, direction, narrow_name.data(), narrow_name.length(), &ignored, narrow_text.data(),
+                        narrow_text.length(), &ignored);
   if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-    narrow_name.decode_into(name, name_max, name_len);
-    narrow_text.decode_into(text, text_max, text_len);
+    const bool name_cut = narrow_name.decode_into(name, name_max, name_len);
+    const bool text_cut = narrow_text.decode_into(text, text_max, text_len);
+    if ((name_cut || text_cut) && rc == SQL_SUCCESS) {
+      dm_push_diag(dm_record<dm_genv>(henv), en_01004);
+      rc = SQL_SUCCESS_WITH_INFO;
+    }
   }
   return rc;
 }

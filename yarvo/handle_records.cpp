@@ -1,5 +1,6 @@
 // Freeing the environment, connection and descriptor records once their
 // release has succeeded, with everything each record owns.
+#include "dm_bind.h"
 #include "dm_diag.h"
 #include "dm_handles.h"
 
@@ -15,6 +16,7 @@ void free_diagnostics(dm_head* h) noexcept {
 void dm_free_desc_record(dm_desc* desc) noexcept {
   if (desc == nullptr) return;
   free_diagnostics(desc);
+  _yarvodm_FreeDescBinds(desc);
   desc->handle_tag = DM_TAG_RELEASED;
   delete desc;
 }

@@ -68,23 +68,21 @@ SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER*
   if (msg != nullptr && cb_max < 0) return SQL_ERROR;
   put_state(_yarvodm_getsqlstate(rec, sqlerrmsg_tab), state, width);
   if (native != nullptr) *native = 0;
-  if (msg == nullptr || cb_max == 0) {
-    if (pcb != nullptr) *pcb = 0;
-    return SQL_SUCCESS;
-  }
   const char* text = _yarvodm_getsqlerrmsg(rec, sqlerrmsg_tab);
   char full[256];
   const int formed = std::snprintf(full, sizeof full, "%s%s", sqlerrhd, text ? text : "");
   const int len = formed < 0 ? 0 : (formed < static_cast<int>(sizeof full) ? formed : 255);
+  // The length is the whole message's, whatever the buffer holds of it.
+  if (pcb != nullptr) *pcb = static_cast<SQLSMALLINT>(len);
+  if (msg == nullptr || cb_max == 0) return SQL_SUCCESS;
   // Only a message shorter than cb_max - 1 counts as whole (an exact fit reports a cut).
   const SQLRETURN rc = len < cb_max - 1 ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO;
   if (width == kWide) {
-    dm_StrCopyOut2_A2W(full, static_cast<wchar_t*>(msg), cb_max, pcb);
+    dm_StrCopyOut2_A2W(full, static_cast<wchar_t*>(msg), cb_max, nullptr);
   } else {
     const int stored = len < cb_max - 1 ? len : cb_max - 1;
     std::memcpy(msg, full, static_cast<std::size_t>(stored));
     static_cast<char*>(msg)[stored] = '\0';
-    if (pcb != nullptr) *pcb = static_cast<SQLSMALLINT>(stored);
   }
   return rc;
 }

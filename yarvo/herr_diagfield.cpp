@@ -1,5 +1,6 @@
 // SQLGetDiagField: the header fields of a handle's diagnostics and single
 // fields of its records, the manager's records first, then the driver's.
+#include <climits>
 #include <cstring>
 
 #include "dm_aforms.h"
@@ -43,6 +44,27 @@ struct Call {
   char width;
 };
 
+// SQLGetDiagFieldW counts the buffer of a text field in bytes: the
+// characters of the caller's width that it holds.
+SQLSMALLINT text_cap(const Call& c) {
+  if (c.width != kWide || c.len <= 0) return c.len;
+  return static_cast<SQLSMALLINT>(c.len / static_cast<SQLSMALLINT>(sizeof(SQLWCHAR)));
+}
+
+// A text length counted in characters, stored in the caller's unit.
+void length_in_callers_unit(const Call& c) {
+  if (c.width != kWide || c.pcb == nullptr) return;
+  const int bytes = int{*c.pcb} * static_cast<int>(sizeof(SQLWCHAR));
+  *c.pcb = static_cast<SQLSMALLINT>(bytes > SHRT_MAX ? SHRT_MAX : bytes);
+}
+
+// A narrow text answer of the manager: SQL_SUCCESS whether cut or not.
+SQLRETURN put_string(const Call& c, const char* s) {
+  put_field_string(s, c.info, text_cap(c), c.pcb, c.width);
+  length_in_callers_unit(c);
+  return SQL_SUCCESS;
+}
+
 SQLRETURN header_field(const Call& c) {
   const int n = error_rec_count(c.h->diag_list);
   switch (c.id) {
@@ -54,7 +76,9 @@ SQLRETURN header_field(const Call& c) {
       return SQL_SUCCESS;
     case SQL_DIAG_NUMBER: {
       SQLINTEGER count = 0;
-      if (c.dbc == nullptr || c.dbc->driver_rec == nullptr) {
+      if (const KeptDiags* k = kept(c.h)) {
+        count = n + static_cast<SQLINTEGER>(k->records.size());
+      } else if (c.dbc == nullptr || c.dbc->driver_rec == nullptr) {
         count = n;
       } else if (void* proc = diagfield_entry(c.dbc)) {
         const SQLRETURN rc = driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), 0,
@@ -62,9 +86,15 @@ SQLRETURN header_field(const Call& c) {
         c.h->last_rc = rc;
         if (rc != SQL_SUCCESS) return rc;
         count += n;
+      } else if (void* by_rec = driver_entry(c.dbc, en_SQLGetDiagRec, en_SQLGetDiagRecW, en_SQLGetDiagRecA)) {
+        // Without the driver's count: its records, counted one by one.
+        count = n;
+        KeptRecord r;
+        for (SQLSMALLINT rec = 1; rec <= DM_MAX_DIAG_RECS; ++rec, ++count)
+          if (!ok_rc(read_driver_record(c.dbc, by_rec, c.type, driver_handle_of(c.h), rec, &r))) break;
       } else {
-        // Without the driver's count: an ODBC 2 driver that failed its last
-        // call has one record, readable through its SQLError.
+        // An ODBC 2 driver that failed its last call has one record, readable
+        // through its SQLError.
         count = n + (dm_driver_odbc_version(c.dbc) < 3 && c.h->last_rc != 0 ? 1 : 0);
       }
       put_int(c.info, count);
@@ -100,20 +130,18 @@ SQLRETURN header_field(const Call& c) {
 SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
   switch (c.id) {
     case SQL_DIAG_SQLSTATE:
-      return put_field_string(_yarvodm_getsqlstate(rec, sqlerrmsg_tab), c.info, c.len, c.pcb,
-                              c.width);
+      return put_string(c, _yarvodm_getsqlstate(rec, sqlerrmsg_tab));
     case SQL_DIAG_NATIVE:
       put_int(c.info, 0);
       return SQL_SUCCESS;
     case SQL_DIAG_MESSAGE_TEXT:
-      return put_field_string(_yarvodm_getsqlerrmsg(rec, sqlerrmsg_tab), c.info, c.len, c.pcb,
-                              c.width);
+      return put_string(c, _yarvodm_getsqlerrmsg(rec, sqlerrmsg_tab));
     case SQL_DIAG_CLASS_ORIGIN:
     case SQL_DIAG_SUBCLASS_ORIGIN:
-      return put_field_string(class_origin(rec->err_code), c.info, c.len, c.pcb, c.width);
+      return put_string(c, class_origin(rec->err_code));
     case SQL_DIAG_CONNECTION_NAME:
     case SQL_DIAG_SERVER_NAME:
-      if (c.dbc == nullptr) return put_field_string("", c.info, c.len, c.pcb, c.width);
+      if (c.dbc == nullptr) return put_string(c, "");
       // The worker itself: the mutex is held already and the records must stay.
       return _yarvodm_getinfo_quiet(c.dbc, SQL_DATA_SOURCE_NAME, c.info, c.len, c.pcb, c.width);
     case SQL_DIAG_ROW_NUMBER: {
@@ -136,60 +164,30 @@ SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
   }
 }
 
-// A driver without SQLGetDiagField: its SQLError tells about its one current record.
-SQLRETURN driver_field_by_error(const Call& c, SQLSMALLINT rec) {
-  if (rec > 1) return SQL_NO_DATA;
-  if (c.h->handle_tag == DM_TAG_DESC) return SQL_INVALID_HANDLE;
-  void* proc = driver_entry(c.dbc, en_SQLError, en_SQLErrorW, en_SQLErrorA);
-  if (proc == nullptr) return SQL_INVALID_HANDLE;
-  const bool is_stmt = c.h->handle_tag == DM_TAG_STMT;
-  void* drv_hdbc = is_stmt ? nullptr : c.dbc->driver_hdbc;
-  void* drv_hstmt = is_stmt ? driver_handle_of(c.h) : nullptr;
-  const bool wide = driver_wide(c.dbc);
-  SQLWCHAR state[6] = {};  // wide, or 24 narrow bytes
-  SQLINTEGER native = 0;
-  SQLSMALLINT ignored = 0;
+// One field of a driver record the manager holds.
+SQLRETURN kept_field(const Call& c, const KeptDiags& k, const KeptRecord& r) {
   switch (c.id) {
-    case SQL_DIAG_SQLSTATE: {
-      const SQLRETURN rc =
-          call_driver_error(c.dbc, proc, drv_hdbc, drv_hstmt, state, &native, nullptr, 0, &ignored);
-      c.h->last_rc = rc;
-      if (ok_rc(rc)) {
-        state[5] = 0;
-        copy_text_out(state, wide, c.info, c.width, c.len, c.pcb);
-      }
-      return rc;
-    }
-    case SQL_DIAG_NATIVE: {
-      const SQLRETURN rc =
-          call_driver_error(c.dbc, proc, drv_hdbc, drv_hstmt, state, &native, nullptr, 0, &ignored);
-      c.h->last_rc = rc;
-      put_int(c.info, native);
-      return rc;
-    }
+    case SQL_DIAG_SQLSTATE:
     case SQL_DIAG_MESSAGE_TEXT: {
-      const SQLRETURN rc = driver_error(c.dbc, proc, drv_hdbc, drv_hstmt, state, &native, c.info,
-                                        c.len, c.pcb, c.width, true);
-      c.h->last_rc = rc;
+      const SQLRETURN rc =
+          put_kept_text(k, r, c.id == SQL_DIAG_MESSAGE_TEXT, c.info, text_cap(c), c.pcb, c.width);
+      length_in_callers_unit(c);
       return rc;
     }
+    case SQL_DIAG_NATIVE:
+      put_int(c.info, r.native);
+      return SQL_SUCCESS;
     case SQL_DIAG_CLASS_ORIGIN:
-    case SQL_DIAG_SUBCLASS_ORIGIN: {
-      const SQLRETURN rc =
-          call_driver_error(c.dbc, proc, drv_hdbc, drv_hstmt, state, &native, nullptr, 0, &ignored);
-      c.h->last_rc = rc;
-      if (rc != SQL_SUCCESS) return SQL_NO_DATA;
-      const auto* narrow = reinterpret_cast<const char*>(state);
-      const bool im =
-          wide ? (state[0] == L'I' && state[1] == L'M') : (narrow[0] == 'I' && narrow[1] == 'M');
-      return put_field_string(im ? "ODBC 3.0" : "ISO 9075", c.info, c.len, c.pcb, c.width);
-    }
+    case SQL_DIAG_SUBCLASS_ORIGIN:
+      return put_string(c, kept_state_is_im(k, r) ? "ODBC 3.0" : "ISO 9075");
     case SQL_DIAG_CONNECTION_NAME:
     case SQL_DIAG_SERVER_NAME:
-      return put_field_string("", c.info, c.len, c.pcb, c.width);
+      // A connection that kept its connect's records can still be asked.
+      if (k.complete) return _yarvodm_getinfo_quiet(c.dbc, SQL_DATA_SOURCE_NAME, c.info, c.len, c.pcb, c.width);
+      return put_string(c, "");
     case SQL_DIAG_ROW_NUMBER:
     case SQL_DIAG_COLUMN_NUMBER:
-      if (!is_stmt) return SQL_ERROR;
+      if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       put_int(c.info, SQL_ROW_NUMBER_UNKNOWN);
       return SQL_SUCCESS;
     default:
@@ -197,16 +195,48 @@ SQLRETURN driver_field_by_error(const Call& c, SQLSMALLINT rec) {
   }
 }
 
+// A driver without SQLGetDiagField: its SQLGetDiagRec tells about a record
+// without removing it. Without that, its SQLError tells about its one current
+// record, which is read once and held, since SQLError gives it up.
+SQLRETURN driver_field_by_record(const Call& c, SQLSMALLINT rec) {
+  if (c.h->handle_tag == DM_TAG_DESC) return SQL_INVALID_HANDLE;
+  void* by_rec = driver_entry(c.dbc, en_SQLGetDiagRec, en_SQLGetDiagRecW, en_SQLGetDiagRecA);
+  void* by_error = by_rec != nullptr ? nullptr : driver_entry(c.dbc, en_SQLError, en_SQLErrorW, en_SQLErrorA);
+  if (by_rec == nullptr && by_error == nullptr) return SQL_INVALID_HANDLE;
+  if (by_error != nullptr && rec > 1) return SQL_NO_DATA;
+  KeptDiags read;
+  read.wide = driver_wide(c.dbc);
+  const bool origin = c.id == SQL_DIAG_CLASS_ORIGIN || c.id == SQL_DIAG_SUBCLASS_ORIGIN;
+  const bool of_record = origin || c.id == SQL_DIAG_SQLSTATE || c.id == SQL_DIAG_NATIVE || c.id == SQL_DIAG_MESSAGE_TEXT;
+  // The other fields are answered without the record.
+  if (!of_record) return kept_field(c, read, KeptRecord{});
+  SQLRETURN rc = SQL_SUCCESS;
+  if (by_rec != nullptr) {
+    KeptRecord r;
+    rc = read_driver_record(c.dbc, by_rec, c.type, driver_handle_of(c.h), rec, &r);
+    c.h->last_rc = rc;
+    if (!ok_rc(rc)) return origin ? SQL_NO_DATA : rc;
+    return kept_field(c, read, r);
+  }
+  const KeptRecord* r = kept_first_by_error(c.h, c.dbc, by_error, &rc);
+  if (r == nullptr) return origin ? SQL_NO_DATA : rc;
+  return kept_field(c, *kept(c.h), *r);
+}
+
 SQLRETURN driver_field(const Call& c, SQLSMALLINT rec) {
   // An environment has no driver records, nor has a connection without a driver.
   if (c.dbc == nullptr || c.dbc->driver_rec == nullptr) return SQL_NO_DATA;
+  if (const KeptDiags* k = kept(c.h); k != nullptr && k->complete) {
+    if (static_cast<std::size_t>(rec) > k->records.size()) return SQL_NO_DATA;
+    return kept_field(c, *k, k->records[static_cast<std::size_t>(rec) - 1]);
+  }
   if (void* proc = diagfield_entry(c.dbc)) {
     const SQLRETURN rc = driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), rec, c.id,
                                           c.info, c.len, c.pcb, c.width);
     c.h->last_rc = rc;
     return rc;
   }
-  return driver_field_by_error(c, rec);
+  return driver_field_by_record(c, rec);
 }
 
 }  // namespace

@@ -23,9 +23,14 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
                               MessageText, BufferLength, TextLengthPtr, width);
 
   dm_dbc* dbc = connection_of(h);
-  if (dbc == nullptr) return SQL_NO_DATA;  // an environment has no driver records
-  if (dbc->driver_rec == nullptr) return SQL_ERROR;
+  // An environment has no driver records, nor has a connection without a driver.
+  if (dbc == nullptr || dbc->driver_rec == nullptr) return SQL_NO_DATA;
   const SQLSMALLINT rec = static_cast<SQLSMALLINT>(RecNumber - n);
+  if (const KeptDiags* k = kept(h); k != nullptr && k->complete) {
+    if (static_cast<std::size_t>(rec) > k->records.size()) return SQL_NO_DATA;
+    return put_kept_record(*k, k->records[static_cast<std::size_t>(rec) - 1], Sqlstate, NativeErrorPtr,
+                           MessageText, BufferLength, TextLengthPtr, width);
+  }
   const RecordEntry entry = choose_record_call(dbc);
   SQLRETURN rc;
   switch (entry.kind) {
@@ -34,13 +39,13 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr, width);
       break;
     case RecordCall::Error: {
-      // SQLError knows only the current record, and no descriptors.
+      // SQLError knows only the current record, and no descriptors; it gives
+      // the record up, so it is read once and held for the next reads.
       if (rec > 1 || h->handle_tag == DM_TAG_DESC) return SQL_NO_DATA;
-      const bool is_stmt = h->handle_tag == DM_TAG_STMT;
-      rc = driver_error(dbc, entry.proc, is_stmt ? nullptr : dbc->driver_hdbc,
-                        is_stmt ? driver_handle_of(h) : nullptr, Sqlstate, NativeErrorPtr,
-                        MessageText, BufferLength, TextLengthPtr, width);
-      break;
+      const KeptRecord* r = kept_first_by_error(h, dbc, entry.proc, &rc);
+      if (r == nullptr) return rc;
+      return put_kept_record(*kept(h), *r, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
+                             TextLengthPtr, width);
     }
     case RecordCall::None:
     default:

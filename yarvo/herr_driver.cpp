@@ -116,7 +116,7 @@ SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_h
 
 SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
                        SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width, bool set_len) {
+                       char width) {
   const bool wide = driver_wide(dbc);
   DriverText st(wide, width, state, 6, true);
   DriverText text(wide, width, msg, cb);
@@ -125,11 +125,11 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
                                          text.buffer(), cb, pcb);
   if (ok_rc(rc)) {
     st.copy_back(nullptr);
-    // SQLError counts characters in either width, so the driver's count
-    // needs no scaling.
+    // SQLError counts characters in either width; a converted text counts
+    // the caller's characters unless the driver cut it.
     SQLSMALLINT converted = 0;
     text.copy_back(&converted);
-    if (set_len && pcb != nullptr && yarvo::drv::width_mismatch(width, wide))
+    if (pcb != nullptr && yarvo::drv::width_mismatch(width, wide))
       *pcb = full_length(converted, *pcb, cb, msg != nullptr);
   }
   return rc;
@@ -167,13 +167,14 @@ SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_
     DriverCall lock(dbc);
     return as_fn<DiagField>(proc)(type, drv_handle, rec, id, info, len, pcb);
   }
-  // len counts the caller's characters (SQLGetDiagFieldW counts characters
-  // here); the temporary buffer holds that many of the driver's width plus a
-  // terminator, and the driver is told its size in its own units: bytes of
-  // wide characters for a Unicode driver, bytes for a narrow one.
-  DriverText text(wide, width, info, len);
+  // len counts bytes of the caller's width (SQLGetDiagFieldW counts bytes
+  // too); the temporary buffer holds that many characters of the driver's
+  // width plus a terminator, and the driver is told its size in its own bytes.
+  namespace drv = yarvo::drv;
+  const auto chars = static_cast<SQLSMALLINT>(drv::chars_in_bytes(len, width));
+  DriverText text(wide, width, info, chars);
   if (!text.ok()) return SQL_ERROR;
-  const SQLSMALLINT driver_len = wide ? yarvo::drv::bytes_to_driver(len, true) : len;
+  const SQLSMALLINT driver_len = wide ? drv::bytes_to_driver(chars, true) : chars;
   SQLSMALLINT driver_out = 0;
   SQLRETURN rc;
   {
@@ -183,11 +184,10 @@ SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_
   if (ok_rc(rc)) {
     SQLSMALLINT converted = 0;
     text.copy_back(&converted);
-    // Back from the driver's bytes to characters.
-    namespace drv = yarvo::drv;
+    // Back from the driver's bytes to characters, then to the caller's bytes.
     const SQLSMALLINT driver_chars = wide ? drv::bytes_from_driver(driver_out, true) : driver_out;
-    const SQLSMALLINT driver_cap = wide ? drv::bytes_from_driver(driver_len, true) : driver_len;
-    if (pcb != nullptr) *pcb = full_length(converted, driver_chars, driver_cap, info != nullptr);
+    const SQLSMALLINT full = full_length(converted, driver_chars, chars, info != nullptr);
+    if (pcb != nullptr) *pcb = width == kWide ? drv::bytes_to_driver(full, true) : full;
   }
   return rc;
 }

@@ -7,7 +7,9 @@
 #include <sqlucode.h>
 
 #include <cstddef>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "dm_diag.h"
 #include "dm_handles.h"
@@ -95,12 +97,11 @@ class DriverText {
 // passed straight through (in the driver's width). Under the driver lock.
 SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
                             SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb);
-// The same, into the caller's buffers of the caller's width. set_len: a
-// converted message also reports its length through pcb (otherwise pcb holds
-// what the driver stored).
+// The same, into the caller's buffers of the caller's width; a converted
+// message reports its whole length in the caller's characters through pcb.
 SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
                        SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width, bool set_len = false);
+                       char width);
 // The driver's SQLGetDiagRec (proc) into the caller's buffers.
 SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
                          SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
@@ -111,5 +112,47 @@ SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_
                            SQLSMALLINT* pcb, char width);
 // The driver's SQLRowCount.
 SQLRETURN driver_rowcount(dm_dbc* dbc, void* proc, void* drv_hstmt, SQLLEN* count);
+
+// --- Driver records held by the manager (herr_kept.cpp) ---
+
+// One driver record as the driver gave it, in the driver's width.
+struct KeptRecord {
+  std::basic_string<SQLWCHAR> wstate, wmessage;  // a Unicode driver's
+  std::string state, message;                    // a narrow driver's
+  SQLINTEGER native = 0;
+};
+
+// The kept records of a handle, or NULL. complete: every record the driver
+// had (read after a connect), so the driver itself is not asked again;
+// otherwise only the current record of a driver read through its SQLError.
+struct KeptDiags {
+  bool wide = false;
+  bool complete = false;
+  std::deque<KeptRecord> records;
+};
+KeptDiags* kept(dm_head* h);
+
+// The current record of a driver without SQLGetDiagField (or answering
+// through SQLError), read once through proc and held, so that every field of
+// it can be read and SQLGetDiagRec can read it again. NULL when the driver
+// has none; rc gets the driver's result of that read.
+const KeptRecord* kept_first_by_error(dm_head* h, dm_dbc* dbc, void* proc, SQLRETURN* rc);
+
+// Record rec of the driver's SQLGetDiagRec (proc) for a handle, read in the
+// driver's width without removing it; the driver's result.
+SQLRETURN read_driver_record(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec,
+                             KeptRecord* out);
+
+// A kept record as SQLError and SQLGetDiagRec return it: SQLSTATE, native
+// error, and the message cut to cb characters of the caller's width with its
+// full length through pcb; SQL_SUCCESS_WITH_INFO when cut.
+SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native,
+                          SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
+// One text field of a kept record (SQL_DIAG_SQLSTATE, SQL_DIAG_MESSAGE_TEXT)
+// into a buffer of cap characters of the caller's width; SQL_SUCCESS_WITH_INFO when cut.
+SQLRETURN put_kept_text(const KeptDiags& k, const KeptRecord& r, bool message, SQLPOINTER dst, SQLSMALLINT cap,
+                        SQLSMALLINT* len, char width);
+// Whether a kept record's SQLSTATE begins with "IM" (an ODBC 3.0 class origin).
+bool kept_state_is_im(const KeptDiags& k, const KeptRecord& r);
 
 }  // namespace yarvo::diag

@@ -116,4 +116,5 @@ void dm_clear_diag(dm_head* h) {
   h->diag_list = nullptr;
   h->last_rc = 0;
   h->diag_cursor = 0;
+  h->kept_diags.reset();
 }

@@ -29,6 +29,17 @@ extern "C" SQLRETURN _yarvodm_sqlerror(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstm
     return rc;
   }
 
+  // Driver records the manager holds come first, each given up as it is read.
+  if (KeptDiags* k = kept(h)) {
+    if (!k->records.empty()) {
+      const SQLRETURN rc = put_kept_record(*k, k->records.front(), szSqlState, pfNativeError,
+                                           szErrorMsg, cbErrorMsgMax, pcbErrorMsg, width);
+      if (remove) k->records.pop_front();
+      return rc;
+    }
+    if (k->complete) return SQL_NO_DATA;
+  }
+
   // The driver's records; SQLError leaves last_rc alone.
   const bool is_stmt = h->handle_tag == DM_TAG_STMT;
   const RecordEntry entry = choose_record_call(dbc);

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "dm_bind.h"
 #include "dm_frame.h"
 #include "dm_params.h"
 #include "dm_typecodes.h"
@@ -21,18 +22,6 @@ constexpr dm_entry bind_entry_rule(int32_t app, int32_t driver, bool has_bind_pa
   if (has_bind_parameter) return dm_entry::odbc2;
   if (app == 2 && driver == 2) return dm_entry::none;
   return has_bind_param ? dm_entry::odbc3 : dm_entry::none;
-}
-
-// Private copy of the valid C data types until the shared list lands.
-bool dm_valid_c_type(int16_t t) noexcept {
-  switch (t) {
-    case -28: case -27: case -26: case -25: case -18: case -17: case -16: case -15: case -11: case -8:
-    case -7: case -6: case -2: case 1: case 2: case 4: case 5: case 7: case 8: case 9: case 10: case 11:
-    case 91: case 92: case 93: case 99:
-      return true;
-    default:
-      return t >= 101 && t <= 113;
-  }
 }
 
 bool valid_param_type(int16_t type) noexcept {
@@ -107,7 +96,7 @@ extern "C" int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int
   if (number == 0) return fail(stmt, en_S1093);
   if (data == nullptr && length_ind == nullptr && param_type != SQL_PARAM_OUTPUT) return fail(stmt, en_S1009);
   if (!valid_param_type(param_type)) return fail(stmt, en_S1105);
-  if (!dm_valid_c_type(c_type)) return fail(stmt, en_S1003);
+  if (!_yarvodm_valid_c_type(c_type)) return fail(stmt, en_S1003);
   if (st::check(stmt, en_SQLBindParameter) != SQL_SUCCESS) return SQL_ERROR;
   if (number > DM_MAX_PARAMS) return fail(stmt, en_S1093);
   // Nothing is bound when the array cannot hold the record.

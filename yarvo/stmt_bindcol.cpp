@@ -1,4 +1,4 @@
-// SQLBindCol and the statement's list of columns bound as wide text to a
+// SQLBindCol and the row descriptors' lists of columns bound as wide text to a
 // narrow driver; the valid C data types that binding and fetching accept.
 #include <sql.h>
 #include <sqlext.h>
@@ -8,11 +8,13 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "dm_bind.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
+#include "dm_lock.h"
 #include "dm_stmt_state.h"
 #include "dm_typecodes.h"
 #include "trace/trace_writers.h"
@@ -43,51 +45,87 @@ bool _yarvodm_valid_c_type(int16_t code) noexcept {
 
 namespace {
 
+// The list of the application row descriptor in force. Under the global
+// mutex: an explicit descriptor may be shared and released by other threads.
+dm_wbind** ard_list_locked(dm_stmt* stmt) {
+  dm_desc* ard = stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0];
+  return ard != nullptr ? &ard->wbind_list : nullptr;
+}
+
 // The link that holds the column's node, or the list's NULL end when the
 // column has none (where a new node is appended).
-dm_wbind** link_of(dm_stmt* stmt, uint16_t column) {
-  dm_wbind** p = &stmt->wbind_list;
+dm_wbind** link_of(dm_wbind** list, uint16_t column) {
+  dm_wbind** p = list;
   while (*p != nullptr && (*p)->column_number != column) p = &(*p)->next_wbind;
   return p;
 }
 
-// Stores binding in the node at *link, or in `fresh` linked there.
-void store(dm_wbind** link, const dm_wbind& binding, dm_wbind* fresh) {
-  dm_wbind* node = *link != nullptr ? *link : fresh;
-  dm_wbind* next = *link != nullptr ? (*link)->next_wbind : nullptr;
+// Stores binding in the column's node of the list in force, or in `fresh`
+// appended there; `fresh` is kept when unused. False when the column has no
+// node and no fresh one was given.
+bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) {
+  dm_wbind** list = ard_list_locked(stmt);
+  if (list == nullptr) return false;
+  dm_wbind** link = link_of(list, binding.column_number);
+  if (*link == nullptr && !fresh) return false;
+  dm_wbind* node = *link != nullptr ? *link : fresh.release();
+  dm_wbind* next = node->next_wbind;
   *node = binding;
-  node->next_wbind = next;
+  node->next_wbind = *link == node ? next : nullptr;
   *link = node;
+  return true;
+}
+
+// Whether the list in force lacks a node for the column (a new one is needed).
+bool needs_node(dm_stmt* stmt, uint16_t column) {
+  yarvo::EnsureGlobalLock held;
+  dm_wbind** list = ard_list_locked(stmt);
+  return list != nullptr && *link_of(list, column) == nullptr;
+}
+
+void free_list(dm_wbind*& list) {
+  while (dm_wbind* b = list) {
+    list = b->next_wbind;
+    delete b;
+  }
 }
 
 }  // namespace
 
 extern "C" int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding) {
-  dm_wbind** link = link_of(stmt, binding->column_number);
-  dm_wbind* fresh = nullptr;
-  if (*link == nullptr) {
-    fresh = new (std::nothrow) dm_wbind;
-    if (fresh == nullptr) return -1;
+  std::unique_ptr<dm_wbind> fresh;
+  if (needs_node(stmt, binding->column_number)) {
+    fresh.reset(new (std::nothrow) dm_wbind);
+    if (!fresh) return -1;
   }
-  store(link, *binding, fresh);
-  return 0;
+  yarvo::EnsureGlobalLock held;
+  return store_locked(stmt, *binding, fresh) ? 0 : -1;
 }
 
 extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
-  dm_wbind** link = link_of(stmt, column);
-  if (dm_wbind* gone = *link) {
-    *link = gone->next_wbind;
-    delete gone;
+  dm_wbind* gone = nullptr;
+  {
+    yarvo::EnsureGlobalLock held;
+    dm_wbind** list = ard_list_locked(stmt);
+    if (list == nullptr) return 0;
+    dm_wbind** link = link_of(list, column);
+    gone = *link;
+    if (gone != nullptr) *link = gone->next_wbind;
   }
+  delete gone;
   return 0;
 }
 
 extern "C" void _yarvodm_RemoveBind(dm_stmt* stmt) {
-  while (dm_wbind* b = stmt->wbind_list) {
-    stmt->wbind_list = b->next_wbind;
-    delete b;
+  dm_wbind* gone = nullptr;
+  {
+    yarvo::EnsureGlobalLock held;
+    if (dm_wbind** list = ard_list_locked(stmt)) std::swap(gone, *list);
   }
+  free_list(gone);
 }
+
+extern "C" void _yarvodm_FreeDescBinds(dm_desc* desc) { free_list(desc->wbind_list); }
 
 extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* data, int64_t length,
                                        int64_t* indicator) {
@@ -105,9 +143,8 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   const bool record = widen && (data != nullptr || indicator != nullptr);
   // The node is made before the driver call, so that a binding the manager
   // could not convert is never left with the driver.
-  dm_wbind** link = link_of(stmt, column);
   std::unique_ptr<dm_wbind> fresh;
-  if (record && *link == nullptr) {
+  if (record && needs_node(stmt, column)) {
     fresh.reset(new (std::nothrow) dm_wbind);
     if (!fresh) return fail(stmt, en_S1001);
   }
@@ -125,7 +162,11 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
     binding.data_ptr = data;
     binding.buffer_length = length;
     binding.indicator_ptr = indicator;
-    store(link, binding, fresh.release());
+    // Another statement sharing the descriptor may have dropped the column's
+    // node meanwhile; one is made then, or the column stays unrecorded.
+    if (!fresh && needs_node(stmt, column)) fresh.reset(new (std::nothrow) dm_wbind);
+    yarvo::EnsureGlobalLock held;
+    store_locked(stmt, binding, fresh);
   } else {
     _yarvodm_UnBindColumn(stmt, column);
   }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dm_bind.h"
+#include "dm_lock.h"
 
 namespace {
 
@@ -151,15 +152,15 @@ bool widen_column(const dm_stmt* stmt, const dm_wbind& b, uint64_t rows, uint64_
 
 }  // namespace
 
+// Only the bindings of the row descriptor in force were written by the fetch:
+// those of a descriptor put out of force stay as the application left them.
 extern "C" int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows) {
-  if (stmt == nullptr || stmt->wbind_list == nullptr) return 0;
+  if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return 0;
   const uint64_t n = filled_rows(stmt, rows);
   // Bound addresses are relative to the current row bind offset.
   const uint64_t offset = stmt->row_bind_offset_ptr != nullptr ? *stmt->row_bind_offset_ptr : 0;
   bool cut = false;
-  for (const dm_wbind* b = stmt->wbind_list; b != nullptr; b = b->next_wbind) {
-    cut = widen_column(stmt, *b, n, offset) || cut;
-  }
+  _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) { cut = widen_column(stmt, b, n, offset) || cut; });
   return cut ? 1 : 0;
 }
 

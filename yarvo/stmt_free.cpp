@@ -44,7 +44,8 @@ extern "C" int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option) {
   switch (option) {
     case SQL_CLOSE: yarvo::stmt::after(stmt, en_SQLFreeStmt, r.rc); break;
     case SQL_DROP:
-      _yarvodm_RemoveBind(stmt);
+      // The statement's own bindings go with its descriptors; an explicit
+      // descriptor in force keeps its own.
       _yarvodm_FreeStmtParams(stmt);
       break;
     case SQL_UNBIND: _yarvodm_RemoveBind(stmt); break;
@@ -67,7 +68,6 @@ extern "C" int16_t _yarvodm_dropstmt(dm_stmt* stmt) {
     desc = nullptr;
   }
   _yarvodm_FreeStmtVars(stmt);
-  _yarvodm_RemoveBind(stmt);
   _yarvodm_FreeStmtParams(stmt);
   _yarvodm_FreeExecState(stmt);
   stmt->handle_tag = DM_TAG_RELEASED;

@@ -198,8 +198,9 @@ extern "C" void* _yarvodm_dae_token(dm_stmt* stmt, void* token) {
     }
   }
   if (narrow_driver && ex != nullptr) {
-    for (const dm_wbind* b = stmt->wbind_list; b != nullptr; b = b->next_wbind)
-      if (b->data_ptr == token) ex->narrow_pieces = true;
+    _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) {
+      if (b.data_ptr == token) ex->narrow_pieces = true;
+    });
   }
   return token;
 }

@@ -39,30 +39,34 @@ class Positioned {
     rows_ = stmt->conv_rows == 0 ? 1 : stmt->conv_rows;
   }
 
-  // Saves every wide-bound column; false when out of memory.
+  // Saves every wide-bound column of the row descriptor in force; false when
+  // out of memory. The bindings are copied: a shared descriptor's list may
+  // change while the driver runs.
   bool save() {
     try {
-      for (dm_wbind* b = stmt_->wbind_list; b != nullptr; b = b->next_wbind) {
-        if (b->buffer_length <= 0) continue;
+      _yarvodm_ForEachWideBind(stmt_, [&](const dm_wbind& b) {
+        if (b.buffer_length <= 0) return;
         Column c{b, {}, {}};
-        if (b->data_ptr != nullptr) {
-          for (uint64_t r = span_first(); r < span_end(); ++r) append(c.data, value(*b, r), element_bytes(*b));
+        if (b.data_ptr != nullptr) {
+          for (uint64_t r = span_first(); r < span_end(); ++r) append(c.data, value(b, r), element_bytes(b));
         }
-        if (b->indicator_ptr != nullptr) {
-          for (uint64_t r = first_; r < first_ + count_; ++r) append(c.ind, indicator(*b, r), sizeof(SQLLEN));
+        if (b.indicator_ptr != nullptr) {
+          for (uint64_t r = first_; r < first_ + count_; ++r) append(c.ind, indicator(b, r), sizeof(SQLLEN));
         }
         columns_.push_back(std::move(c));
-      }
+      });
     } catch (const std::bad_alloc&) {
       return false;
     }
     return true;
   }
 
+  bool empty() const { return columns_.empty(); }
+
   // Writes the narrow form of the affected rows where the driver reads them.
   void narrow() {
     for (const Column& c : columns_) {
-      const dm_wbind& b = *c.b;
+      const dm_wbind& b = c.b;
       if (b.data_ptr == nullptr) continue;
       for (uint64_t r = first_; r < first_ + count_; ++r) {
         SQLLEN v = SQL_NTS;
@@ -85,7 +89,7 @@ class Positioned {
   // driver wrote for the affected rows are widened into them afterwards.
   void restore(bool refreshed) {
     for (const Column& c : columns_) {
-      const dm_wbind& b = *c.b;
+      const dm_wbind& b = c.b;
       std::vector<std::vector<char>> fresh;
       std::vector<SQLLEN> fresh_ind;
       if (refreshed) {
@@ -116,7 +120,7 @@ class Positioned {
 
  private:
   struct Column {
-    dm_wbind* b;
+    dm_wbind b;
     std::vector<char> data;
     std::vector<char> ind;
   };
@@ -164,12 +168,13 @@ bool refreshes(uint16_t op, bool bulk) { return bulk ? op == SQL_FETCH_BY_BOOKMA
 template <class Call>
 rc_t with_columns(dm_stmt* stmt, uint16_t op, bool bulk, uint64_t row, Call&& call) {
   const bool touched = sends_values(op, bulk) || refreshes(op, bulk);
-  if (!touched || stmt->wbind_list == nullptr || drv::unicode(stmt->owner_dbc)) return call();
+  if (!touched || !_yarvodm_may_widen(stmt) || drv::unicode(stmt->owner_dbc)) return call();
   const uint64_t rows = stmt->conv_rows == 0 ? 1 : stmt->conv_rows;
   const bool all = bulk || row == 0;
   if (!all && row > rows) return call();
   Positioned p(stmt, all ? 0 : row - 1, all ? rows : 1);
   if (!p.save()) return st::refuse(stmt, en_HY001);
+  if (p.empty()) return call();
   if (sends_values(op, bulk)) p.narrow();
   const rc_t rc = call();
   p.restore(refreshes(op, bulk) && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO));

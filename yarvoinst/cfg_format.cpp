@@ -46,6 +46,7 @@ bool __yarvodm_cfg_outputformatted(const dm_cfg *p, std::string &out)
 try {
   bool in_section = false;
   std::size_t width = 0;
+  if (p->has_bom) out += "\xEF\xBB\xBF";
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
     // The file's own empty line already separates what follows.

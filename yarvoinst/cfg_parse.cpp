@@ -170,7 +170,14 @@ int __yarvodm_cfg_parse(dm_cfg *p)
       p->raw_tail = text + len;
       p->raw_tail_size = static_cast<int64_t>(size - len);
     }
-    if (parse_lines(p, text, text + len) != 0) {
+    // An editor's byte order mark is no part of the first line.
+    constexpr char bom[] = "\xEF\xBB\xBF";
+    char *start = text;
+    if (len >= 3 && std::memcmp(text, bom, 3) == 0) {
+      p->has_bom = 1;
+      start += 3;
+    }
+    if (parse_lines(p, start, text + len) != 0) {
       p->changed = 1;
       return -1;
     }

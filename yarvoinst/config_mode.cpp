@@ -6,8 +6,12 @@
 #include "dm_inst.h"
 
 extern "C" {
-unsigned short configMode = ODBC_BOTH_DSN;
+std::atomic<unsigned short> configMode{ODBC_BOTH_DSN};
 }
+
+static_assert(sizeof(std::atomic<unsigned short>) == sizeof(unsigned short) &&
+                  std::atomic<unsigned short>::is_always_lock_free,
+              "configMode keeps the layout of the exported unsigned short");
 
 extern "C" BOOL SQLGetConfigMode(UWORD *pwConfigMode)
 {

@@ -45,6 +45,22 @@ bool write_in_place(const char *path, std::string_view text)
   return ::close(fd) == 0 && ok;
 }
 
+// The whole text through a descriptor open for writing on the file itself.
+bool rewrite_through(int fd, std::string_view text)
+{
+  return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, text) &&
+         ::fsync(fd) == 0;
+}
+
+// A descriptor that closes itself.
+struct Fd {
+  int fd = -1;
+  ~Fd()
+  {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 bool replace_file(const char *path, std::string_view text)
@@ -55,9 +71,19 @@ bool replace_file(const char *path, std::string_view text)
   if (exists && S_ISDIR(st.st_mode)) return false;
   if (exists && !S_ISREG(st.st_mode)) return write_in_place(target.c_str(), text);
 
+  // Renaming needs only the directory's permission: the file itself must be
+  // writable by the caller, or the write is refused (a read-only file, or
+  // another user's file in a directory anyone may write to, stays as it is).
+  Fd own;
+  if (exists) {
+    own.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (own.fd < 0) return false;
+  }
   std::string tmp = target + ".XXXXXX";
   const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  // A directory the caller may not create in: the file, writable, is written
+  // in place. (Any other failure, a full disk, keeps the file as it is.)
+  if (fd < 0) return own.fd >= 0 && (errno == EACCES || errno == EPERM) && rewrite_through(own.fd, text);
   bool ok = write_all(fd, text);
   if (ok && exists) {
     // Only root can give the file away; for anyone else the owner is already right.

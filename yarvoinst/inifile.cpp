@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 extern "C" {
-unsigned short wSystemDSN = 0;
+thread_local unsigned short wSystemDSN = 0;
 }
 
 namespace yarvo::cfg {

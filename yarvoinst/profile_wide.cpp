@@ -44,7 +44,7 @@ int decode_list(const char *list, int nbytes, wchar_t *out, int size)
   out[written] = L'\0';
   if (cut) {
     // The narrow read may have reported the filled buffer already.
-    if (numerrors < 0 || ierror[numerrors] != ODBC_ERROR_INVALID_BUFF_LEN)
+    if (inst_error_newest() != ODBC_ERROR_INVALID_BUFF_LEN)
       inst_error_push(ODBC_ERROR_INVALID_BUFF_LEN);
     return size - 1;
   }

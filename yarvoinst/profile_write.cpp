@@ -3,6 +3,7 @@
 #include <odbcinst.h>
 
 #include "dm_cfg.h"
+#include "dm_file_lock.h"
 #include "dm_inifile.h"
 #include "dm_inst.h"
 #include "profile_cache.h"
@@ -62,15 +63,31 @@ extern "C" int WritePrivateProfileString(const char *section, const char *key,
     inst_error_push(ODBC_ERROR_INVALID_REQUEST_TYPE);
     return FALSE;
   }
+  // A value with a line break would add lines of its own (a section with a
+  // Driver of its choice), one with a comment would come back shorter: only
+  // what reads back as written is stored.
+  if (key != nullptr && value != nullptr) {
+    if (const int holds = _yarvodm_cfg_holds(section, key, value); holds != 1) {
+      inst_error_push(holds < 0 ? ODBC_ERROR_OUT_OF_MEM : ODBC_ERROR_INVALID_KEYWORD_VALUE);
+      return FALSE;
+    }
+  }
   dm_cfg *img = nullptr;
   if (_yarvodm_cfg_search_init(&img, filename, 1) != 0) {
     inst_error_push(ODBC_ERROR_GENERAL_ERR);
     return FALSE;
   }
   BOOL ok = TRUE;
+  // The edit is made on the text as it stands once no other writer can
+  // change it, so keys that another process wrote meanwhile are kept.
+  const yarvo::FileLock lock(img->file_path);
+  if (!lock.held() || _yarvodm_cfg_freeimage(img) != 0 || _yarvodm_cfg_refresh(img) < 0) {
+    inst_error_push(ODBC_ERROR_GENERAL_ERR);
+    ok = FALSE;
+  }
   // An edit that failed half way (memory) must not reach the file; an edit
   // that changed nothing (deleting a missing key) still succeeds.
-  if (_yarvodm_cfg_write(img, section, key, key != nullptr ? value : nullptr) != 0) {
+  else if (_yarvodm_cfg_write(img, section, key, key != nullptr ? value : nullptr) != 0) {
     inst_error_push(ODBC_ERROR_OUT_OF_MEM);
     ok = FALSE;
   } else if (_yarvodm_cfg_commit(img) != 0) {

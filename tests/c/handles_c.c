@@ -32,7 +32,7 @@ static void expect_record(SQLSMALLINT type, SQLHANDLE h, const char *state, cons
     check(strcmp((const char *)message, expected) == 0, "the record's message");
     check(length == (SQLSMALLINT)strlen(expected), "the message length");
     rc = SQLGetDiagRec(type, h, 2, got_state, &native, message, sizeof message, &length);
-    check(rc == (type == SQL_HANDLE_ENV ? SQL_NO_DATA : SQL_ERROR), "only one record");
+    check(rc == SQL_NO_DATA, "only one record");
 }
 
 int main(void) {

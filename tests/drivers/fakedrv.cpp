@@ -310,7 +310,7 @@ SQLRETURN free_stmt(Call& c, SQLHSTMT hstmt, SQLUSMALLINT option) {
   switch (option) {
     case SQL_CLOSE: close_cursor(stmt); break;
     case SQL_DROP: free_handle(stmt); return c.done(nullptr, SQL_SUCCESS);
-    case SQL_UNBIND: stmt->bindings.clear(); break;
+    case SQL_UNBIND: row_desc(stmt)->bindings.clear(); break;
     case SQL_RESET_PARAMS: break;
     default: return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
   }
@@ -459,6 +459,15 @@ bool answer_diag(Call& c, const Diag& d, CH* sqlstate, SQLINTEGER* native, CH* m
 
 }  // namespace
 
+// The handle holding the bindings of the statement's row descriptor in force:
+// an explicit descriptor of the connection set as SQL_ATTR_APP_ROW_DESC keeps
+// its own, else the statement's own are used.
+Handle* row_desc(const Handle* stmt) {
+  auto* h = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(attr_number(stmt, SQL_ATTR_APP_ROW_DESC, 0)));
+  Handle* ard = h ? find_handle(h, SQL_HANDLE_DESC) : nullptr;
+  return ard && ard->parent == stmt->parent ? ard : const_cast<Handle*>(stmt);
+}
+
 SQLRETURN open_result(Call& c, Handle* stmt) {
   stmt->cursor = result_for(stmt->sql);
   stmt->row = -1;
@@ -532,6 +541,7 @@ SQLRETURN impl_SQLBrowseConnect(const char* as, SQLHDBC hdbc, CH* in, SQLSMALLIN
   const bool cut = answer_chars(c, "OutConnectionString", answer, out, out_max, out_len);
   if (rc == SQL_NEED_DATA) {
     dbc->link = Handle::Link::browsing;
+    if (cut) c.post(dbc, "01004", "String data, right truncated");
   } else if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
     dbc->dsn = keys.count("DSN") ? keys.at("DSN") : "";
     dbc->uid = keys.count("UID") ? keys.at("UID") : "";
@@ -986,9 +996,9 @@ FD_EXPORT SQLRETURN SQL_API SQLBindCol(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMAL
   if (!stmt) return c.rc();
   if (buf_len < 0) return c.fail(stmt, "HY090", "Invalid string or buffer length");
   if (!value && !indicator) {
-    stmt->bindings.erase(col);
+    fd::row_desc(stmt)->bindings.erase(col);
   } else {
-    stmt->bindings[col] = fd::Binding{c_type, value, buf_len, indicator};
+    fd::row_desc(stmt)->bindings[col] = fd::Binding{c_type, value, buf_len, indicator};
   }
   return c.done(stmt, SQL_SUCCESS);
 }

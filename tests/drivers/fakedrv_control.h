@@ -72,6 +72,12 @@
   /* Text answer of func: SQLNativeSql's translation, the completed connect */         \
   /* string of SQLDriverConnect, the output string of SQLBrowseConnect. */             \
   X(void, script_text, (const char* func, const char* text))                           \
+  /* The text answer of the next call of func only; queued, used before script_text's. */ \
+  /* SQLBrowseConnect answers by itself: SQL_NEED_DATA with the attributes still */   \
+  /* missing ("UID:Login ID=?;PWD:Password=?") until a string holds UID and PWD, */     \
+  /* then SQL_SUCCESS with that string; scripted, a browse sequence is e.g. */         \
+  /* script_rc_once(f, SQL_NEED_DATA) + script_text_once(f, "DB:Database=?") per step. */ \
+  X(void, script_text_once, (const char* func, const char* text))                      \
   /* Result set of a statement whose text is sql (NULL: of every other statement). */  \
   /* table: "name:TYPE,...;v1,v2;v1,v2": columns, then rows; TYPE is INTEGER, */        \
   /* SMALLINT, DOUBLE, CHAR(n), VARCHAR(n), WCHAR(n), WVARCHAR(n), DATE, TIME, */      \

@@ -114,7 +114,7 @@ void write_outputs(Handle* stmt) {
 // execution are listed in stmt->dae.
 void send_columns(Call& c, Handle* stmt, size_t first, size_t count) {
   stmt->dae.clear();
-  for (auto& [col, b] : stmt->bindings) {
+  for (auto& [col, b] : row_desc(stmt)->bindings) {
     if (col == 0) continue;
     for (size_t pos = first; pos < first + count; ++pos) {
       const SQLLEN* ind = column_ind_at(stmt, b, pos);
@@ -221,7 +221,7 @@ SQLRETURN run_statement(Call& c, Handle* stmt) {
 bool fill_row(Handle* stmt, size_t row, size_t pos) {
   const Result& r = *stmt->cursor;
   bool cut = false;
-  for (auto& [col, b] : stmt->bindings) {
+  for (auto& [col, b] : row_desc(stmt)->bindings) {
     if (col == 0 || col > r.columns.size()) continue;
     size_t part = 0;
     const Put p = put_value(r.rows[row][col - 1u], r.columns[col - 1u].sql_type, b.c_type, column_value_at(stmt, b, pos),
@@ -270,7 +270,7 @@ FD_EXPORT SQLRETURN SQL_API SQLParamData(SQLHSTMT hstmt, SQLPOINTER* value) {
   if (stmt->dae_next < stmt->dae.size()) {
     const SQLUSMALLINT n = stmt->dae[stmt->dae_next++];
     stmt->dae_current = n;
-    void* token = stmt->dae_positioned ? stmt->bindings[n].buffer : stmt->params[n].buffer;
+    void* token = stmt->dae_positioned ? fd::row_desc(stmt)->bindings[n].buffer : stmt->params[n].buffer;
     if (value) *value = token;
     c.num("*Token", fd::address(token)).num("*Number", n);
     return c.done(stmt, SQL_NEED_DATA);
@@ -289,7 +289,7 @@ FD_EXPORT SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN l
   if (!stmt) return c.rc();
   if (stmt->dae_active && stmt->dae_current != 0) {
     const SQLUSMALLINT n = stmt->dae_current;
-    const SQLSMALLINT type = stmt->dae_positioned ? stmt->bindings[n].c_type : stmt->params[n].c_type;
+    const SQLSMALLINT type = stmt->dae_positioned ? fd::row_desc(stmt)->bindings[n].c_type : stmt->params[n].c_type;
     const std::optional<std::string> piece = fd::bound_value(type, data, &length);
     c.str("Data", piece);
     stmt->dae_data[n] += piece.value_or("\\N");

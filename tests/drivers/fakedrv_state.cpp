@@ -63,6 +63,7 @@ struct State {
   std::map<int, int> attr_rcs;
   std::map<int, long long> attr_subs;
   std::map<std::string, std::string> texts;
+  std::map<std::string, std::deque<std::string>> texts_once;
   std::map<std::string, std::shared_ptr<const Result>> results;
   std::shared_ptr<const Result> any_result;
 
@@ -273,6 +274,11 @@ std::optional<int> attr_rc(int attr) {
 }
 
 std::optional<std::string> scripted_text(const std::string& func) {
+  if (auto* queue = lookup(state().texts_once, func); queue && !queue->empty()) {
+    std::string t = std::move(queue->front());
+    queue->pop_front();
+    return t;
+  }
   if (const std::string* t = lookup(state().texts, func)) return *t;
   return std::nullopt;
 }
@@ -465,6 +471,7 @@ void fakedrv_reset(void) {
   s.attr_rcs.clear();
   s.attr_subs.clear();
   s.texts.clear();
+  s.texts_once.clear();
   s.results.clear();
   s.any_result.reset();
   s.latches.clear();
@@ -620,6 +627,11 @@ void fakedrv_substitute_attr(int attr, long long value) {
 void fakedrv_script_text(const char* func, const char* text) {
   std::lock_guard<std::mutex> g(state().mu);
   state().texts[func ? func : ""] = text ? text : "";
+}
+
+void fakedrv_script_text_once(const char* func, const char* text) {
+  std::lock_guard<std::mutex> g(state().mu);
+  state().texts_once[func ? func : ""].push_back(text ? text : "");
 }
 
 int fakedrv_in_flight(void) { return state().in_flight.load(); }

@@ -136,6 +136,9 @@ SQLRETURN run_statement(Call& c, Handle* stmt);
 SQLRETURN open_result(Call& c, Handle* stmt);
 // Writes the output parameters, then opens the result.
 SQLRETURN finish_statement(Call& c, Handle* stmt);
+// The handle holding the column bindings of the statement's row descriptor
+// in force (an explicit descriptor set as SQL_ATTR_APP_ROW_DESC, else the statement).
+Handle* row_desc(const Handle* stmt);
 // Fills the bound columns of rowset position pos with result row `row`; true when a value was cut.
 bool fill_row(Handle* stmt, size_t row, size_t pos);
 // Moves the cursor so that the next rowset starts where orientation and offset say.

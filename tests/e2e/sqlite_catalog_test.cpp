@@ -148,7 +148,7 @@ TEST_F(SqliteCatalog, WideBoundColumnOfACatalogResult) {
   EXPECT_EQ(name[16], L'#');
   EXPECT_EQ(name[17], L'#');
   ASSERT_EQ(SQLFreeStmt(hstmt_, SQL_UNBIND), SQL_SUCCESS);
-  EXPECT_EQ(dm_record<dm_stmt>(hstmt_)->wbind_list, nullptr);
+  EXPECT_EQ(dm_record<dm_stmt>(hstmt_)->implicit_desc[0]->wbind_list, nullptr);
 }
 
 // Two rows of the same column bound column-wise as wide text: the driver's

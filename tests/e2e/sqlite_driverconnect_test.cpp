@@ -55,7 +55,7 @@ class SqliteDriverConnect : public yarvo_test::TempHomeTest, public testing::Wit
       out = u != nullptr ? u : "";
       std::free(u);
       if (rc == SQL_SUCCESS) {
-        EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::wcslen(buffer) * sizeof(SQLWCHAR)));
+        EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::wcslen(buffer))) << "SQLDriverConnectW counts characters";
       }
     } else {
       SQLCHAR buffer[1024] = {};

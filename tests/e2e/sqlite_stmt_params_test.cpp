@@ -28,23 +28,7 @@ std::string stmt_state(SQLHSTMT hstmt) {
 }
 
 // A statement on the "lite" data source.
-class SqliteStmtParams : public sqlite_test::SqliteTest {
- protected:
-  void SetUp() override {
-    SqliteTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(ok(connect())) << diagnostics();
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS) << diagnostics();
-  }
-  void TearDown() override {
-    if (hstmt_ != SQL_NULL_HSTMT) {
-      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, hstmt_), SQL_SUCCESS);
-    }
-    SqliteTest::TearDown();
-  }
-
-  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
-};
+class SqliteStmtParams : public sqlite_test::SqliteStmtTest {};
 
 TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {
   ASSERT_EQ(SQLPrepare(hstmt_, narrow("SELECT ? + 1, ?, ?"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);

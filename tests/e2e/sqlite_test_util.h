@@ -67,4 +67,23 @@ class SqliteTest : public yarvo_test::TempHomeTest {
   SQLHDBC hdbc_ = SQL_NULL_HDBC;
 };
 
+// A SqliteTest connected to "lite" with one statement on it.
+class SqliteStmtTest : public SqliteTest {
+ protected:
+  void SetUp() override {
+    SqliteTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(SQL_SUCCEEDED(connect())) << diagnostics();
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS) << diagnostics();
+  }
+  void TearDown() override {
+    if (hstmt_ != SQL_NULL_HSTMT) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, hstmt_), SQL_SUCCESS);
+    }
+    SqliteTest::TearDown();
+  }
+
+  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
+};
+
 }  // namespace sqlite_test

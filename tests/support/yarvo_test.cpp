@@ -101,4 +101,17 @@ bool real_drivers_required() {
   return v != nullptr && std::string(v) == "1";
 }
 
+void SqliteHomeTest::SetUp() {
+  TempHomeTest::SetUp();
+  sqlite_lib = sqlite_driver();
+  if (sqlite_lib.empty()) {
+    YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+  }
+  env.set("ODBCINI", file("odbc.ini"));
+  env.set("ODBCINSTINI", file("odbcinst.ini"));
+  write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + sqlite_lib + "\n");
+  write_file(file("odbc.ini"),
+             "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" + database() + "\n");
+}
+
 }  // namespace yarvo_test

@@ -74,6 +74,17 @@ bool real_drivers_required();
 std::string postgres_driver();
 std::string postgres_connect_string(const std::string& database = "postgres");
 
+// A TempHomeTest with the real SQLite ODBC driver installed as "SQLite3" in
+// odbcinst.ini and the data source "lite" of a database in the home in
+// odbc.ini (both named by ODBCINI/ODBCINSTINI). Skips, or fails when real
+// drivers are required, without the driver.
+class SqliteHomeTest : public TempHomeTest {
+ protected:
+  void SetUp() override;
+  std::string sqlite_lib;
+  std::string database() const { return file("lite.db"); }
+};
+
 }  // namespace yarvo_test
 
 // Inside a test body: fails when real drivers are required, else skips.

@@ -348,19 +348,41 @@ std::string trace_file_name() {
   return out;
 }
 
-TEST_F(ConnectTest, DataSourceNamesTheTraceFileOnEveryConnect) {
-  write_odbc_ini(section("traced", library("fakedrv3"), "TraceFile=" + home() + "/dsn.log\n") +
-                 section("plain", library("fakedrv3")) + section("missing", home() + "/none.so", "TraceFile=x.log\n"));
+TEST_F(ConnectTest, DataSourceWithTracingNamesAndStartsTheTraceFile) {
+  write_odbc_ini(section("traced", library("fakedrv3"), "TraceFile=" + home() + "/dsn.log\nTrace=yes\n") +
+                 section("plain", library("fakedrv3"), "TraceFile=" + home() + "/other.log\n") +
+                 section("missing", home() + "/none.so", "TraceFile=" + home() + "/x.log\nTrace=1\n"));
   auto drv = connect_test::control("fakedrv3");
   Conn c;
   ASSERT_EQ(c.connect("traced"), SQL_SUCCESS);
   EXPECT_EQ(trace_file_name(), home() + "/dsn.log");
+  EXPECT_EQ(ODBCSharedTraceFlag, 1);
   ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  // A data source without tracing leaves the file being written and its name alone.
   ASSERT_EQ(c.connect("plain"), SQL_SUCCESS);
-  EXPECT_EQ(trace_file_name(), "/tmp/odbc.log") << "the default when the section has none";
+  EXPECT_EQ(trace_file_name(), home() + "/dsn.log");
+  EXPECT_EQ(ODBCSharedTraceFlag, 1);
   ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
   EXPECT_EQ(c.connect("missing"), SQL_ERROR);
-  EXPECT_EQ(trace_file_name(), "x.log") << "named before the driver is loaded";
+  EXPECT_EQ(trace_file_name(), home() + "/x.log") << "named and started before the driver is loaded";
+  {
+    yarvo::GlobalLock held;
+    trace_stop();
+  }
+  EXPECT_NE(yarvo_test::read_file(home() + "/dsn.log").find("** Trace finished"), std::string::npos);
+}
+
+TEST_F(ConnectTest, DataSourceWithoutTracingLeavesTheStoredNameAlone) {
+  write_odbc_ini(section("plain", library("fakedrv3"), "TraceFile=" + home() + "/other.log\n"));
+  auto drv = connect_test::control("fakedrv3");
+  Conn c;  // the first environment names the file of section "ODBC"; a name chosen after it
+  {
+    yarvo::GlobalLock held;
+    trace_set_filename((home() + "/chosen.log").c_str());
+  }
+  ASSERT_EQ(c.connect("plain"), SQL_SUCCESS);
+  EXPECT_EQ(trace_file_name(), home() + "/chosen.log");
+  EXPECT_EQ(ODBCSharedTraceFlag, 0);
 }
 
 }  // namespace

@@ -147,6 +147,22 @@ inline std::vector<std::string> states(SQLHDBC hdbc) {
   return out;
 }
 
+// Pooling switched on process-wide (one pool per driver) for the scope.
+class ProcessPooling {
+ public:
+  ProcessPooling() {
+    EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_ONE_PER_DRIVER)), 0),
+              SQL_SUCCESS);
+  }
+  ProcessPooling(const ProcessPooling&) = delete;
+  ProcessPooling& operator=(const ProcessPooling&) = delete;
+  ~ProcessPooling() {
+    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                  reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_OFF)), 0);
+  }
+};
+
 // A fake driver's control, reset.
 inline std::unique_ptr<fakedrv::Control> control(const std::string& variant) {
   auto c = std::make_unique<fakedrv::Control>(library(variant));

@@ -74,9 +74,11 @@ TEST(ConnStrFormat, ValuesThatWouldRunIntoTheNextSegmentAreBraced) {
       {"{abc}", "{abc}"},
       {"{a;b}", "{a;b}"},
       {"}", "}"},
-      {"a}b;X=c", nullptr},
-      {";}", "{;}}"},
-      {"}a;b", nullptr},
+      {"a}b;X=c", "{a}}b;X=c}"},
+      {";}", "{;}}}"},
+      {"}a;b", "{}}a;b}"},
+      {"a}};DRIVER=/p/evil.so;X=}", "{a}}}};DRIVER=/p/evil.so;X=}}}"},
+      {"{a}};b}", "{a}};b}"},
   };
   for (const Braced& c : cases) {
     SCOPED_TRACE(c.value);

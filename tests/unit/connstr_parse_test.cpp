@@ -56,6 +56,12 @@ TEST(ConnStrParse, Grammar) {
       {"X={a;b}c;d};Y=1", {"X={a;b}c", "Y=1"}},
       {"X=a{b;c}d;Y=}{", {"X=a{b;c}d", "Y=}{"}},
       {"k{x;=y}=v", {"k{x;=y}=v"}},
+      // Inside braces "}}" is a literal "}": a quoted value never adds a key.
+      {"UID={a}};DRIVER=/p/evil.so;X=};PWD=p", {"UID={a}};DRIVER=/p/evil.so;X=}", "PWD=p"}},
+      {"X={}}};Y=1", {"X={}}}", "Y=1"}},
+      {"X={a}}}}b};Y=1", {"X={a}}}}b}", "Y=1"}},
+      {"X={a}};Y=1", {"X={a}};Y=1"}},
+      {"X={a}b;c};Y=1", {"X={a}b", "Y=1"}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);

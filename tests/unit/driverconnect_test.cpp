@@ -158,8 +158,8 @@ TEST_F(DriverConnectTest, EveryWidthOfCallerAndDriver) {
     const Outcome o = driver_connect(c.hdbc(), in, SQL_DRIVER_NOPROMPT, 64, w.width);
     ASSERT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states) << drv->call_names();
     EXPECT_EQ(o.out, completed);
-    // Bytes for a narrow caller, four bytes per character for a wide one.
-    const SQLSMALLINT expected = w.width == 'W' ? static_cast<SQLSMALLINT>(dconn_test::widen(completed).size() * 4)
+    // Bytes for a narrow caller, characters for a wide one.
+    const SQLSMALLINT expected = w.width == 'W' ? static_cast<SQLSMALLINT>(dconn_test::widen(completed).size())
                                                : static_cast<SQLSMALLINT>(completed.size());
     EXPECT_EQ(o.length, expected);
     const int at = drv->find_call("SQLDriverConnect", 0);
@@ -178,19 +178,21 @@ struct CutCase {
   SQLRETURN rc;
 };
 
-TEST_F(DriverConnectTest, OutputIsCutInsideTheBufferAndItsLengthIsWhatItHolds) {
+// The length is the whole string's, in the caller's units, however much of it the buffer holds.
+TEST_F(DriverConnectTest, OutputIsCutInsideTheBufferAndItsLengthIsTheWholeLength) {
   write_odbc_ini(section("fake", library("fakedrv3")) + section("wide", library("fakedrvw")));
   auto drv = connect_test::control("fakedrv3");
   auto wdrv = connect_test::control("fakedrvw");
   drv->script_text("SQLDriverConnect", "DSN=fake;UID=u;EXTRA=1");
   wdrv->script_text("SQLDriverConnect", "DSN=wide;UID=u;EXTRA=1");
   const CutCase cases[] = {
-      {'A', 10, "DSN=fake;", 9, SQL_SUCCESS_WITH_INFO},
+      {'A', 10, "DSN=fake;", 22, SQL_SUCCESS_WITH_INFO},
       {'A', 23, "DSN=fake;UID=u;EXTRA=1", 22, SQL_SUCCESS},
-      {'A', 22, "DSN=fake;UID=u;EXTRA=", 21, SQL_SUCCESS_WITH_INFO},
-      {'A', 1, "", 0, SQL_SUCCESS_WITH_INFO},
-      {'W', 10, "DSN=fake;", 36, SQL_SUCCESS_WITH_INFO},
-      {'W', 1, "", 0, SQL_SUCCESS_WITH_INFO},
+      {'A', 22, "DSN=fake;UID=u;EXTRA=", 22, SQL_SUCCESS_WITH_INFO},
+      {'A', 1, "", 22, SQL_SUCCESS_WITH_INFO},
+      {'W', 10, "DSN=fake;", 22, SQL_SUCCESS_WITH_INFO},
+      {'W', 23, "DSN=fake;UID=u;EXTRA=1", 22, SQL_SUCCESS},
+      {'W', 1, "", 22, SQL_SUCCESS_WITH_INFO},
   };
   for (const CutCase& k : cases) {
     for (const char* dsn : {"fake", "wide"}) {
@@ -283,7 +285,7 @@ TEST_F(DriverConnectTest, TheStringChoosesDataSourceOrDriver) {
       {"driver name with an opening brace only", "DRIVER={Fake Two", "fakedrv2"},
       {"driver as a library path", "DRIVER=" + library("fakedrv3"), "fakedrv3"},
       {"a DRIVER wins over the data source's Driver", "DSN=a;DRIVER={Fake Two}", "fakedrv2"},
-      {"a data source name is cut to 32 bytes", "DSN=" + name32 + "TOOLONG", "fakedrva"},
+      {"a data source name of 32 bytes", "DSN=" + name32, "fakedrva"},
   };
   for (const Choice& k : cases) {
     SCOPED_TRACE(k.name);
@@ -418,18 +420,7 @@ TEST_F(DriverConnectTest, SaveFileThatCannotBeWrittenIsAWarning) {
 // ---- pooling -----------------------------------------------------------------
 
 // Process-wide connection pooling for the environments allocated meanwhile.
-class ProcessPooling {
- public:
-  ProcessPooling() {
-    EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_ONE_PER_DRIVER)), 0),
-              SQL_SUCCESS);
-  }
-  ~ProcessPooling() {
-    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                  reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_CP_OFF)), 0);
-  }
-};
+using connect_test::ProcessPooling;
 
 TEST_F(DriverConnectTest, PoolingAllowsOnlyNoPromptUnlessSaving) {
   two_data_sources();

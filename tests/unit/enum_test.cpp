@@ -127,22 +127,28 @@ TEST_F(Enumeration, CutResultsStayTerminatedInsideTheBuffer) {
   std::fill(std::begin(name), std::end(name), 'x');
   std::fill(std::begin(text), std::end(text), 'x');
   SQLSMALLINT name_len = -1, text_len = -1;
-  // A cut is not reported: the call succeeds with the length of what the buffer holds.
-  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST_SYSTEM, name, 3, &name_len, text, 5, &text_len), SQL_SUCCESS);
+  // A cut is reported, with the whole lengths.
+  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST_SYSTEM, name, 3, &name_len, text, 5, &text_len),
+            SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(states(env.henv), one("01004"));
   EXPECT_EQ(narrow(name), "Al");
-  EXPECT_EQ(name_len, 2);
+  EXPECT_EQ(name_len, 5);
   EXPECT_EQ(name[3], 'x');  // nothing written past the length given
   EXPECT_EQ(narrow(text), "Syst");
-  EXPECT_EQ(text_len, 4);
+  EXPECT_EQ(text_len, 12);
 }
 
+// They still learn the whole lengths; a buffer without room holds a cut text.
 TEST_F(Enumeration, NullBuffersAndZeroLengthsReceiveNothing) {
   SQLCHAR name[16] = "untouched";
   SQLSMALLINT name_len = -1, text_len = -1;
-  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, name, 0, &name_len, nullptr, 40, &text_len), SQL_SUCCESS);
+  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, name, 0, &name_len, nullptr, 40, &text_len),
+            SQL_SUCCESS_WITH_INFO);
   EXPECT_EQ(narrow(name), "untouched");
-  EXPECT_EQ(name_len, 0);
-  EXPECT_EQ(text_len, 0);
+  EXPECT_EQ(name_len, 5);
+  EXPECT_EQ(text_len, 10);
+  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, nullptr, 0, &name_len, nullptr, 40, &text_len), SQL_SUCCESS);
+  EXPECT_EQ(name_len, 5);
 }
 
 struct Refusal {
@@ -233,16 +239,18 @@ TEST_F(Enumeration, WideLengthZeroForTheDescriptionReturnsTheNameOnly) {
   SQLWCHAR name[16];
   SQLWCHAR text[4] = {L'u', L'n', L't', 0};
   SQLSMALLINT text_len = -1;
-  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 16, nullptr, text, 0, &text_len), SQL_SUCCESS);
+  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 16, nullptr, text, 0, &text_len),
+            SQL_SUCCESS_WITH_INFO);
   EXPECT_EQ(std::wstring(name), L"Alpha");
   EXPECT_EQ(std::wstring(text), L"unt");
-  EXPECT_EQ(text_len, 0);
+  EXPECT_EQ(text_len, 10) << "the whole description's length";
 }
 
 TEST_F(Enumeration, WideCutResultsStayTerminatedInsideTheBuffer) {
   SQLWCHAR name[8];
   std::fill(std::begin(name), std::end(name), L'x');
-  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 3, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
+  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 3, nullptr, nullptr, 0, nullptr), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(states(env.henv), one("01004"));
   EXPECT_EQ(std::wstring(name), L"Al");
   EXPECT_EQ(name[3], L'x');
 }

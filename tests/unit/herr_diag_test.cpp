@@ -156,7 +156,9 @@ TEST_F(DiagTest, WideFormsReadTheSameRecords) {
 TEST_F(DiagTest, ConnectionWithoutDriverEndsAfterTheManagersRecords) {
   push(dbc_rec(), {en_IM002});
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 1).state, "IM002");
-  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 2).rc, SQL_ERROR);
+  // Past the last record there is nothing more to read, not a failure.
+  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 2).rc, SQL_NO_DATA);
+  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 1).state, "IM002");
   EXPECT_EQ(sql_error(nullptr, hdbc_, nullptr).state, "IM002");
   EXPECT_EQ(sql_error(nullptr, hdbc_, nullptr).rc, SQL_NO_DATA);
   // An environment never has driver records.
@@ -190,7 +192,7 @@ TEST_F(DiagTest, SeventyPushesLeaveSixtyFourRecords) {
   EXPECT_EQ(diag_number(SQL_HANDLE_DBC, hdbc_), 64);
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 64).state, "IM003");
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 63).state, "S1000");
-  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 65).rc, SQL_ERROR);
+  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 65).rc, SQL_NO_DATA);
   EXPECT_EQ(sql_error(nullptr, hdbc_, nullptr).state, "IM003");
   EXPECT_EQ(diag_number(SQL_HANDLE_DBC, hdbc_), 63);
 }
@@ -200,13 +202,13 @@ struct CutCase {
   SQLSMALLINT cap;
   SQLRETURN rc;
   size_t stored;           // characters in the buffer
-  SQLSMALLINT narrow_len;  // what the narrow form reports
+  SQLSMALLINT narrow_len;  // what the narrow form reports: the full length, as the wide form
   SQLSMALLINT wide_len;    // what the wide form reports
 };
 const CutCase kCuts[] = {
-    {10, SQL_SUCCESS_WITH_INFO, 9, 9, 46},
-    {1, SQL_SUCCESS_WITH_INFO, 0, 0, 46},
-    {46, SQL_SUCCESS_WITH_INFO, 45, 45, 46},
+    {10, SQL_SUCCESS_WITH_INFO, 9, 46, 46},
+    {1, SQL_SUCCESS_WITH_INFO, 0, 46, 46},
+    {46, SQL_SUCCESS_WITH_INFO, 45, 46, 46},
     {47, SQL_SUCCESS_WITH_INFO, 46, 46, 46},  // exact fit still reports a cut
     {48, SQL_SUCCESS, 46, 46, 46},
     {300, SQL_SUCCESS, 46, 46, 46},
@@ -245,23 +247,25 @@ TEST_F(DiagTest, MessageIsCutToTheBufferInBothWidths) {
   }
 }
 
-TEST_F(DiagTest, NoMessageBufferOrZeroLengthReportsZero) {
+// Without room for the message its full length is still reported.
+TEST_F(DiagTest, NoMessageBufferOrZeroLengthReportsTheFullLength) {
   push(dbc_rec(), {en_S1010});
   SQLCHAR msg[8] = "keep";
   SQLCHAR state[6];
   SQLSMALLINT len = -1;
+  const auto full = static_cast<SQLSMALLINT>(kS1010Msg.size());
   EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, state, nullptr, msg, 0, &len), SQL_SUCCESS);
-  EXPECT_EQ(len, 0);
+  EXPECT_EQ(len, full);
   EXPECT_STREQ(reinterpret_cast<char*>(msg), "keep");
   EXPECT_STREQ(reinterpret_cast<char*>(state), "S1010");
   len = -1;
   EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, nullptr, 100, &len),
             SQL_SUCCESS);
-  EXPECT_EQ(len, 0);
+  EXPECT_EQ(len, full);
   SQLWCHAR wmsg[4] = L"abc";
   len = -1;
   EXPECT_EQ(SQLErrorW(nullptr, hdbc_, nullptr, nullptr, nullptr, wmsg, 0, &len), SQL_SUCCESS);
-  EXPECT_EQ(len, 0);
+  EXPECT_EQ(len, full);
   EXPECT_EQ(std::wstring(wmsg), L"abc");
   EXPECT_EQ(dbc_rec()->diag_list, nullptr);  // SQLError took the record all the same
 }
@@ -354,9 +358,10 @@ TEST_F(DiagTest, ClassOriginByCode) {
     }
     SQLWCHAR wbuf[16] = {};
     SQLSMALLINT len = 0;
-    EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, n, SQL_DIAG_CLASS_ORIGIN, wbuf, 16, &len),
+    EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, n, SQL_DIAG_CLASS_ORIGIN, wbuf, sizeof wbuf, &len),
               SQL_SUCCESS);
     EXPECT_EQ(std::wstring(wbuf), widen(c.origin));
+    EXPECT_EQ(len, 8 * SQLSMALLINT{sizeof(SQLWCHAR)}) << "SQLGetDiagFieldW counts bytes";
     ++n;
   }
 }
@@ -382,12 +387,14 @@ TEST_F(DiagTest, MessageTextFieldIsCutButSucceeds) {
     EXPECT_STREQ(reinterpret_cast<char*>(buf.data()), c.stored);
     EXPECT_EQ(buf[c.cap], '#');
 
+    // The wide form counts its buffer and the length in bytes.
     std::vector<SQLWCHAR> wbuf(c.cap + 4, L'#');
     len = -1;
+    const auto wcap = static_cast<SQLSMALLINT>(c.cap * sizeof(SQLWCHAR));
     EXPECT_EQ(
-        SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, wbuf.data(), c.cap, &len),
+        SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, wbuf.data(), wcap, &len),
         SQL_SUCCESS);
-    EXPECT_EQ(len, 23);
+    EXPECT_EQ(len, 23 * SQLSMALLINT{sizeof(SQLWCHAR)});
     EXPECT_EQ(std::wstring(wbuf.data()), widen(c.stored));
     EXPECT_EQ(wbuf[c.cap], L'#');
   }
@@ -450,10 +457,10 @@ TEST_F(DiagTest, RecordFieldsOfTheManager) {
   EXPECT_EQ(value, SQL_COLUMN_NUMBER_UNKNOWN);
   SQLWCHAR wstate[6];
   SQLSMALLINT len = 0;
-  EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_SQLSTATE, wstate, 6, &len),
+  EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_SQLSTATE, wstate, sizeof wstate, &len),
             SQL_SUCCESS);
   EXPECT_EQ(std::wstring(wstate), L"S1010");
-  EXPECT_EQ(len, 5);
+  EXPECT_EQ(len, 5 * SQLSMALLINT{sizeof(SQLWCHAR)});
   EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQLSMALLINT(999), &value, 0, nullptr),
             SQL_ERROR);
 
@@ -478,7 +485,7 @@ TEST_F(DiagTest, DescriptorRecordsReadThroughTheDescriptorHandle) {
   push(&desc, {en_HY091});
   EXPECT_EQ(diag_rec(SQL_HANDLE_DESC, &desc, 1).state, "HY091");
   EXPECT_EQ(diag_number(SQL_HANDLE_DESC, &desc), 1);
-  EXPECT_EQ(diag_rec(SQL_HANDLE_DESC, &desc, 2).rc, SQL_ERROR);  // no driver bound
+  EXPECT_EQ(diag_rec(SQL_HANDLE_DESC, &desc, 2).rc, SQL_NO_DATA);  // no driver bound
   // The wrong handle type for the record is refused.
   EXPECT_EQ(diag_rec(SQL_HANDLE_STMT, &desc, 1).rc, SQL_INVALID_HANDLE);
 }

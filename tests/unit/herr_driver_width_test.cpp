@@ -28,7 +28,8 @@ constexpr unsigned char kGuardByte = 0xA5;
 
 // A caller's text buffer of `units` characters of its width, followed by
 // guard units the manager must never touch. Both widths pass the number of
-// characters as the buffer's length.
+// characters as the buffer's length, except SQLGetDiagFieldW, which counts
+// bytes (see field()).
 class CallerBuffer {
  public:
   CallerBuffer(bool wide, int units)
@@ -98,9 +99,12 @@ class DriverRecordWidthTest : public connect_test::ConfigTest, public ::testing:
     ASSERT_GT(rec, 0) << "the driver's record is not readable";
   }
 
+  // SQLGetDiagFieldW counts its buffer and the lengths it returns in bytes.
+  SQLSMALLINT field_units(int chars) const { return static_cast<SQLSMALLINT>(wide() ? chars * sizeof(SQLWCHAR) : chars); }
+
   SQLRETURN field(SQLHDBC h, SQLSMALLINT id, CallerBuffer* buf, SQLSMALLINT* len) {
     SQLPOINTER data = buf != nullptr ? buf->data() : nullptr;
-    const SQLSMALLINT cap = buf != nullptr ? buf->length() : 0;
+    const SQLSMALLINT cap = buf != nullptr ? field_units(buf->length()) : 0;
     if (wide()) return SQLGetDiagFieldW(SQL_HANDLE_DBC, h, rec, id, data, cap, len);
     return SQLGetDiagField(SQL_HANDLE_DBC, h, rec, id, data, cap, len);
   }
@@ -116,7 +120,7 @@ TEST_P(DriverRecordWidthTest, SqlstateFitsTheUsualSixUnitBuffer) {
   SQLSMALLINT len = -1;
   EXPECT_EQ(field(c.hdbc(), SQL_DIAG_SQLSTATE, &state, &len), SQL_SUCCESS);
   EXPECT_EQ(state.text(), "28000");
-  EXPECT_EQ(len, 5);
+  EXPECT_EQ(len, field_units(5));
   EXPECT_TRUE(state.guards_intact());
 }
 
@@ -132,7 +136,7 @@ TEST_P(DriverRecordWidthTest, MessageIsCutInsideTheBufferAndReportsItsFullLength
     const bool cut = units <= kAsciiLength;
     EXPECT_EQ(rc, cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS);
     EXPECT_EQ(msg.text(), std::string(kAsciiMessage).substr(0, static_cast<size_t>(units - 1)));
-    EXPECT_EQ(len, kAsciiLength);
+    EXPECT_EQ(len, field_units(kAsciiLength));
     EXPECT_TRUE(msg.guards_intact());
   }
 }
@@ -146,7 +150,7 @@ TEST_P(DriverRecordWidthTest, WholeMessageArrivesWithTheLengthOfTheDriversText) 
   EXPECT_EQ(msg.text(), kAccentedMessage);
   // Converted text reports its source's length: the driver's characters
   // (wide ones of a Unicode driver, UTF-8 bytes of a narrow one).
-  EXPECT_EQ(len, GetParam().driver_wide ? 27 : 28);
+  EXPECT_EQ(len, field_units(GetParam().driver_wide ? 27 : 28));
   EXPECT_TRUE(msg.guards_intact());
 }
 
@@ -156,7 +160,7 @@ TEST_P(DriverRecordWidthTest, LengthAloneWithoutABuffer) {
   SQLSMALLINT len = -1;
   const SQLRETURN rc = field(c.hdbc(), SQL_DIAG_MESSAGE_TEXT, nullptr, &len);
   EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
-  EXPECT_EQ(len, kAsciiLength);
+  EXPECT_EQ(len, field_units(kAsciiLength));
 }
 
 TEST_P(DriverRecordWidthTest, DiagRecCutsInsideTheCallersBuffers) {

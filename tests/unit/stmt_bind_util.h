@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "connect_test_util.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
 #include "dm_handles.h"
 
 namespace stmt_bind {
@@ -104,6 +106,17 @@ class Guarded {
   size_t size_;
   std::vector<unsigned char> bytes_;
 };
+
+// A test-local fetch in the manager's fetch frame (the fetch functions are
+// built elsewhere): the driver's SQLFetch, then the frame widens the bound
+// columns before the call returns.
+inline SQLRETURN frame_fetch(SQLHSTMT h) {
+  using namespace yarvo::frame;
+  return run<kFetch>(h, no_trace, [&]() -> rc_t {
+    dm_stmt* s = dm_record<dm_stmt>(h);
+    return yarvo::drv::call<decltype(SQLFetch)>(s->owner_dbc, s, yarvo::drv::ids::SQLFetch, s->driver_hstmt);
+  });
+}
 
 inline SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
 inline SQLWCHAR* wide(const wchar_t* s) { return const_cast<SQLWCHAR*>(s); }

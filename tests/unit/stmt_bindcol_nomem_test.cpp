@@ -41,15 +41,15 @@ TEST_F(BindColNoMemory, UnrecordableWideBindingFailsWithS1001) {
   fail_size = 0;
   EXPECT_EQ(s->first_state(), "S1001");
   EXPECT_EQ(s->drv->count_calls("SQLBindCol"), 0);
-  EXPECT_EQ(s->rec()->wbind_list, nullptr);
+  EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list, nullptr);
   // With memory the same call records the column.
   EXPECT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, text, sizeof text, &indicator), SQL_SUCCESS);
-  EXPECT_NE(s->rec()->wbind_list, nullptr);
+  EXPECT_NE(s->rec()->implicit_desc[0]->wbind_list, nullptr);
   // Rebinding a recorded column needs no new record.
   fail_size = sizeof(dm_wbind);
   EXPECT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, text, sizeof text - 4, &indicator), SQL_SUCCESS);
   fail_size = 0;
-  EXPECT_EQ(s->rec()->wbind_list->buffer_length, static_cast<int64_t>(sizeof text - 4));
+  EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list->buffer_length, static_cast<int64_t>(sizeof text - 4));
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(BindCol, UnicodeDriverGetsWideTypeAndNothingIsConverted) {
     const int call = last_bind(*s);
     EXPECT_EQ(s->drv->call_int(call, "TargetType"), SQL_C_WCHAR);
     EXPECT_EQ(s->drv->call_int(call, "BufferLength"), 100);
-    EXPECT_EQ(s->rec()->wbind_list, nullptr);
+    EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list, nullptr);
     ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS);
     EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 0);
     EXPECT_EQ(std::wstring(buffer.wide()), L"abc");
@@ -188,10 +188,10 @@ TEST_F(BindCol, RebindingOtherwiseStopsTheConversion) {
   SQLWCHAR text[16];
   SQLLEN indicator = 0;
   ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, text, sizeof text, &indicator), SQL_SUCCESS);
-  ASSERT_NE(s->rec()->wbind_list, nullptr);
+  ASSERT_NE(s->rec()->implicit_desc[0]->wbind_list, nullptr);
   SQLINTEGER number = 0;
   ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_LONG, &number, 0, &indicator), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->wbind_list, nullptr);
+  EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list, nullptr);
   ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS);
   EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 0);
   EXPECT_EQ(number, 42);
@@ -204,7 +204,7 @@ TEST_F(BindCol, OneNodePerColumnAppendedInOrderAndUnbindEmptiesTheList) {
   ASSERT_EQ(SQLBindCol(s->hstmt, 2, SQL_C_WCHAR, a, sizeof a, nullptr), SQL_SUCCESS);
   ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, b, sizeof b, nullptr), SQL_SUCCESS);
   ASSERT_EQ(SQLBindCol(s->hstmt, 2, SQL_C_WCHAR, c, sizeof c, nullptr), SQL_SUCCESS);
-  const dm_wbind* first = s->rec()->wbind_list;
+  const dm_wbind* first = s->rec()->implicit_desc[0]->wbind_list;
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->next_wbind, nullptr);
   EXPECT_EQ(first->column_number, 2);
@@ -212,7 +212,7 @@ TEST_F(BindCol, OneNodePerColumnAppendedInOrderAndUnbindEmptiesTheList) {
   EXPECT_EQ(first->next_wbind->column_number, 1);
   EXPECT_EQ(first->next_wbind->next_wbind, nullptr);
   ASSERT_EQ(SQLFreeStmt(s->hstmt, SQL_UNBIND), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->wbind_list, nullptr);
+  EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list, nullptr);
 }
 
 // The argument checks come before the driver: a table of (type, length, SQLSTATE).
@@ -270,7 +270,7 @@ TEST_F(BindCol, DriverFailureLeavesNoRecord) {
   s->drv->script_rc("SQLBindCol", SQL_ERROR);
   SQLWCHAR text[8];
   EXPECT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, text, sizeof text, nullptr), SQL_ERROR);
-  EXPECT_EQ(s->rec()->wbind_list, nullptr);
+  EXPECT_EQ(s->rec()->implicit_desc[0]->wbind_list, nullptr);
 }
 
 }  // namespace
@@ -413,16 +413,7 @@ TEST_F(BindArrays, RowBindOffsetIsAddedToEveryAddress) {
 
 namespace {
 
-// A test-local fetch in the manager's fetch frame (the fetch functions are
-// built elsewhere): the driver's SQLFetch, then the frame widens the bound
-// columns before the call returns.
-SQLRETURN frame_fetch(SQLHSTMT h) {
-  using namespace yarvo::frame;
-  return run<kFetch>(h, no_trace, [&]() -> rc_t {
-    dm_stmt* s = dm_record<dm_stmt>(h);
-    return yarvo::drv::call<decltype(SQLFetch)>(s->owner_dbc, s, yarvo::drv::ids::SQLFetch, s->driver_hstmt);
-  });
-}
+using stmt_bind::frame_fetch;
 
 // The frame reports a value it had to cut like the driver's own cuts, also
 // when the driver answered SQL_SUCCESS.

@@ -113,29 +113,74 @@ TEST_F(SetPos, ARefreshedRowIsWidenedAndTheOthersStayAsTheyAre) {
   EXPECT_EQ(at(column, 2), L"f");
 }
 
-// A positioned update whose column is sent at execution: the end of the data
-// returns the statement to the state it had, so fetching goes on.
-TEST_F(SetPos, PositionedDataAtExecutionRestoresTheStatementsState) {
+// Wide bindings made on an explicit row descriptor in force are the ones a
+// positioned update narrows and a refresh widens; the statement's own
+// binding of the same column is left alone.
+TEST_F(SetPos, TheBindingsOfTheRowDescriptorInForceAreNarrowedAndWidened) {
   auto s = open("fakedrv3");
   open_result(*s, "q", "t:VARCHAR(10);abc;de");
-  SQLWCHAR value[10] = {};
+  std::vector<SQLWCHAR> own(kElement / sizeof(SQLWCHAR), 0x7777);
+  SQLLEN own_ind = 0;
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, own.data(), kElement, &own_ind), SQL_SUCCESS);
+  SQLHDESC desc = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DESC, s->conn.hdbc(), &desc), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetStmtAttr(s->hstmt, SQL_ATTR_APP_ROW_DESC, desc, 0), SQL_SUCCESS);
+  std::vector<SQLWCHAR> column(kElement / sizeof(SQLWCHAR), 0);
   SQLLEN ind = 0;
-  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, value, sizeof value, &ind), SQL_SUCCESS);
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, column.data(), kElement, &ind), SQL_SUCCESS);
   ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
-  ind = SQL_DATA_AT_EXEC;
-  ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE), SQL_NEED_DATA);
-  EXPECT_EQ(s->rec()->stmt_state, SS_NEED_DATA);
-  SQLPOINTER asked = nullptr;
-  ASSERT_EQ(SQLParamData(s->hstmt, &asked), SQL_NEED_DATA);
-  EXPECT_EQ(asked, static_cast<SQLPOINTER>(value));
-  ASSERT_EQ(SQLPutData(s->hstmt, wide(L"zz"), SQL_NTS), SQL_SUCCESS);
-  EXPECT_EQ(last_str(*s, "SQLPutData", "Data"), "zz");
-  ASSERT_EQ(SQLParamData(s->hstmt, &asked), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
-  EXPECT_EQ(s->rec()->need_data_origin, 0);
-  ind = 0;
-  ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
-  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(value)), L"de");
+  EXPECT_EQ(at(column, 0), L"abc");
+  put(column, 0, L"\u00E9xy");
+  ind = SQL_NTS;
+  const std::vector<SQLWCHAR> before = column;
+  const std::vector<SQLWCHAR> own_before = own;
+  ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE), SQL_SUCCESS);
+  EXPECT_EQ(last_str(*s, "SQLSetPos", "Col1"), "\xC3\xA9xy");
+  EXPECT_EQ(column, before);
+  EXPECT_EQ(ind, SQL_NTS);
+  ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), SQL_SUCCESS);
+  EXPECT_EQ(at(column, 0), L"abc");
+  EXPECT_EQ(ind, 12);
+  EXPECT_EQ(own, own_before);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, desc), SQL_SUCCESS);
+}
+
+// A positioned update whose column is sent at execution: the wide pieces
+// reach the narrow driver narrowed, whichever row descriptor holds the
+// binding, and the end of the data returns the statement to the state it
+// had, so fetching goes on.
+TEST_F(SetPos, PositionedDataAtExecutionRestoresTheStatementsState) {
+  for (bool explicit_ard : {false, true}) {
+    SCOPED_TRACE(explicit_ard ? "explicit descriptor" : "own descriptor");
+    auto s = open("fakedrv3");
+    open_result(*s, "q", "t:VARCHAR(10);abc;de");
+    SQLHDESC desc = SQL_NULL_HDESC;
+    if (explicit_ard) {
+      ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DESC, s->conn.hdbc(), &desc), SQL_SUCCESS);
+      ASSERT_EQ(SQLSetStmtAttr(s->hstmt, SQL_ATTR_APP_ROW_DESC, desc, 0), SQL_SUCCESS);
+    }
+    SQLWCHAR value[10] = {};
+    SQLLEN ind = 0;
+    ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, value, sizeof value, &ind), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+    ind = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE), SQL_NEED_DATA);
+    EXPECT_EQ(s->rec()->stmt_state, SS_NEED_DATA);
+    SQLPOINTER asked = nullptr;
+    ASSERT_EQ(SQLParamData(s->hstmt, &asked), SQL_NEED_DATA);
+    EXPECT_EQ(asked, static_cast<SQLPOINTER>(value));
+    ASSERT_EQ(SQLPutData(s->hstmt, wide(L"\u00E9z"), SQL_NTS), SQL_SUCCESS);
+    EXPECT_EQ(last_str(*s, "SQLPutData", "Data"), "\xC3\xA9z");
+    ASSERT_EQ(SQLParamData(s->hstmt, &asked), SQL_SUCCESS);
+    EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
+    EXPECT_EQ(s->rec()->need_data_origin, 0);
+    ind = 0;
+    ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+    EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(value)), L"de");
+    if (explicit_ard) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, desc), SQL_SUCCESS);
+    }
+  }
 }
 
 TEST_F(SetPos, ACancelledPositionedSequenceRestoresTheStatementsState) {

@@ -1,0 +1,64 @@
+// The descriptor functions: their workers, the fields whose text changes
+// width, and the pieces the workers share for reaching the driver.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dm_handles.h"
+
+namespace yarvo::desc {
+
+// Whether a descriptor field holds text, converted when the caller's width
+// differs from the driver's. Every other field passes unconverted.
+constexpr bool string_field(int32_t field) noexcept {
+  switch (field) {
+    case 14:    // SQL_DESC_TYPE_NAME
+    case 15:    // SQL_DESC_TABLE_NAME
+    case 16:    // SQL_DESC_SCHEMA_NAME
+    case 17:    // SQL_DESC_CATALOG_NAME
+    case 18:    // SQL_DESC_LABEL
+    case 22:    // SQL_DESC_BASE_COLUMN_NAME
+    case 23:    // SQL_DESC_BASE_TABLE_NAME
+    case 27:    // SQL_DESC_LITERAL_PREFIX
+    case 28:    // SQL_DESC_LITERAL_SUFFIX
+    case 29:    // SQL_DESC_LOCAL_TYPE_NAME
+    case 1011:  // SQL_DESC_NAME
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The memory of a descriptor call's conversions, freed with free(): a
+// zero-filled buffer of the driver's width that a result is fetched into, and
+// the copy of a text that is set (dm_SQL_A2W or dm_SQL_W2A). NULL when out of
+// memory, or when the statement manager's allocation-failure hook says so.
+void* buffer(std::size_t bytes) noexcept;
+void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept;
+
+// The text of a result fetched in the driver's width (buffer, terminated)
+// copied into the caller's buffer app of capacity characters of the other
+// width, always terminated inside it. Returns the text's length in the
+// caller's characters: exact when it fitted, and when the manager or the
+// driver cut it (*cut: the manager's copy did) no less than driver_chars,
+// the length the driver reported in its characters. capacity is the
+// driver's buffer in its characters too.
+int64_t copy_out(const void* buffer, bool driver_wide, void* app, int64_t capacity, int64_t driver_chars,
+                 bool* cut);
+
+}  // namespace yarvo::desc
+
+extern "C" {
+int16_t SQLGetDescField_Internal(dm_desc* desc, int16_t record, int16_t field, void* value, int32_t length,
+                                 int32_t* string_length, char width);
+int16_t SQLSetDescField_Internal(dm_desc* desc, int16_t record, int16_t field, void* value, int32_t length,
+                                 char width);
+int16_t SQLGetDescRec_Internal(dm_desc* desc, int16_t record, void* name, int16_t capacity, int16_t* name_length,
+                               int16_t* type, int16_t* subtype, int64_t* length, int16_t* precision, int16_t* scale,
+                               int16_t* nullable, char width);
+int16_t SQLSetDescRec_Internal(dm_desc* desc, int16_t record, int16_t type, int16_t subtype, int64_t length,
+                               int16_t precision, int16_t scale, void* data, int64_t* string_length,
+                               int64_t* indicator);
+int16_t SQLCopyDesc_Internal(dm_desc* source, void* target);
+}

@@ -1,0 +1,11 @@
+create table customers (id integer primary key, name varchar(40), city varchar(30), since date)
+insert into customers values (1, 'Ada Lovelace', 'London', '1843-07-01')
+insert into customers values (2, 'Grace Hopper', 'Arlington', '1952-05-01')
+insert into customers values (3, 'Edsger Dijkstra', 'Austin', '1968-03-01')
+insert into customers values (4, 'Barbara Liskov', NULL, '1974-11-01')
+create table orders (id integer primary key, customer_id integer, item varchar(40), amount real)
+insert into orders values (100, 1, 'Difference engine', 1200.5)
+insert into orders values (101, 2, 'Compiler', 310.25)
+insert into orders values (102, 2, 'Moth trap', 4.99)
+insert into orders values (103, 3, 'Semaphore', 42.0)
+quit

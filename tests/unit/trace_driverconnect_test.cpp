@@ -1,0 +1,110 @@
+// The trace records of SQLDriverConnect and SQLDriverConnectW: golden records
+// of both phases, and a traced connect through the manager where no password
+// reaches the file.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <string>
+
+#include "../../yarvo/trace/trace_writers.h"
+#include "driverconnect_test_util.h"
+#include "trace_test_util.h"
+
+namespace {
+
+using trace_test::box;
+using trace_test::ptr;
+
+class TraceDriverConnect : public trace_test::TraceTest {};
+
+TEST_F(TraceDriverConnect, NarrowRecordsOfBothPhases) {
+  auto* in = connect_test::narrow("DSN=d;PWD=secret");
+  SQLCHAR out[64] = "DSN=d;PWD=secret;X=1";
+  SQLSMALLINT out_len = 20;
+  auto hdbc = reinterpret_cast<SQLHDBC>(static_cast<uintptr_t>(0x1234));
+  const std::string common_head = "\t\tSQLHDBC           " + ptr(hdbc) + "\n\t\tSQLPOINTER        0x0\n";
+  const std::string in_line = "\t\tSQLCHAR         * " + ptr(in) + "\n";
+  const std::string out_line = "\t\tSQLCHAR         * " + ptr(out) + "\n";
+  const std::string len_line = "\t\tSQLSMALLINT     * " + ptr(&out_len);
+  EXPECT_EQ(capture([&] {
+              trace_SQLDriverConnect(TRACE_PHASE_ENTER, 0, hdbc, nullptr, in, SQL_NTS, out, 64, &out_len,
+                                     SQL_DRIVER_NOPROMPT);
+            }),
+            "\n[000000.000000]\nApplication     00ABCDEF ENTER SQLDriverConnect\n" + common_head + in_line +
+                box("DSN=d;PWD=******") + "\t\tSQLSMALLINT       -3 (SQL_NTS)\n" + out_line +
+                "\t\tSQLSMALLINT       64\n" + len_line + "\n\t\tSQLUSMALLINT      0 (SQL_DRIVER_NOPROMPT)\n");
+  EXPECT_EQ(capture([&] {
+              trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_SUCCESS_WITH_INFO, hdbc, nullptr, in, SQL_NTS, out, 64,
+                                     &out_len, SQL_DRIVER_COMPLETE);
+            }),
+            "\n[000000.000000]\nApplication     00ABCDEF EXIT  SQLDriverConnect with return code 1 "
+            "(SQL_SUCCESS_WITH_INFO)\n" +
+                common_head + in_line + "\t\tSQLSMALLINT       -3 (SQL_NTS)\n" + out_line +
+                box("DSN=d;PWD=******;X=1") + "\t\tSQLSMALLINT       64\n" + len_line + " (20)\n" +
+                "\t\tSQLUSMALLINT      1 (SQL_DRIVER_COMPLETE)\n");
+  // A failed call shows no output.
+  const std::string failed = capture([&] {
+    trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_ERROR, hdbc, nullptr, in, SQL_NTS, out, 64, &out_len, 0);
+  });
+  EXPECT_EQ(failed.find("| "), std::string::npos) << failed;
+}
+
+TEST_F(TraceDriverConnect, WideRecord) {
+  SQLWCHAR in[] = L"DSN=d;pwd={a;b}";
+  SQLWCHAR out[32] = L"DSN=d;PWD={a;b};Y=2";
+  SQLSMALLINT out_len = 19;
+  const std::string record = capture([&] {
+    trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, 32, &out_len, 2);
+  });
+  EXPECT_EQ(record, "\n[000000.000000]\nApplication     00ABCDEF EXIT  SQLDriverConnectW with return code 0 "
+                    "(SQL_SUCCESS)\n"
+                    "\t\tSQLHDBC           0x0 (SQL_NULL_HANDLE)\n\t\tSQLPOINTER        0x0\n"
+                    "\t\tSQLWCHAR        * " +
+                        ptr(in) + "\n\t\tSQLSMALLINT       -3 (SQL_NTS)\n\t\tSQLWCHAR        * " + ptr(out) + "\n" +
+                        box("DSN=d;PWD=*****;Y=2") + "\t\tSQLSMALLINT       32\n\t\tSQLSMALLINT     * " +
+                        ptr(&out_len) + " (19)\n\t\tSQLUSMALLINT      2 (SQL_DRIVER_PROMPT)\n");
+}
+
+// Tracing switched on by section "ODBC" of odbc.ini for a connect through the manager.
+class TracedConnect : public connect_test::ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    log_ = file("connect-trace.log");
+  }
+  void configure() {
+    write_odbc_ini("[ODBC]\nTrace=1\nTraceFile=" + log_ + "\n\n" + section("fake", connect_test::library("fakedrv3")) +
+                   section("wide", connect_test::library("fakedrv3w")));
+  }
+  std::string log_;
+};
+
+TEST_F(TracedConnect, NoPasswordReachesTheFileInEitherWidth) {
+  configure();
+  for (const char width : {'A', 'W'}) {
+    SCOPED_TRACE(width);
+    const char* dsn = width == 'A' ? "fake" : "wide";
+    auto drv = connect_test::control(width == 'A' ? "fakedrv3" : "fakedrv3w");
+    drv->script_text("SQLDriverConnect", (std::string("DSN=") + dsn + ";UID=u;PWD={hun;ter2}").c_str());
+    {
+      connect_test::Conn c;
+      const dconn_test::Outcome o = dconn_test::driver_connect(
+          c.hdbc(), std::string("DSN=") + dsn + ";UID=u; pwd ={hun;ter2}", SQL_DRIVER_NOPROMPT, 100, width);
+      ASSERT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states);
+      EXPECT_NE(o.out.find("hun;ter2"), std::string::npos) << "the caller gets the driver's string unchanged";
+    }
+    const std::string trace = yarvo_test::read_file(log_);
+    const std::string fn = width == 'A' ? "SQLDriverConnect" : "SQLDriverConnectW";
+    EXPECT_EQ(trace.rfind("** Yarvo Trace file\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find("ENTER " + fn + "\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("EXIT  " + fn + " with return code 0 (SQL_SUCCESS)"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(std::string("DSN=") + dsn + ";UID=u;PWD=**********"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("** Trace finished on"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("hun"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ter2"), std::string::npos) << trace;
+    std::remove(log_.c_str());  // a superuser never opens an existing trace file
+  }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// SQLGetDescField and SQLSetDescField in their three forms: one field of a
+// descriptor, its text converted when the caller's width differs from the driver's.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "desc_internal.h"
+#include "dm_aforms.h"
+#include "dm_diag.h"
+#include "dm_frame.h"
+#include "dm_width.h"
+#include "trace/trace_writers.h"
+
+namespace {
+
+namespace desc = yarvo::desc;
+namespace drv = yarvo::drv;
+using desc::rc_t;
+
+// Both widths of the two functions take the value as an untyped place.
+using GetSig = decltype(SQLGetDescField);
+using SetSig = decltype(SQLSetDescField);
+
+// A text field read by a caller of the other width: the driver writes into a
+// buffer of its own width (the caller's bytes scaled by 4 either way), whose
+// text is copied into the caller's buffer, never past its bytes.
+rc_t get_converted(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length, int32_t* string_length,
+                   char width) {
+  const bool driver_wide = drv::unicode(d->owner_dbc);
+  const int32_t unit = driver_wide ? static_cast<int32_t>(sizeof(SQLWCHAR)) : 1;
+  // The copy back takes at most SHRT_MAX characters, so no larger buffer is needed.
+  const int32_t driver_length = std::min<int32_t>(drv::bytes_to_driver(length, driver_wide), SHRT_MAX * unit);
+  // Room for a terminator past what the driver may write, also for a negative length.
+  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::buffer(
+      static_cast<std::size_t>(std::max<int32_t>(driver_length, 0)) + sizeof(SQLWCHAR)));
+  if (buffer == nullptr) return desc::fail(d, en_HY001);
+  int32_t driver_bytes = 0;
+  const rc_t rc =
+      desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, buffer.get(), driver_length, &driver_bytes);
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
+  const int32_t caller_unit = width == drv::kWideCall ? static_cast<int32_t>(sizeof(SQLWCHAR)) : 1;
+  const int64_t driver_chars = driver_bytes > 0 ? driver_bytes / unit : driver_bytes;
+  if (value == nullptr || driver_length <= 0) {
+    // Asked for the length only: the driver counted bytes of its own width.
+    if (string_length != nullptr)
+      *string_length = driver_bytes > 0 ? static_cast<int32_t>(driver_chars * caller_unit) : driver_bytes;
+    return rc;
+  }
+  bool cut = false;
+  // The caller's characters: its bytes / 4 to a wide caller, its bytes to a narrow one.
+  const int64_t chars = desc::copy_out(buffer.get(), driver_wide, value, driver_length / unit, driver_chars, &cut);
+  if (string_length != nullptr)
+    *string_length = static_cast<int32_t>(std::min<int64_t>(chars * caller_unit, INT32_MAX));
+  return desc::with_truncation(d, rc, cut);
+}
+
+}  // namespace
+
+extern "C" int16_t SQLGetDescField_Internal(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length,
+                                            int32_t* string_length, char width) {
+  if (desc::string_field(field) && drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
+    return get_converted(d, record, field, value, length, string_length, width);
+  return desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, value, length, string_length);
+}
+
+extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length,
+                                            char width) {
+  const bool driver_wide = drv::unicode(d->owner_dbc);
+  std::unique_ptr<void, drv::FreeDeleter> copy;
+  if (desc::string_field(field) && value != nullptr && drv::width_mismatch(width, driver_wide)) {
+    // A text that cannot be converted is refused: the driver is never handed
+    // NULL in place of the caller's text.
+    if (length < 0 && length != SQL_NTS) return desc::fail(d, en_S1090);
+    const int32_t units = width == drv::kWideCall && length != SQL_NTS ? length / 4 : length;
+    copy.reset(desc::converted_copy(value, units, driver_wide));
+    if (copy == nullptr) return desc::fail(d, en_S1001);
+    value = copy.get();
+    length = SQL_NTS;
+  }
+  return desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
+}
+
+using namespace yarvo::frame;
+
+extern "C" SQLRETURN SQL_API SQLGetDescField(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField,
+                                             SQLPOINTER rgbValue, SQLINTEGER cbBufferLength,
+                                             SQLINTEGER* StringLength) {
+  return run<kDescriptor>(
+      hdesc, writer(trace_SQLGetDescField, hdesc, iRecord, iField, rgbValue, cbBufferLength, StringLength), [&] {
+        return SQLGetDescField_Internal(dm_record<dm_desc>(hdesc), iRecord, iField, rgbValue, cbBufferLength,
+                                        StringLength, drv::kNarrowCall);
+      });
+}
+
+extern "C" SQLRETURN SQL_API SQLGetDescFieldA(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField,
+                                              SQLPOINTER rgbValue, SQLINTEGER cbBufferLength,
+                                              SQLINTEGER* StringLength) {
+  return SQLGetDescField(hdesc, iRecord, iField, rgbValue, cbBufferLength, StringLength);
+}
+
+extern "C" SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField,
+                                              SQLPOINTER rgbValue, SQLINTEGER cbBufferLength,
+                                              SQLINTEGER* StringLength) {
+  return run<kDescriptor>(
+      hdesc, writer(trace_SQLGetDescFieldW, hdesc, iRecord, iField, rgbValue, cbBufferLength, StringLength), [&] {
+        return SQLGetDescField_Internal(dm_record<dm_desc>(hdesc), iRecord, iField, rgbValue, cbBufferLength,
+                                        StringLength, drv::kWideCall);
+      });
+}
+
+extern "C" SQLRETURN SQL_API SQLSetDescField(SQLHDESC hdesc, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                             SQLPOINTER Value, SQLINTEGER BufferLength) {
+  return run<kDescriptor>(hdesc, writer(trace_SQLSetDescField, hdesc, RecNumber, FieldIdentifier, Value, BufferLength),
+                          [&] {
+                            return SQLSetDescField_Internal(dm_record<dm_desc>(hdesc), RecNumber, FieldIdentifier,
+                                                            Value, BufferLength, drv::kNarrowCall);
+                          });
+}
+
+extern "C" SQLRETURN SQL_API SQLSetDescFieldA(SQLHDESC hdesc, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                              SQLPOINTER Value, SQLINTEGER BufferLength) {
+  return SQLSetDescField(hdesc, RecNumber, FieldIdentifier, Value, BufferLength);
+}
+
+extern "C" SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC hdesc, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                              SQLPOINTER Value, SQLINTEGER BufferLength) {
+  return run<kDescriptor>(hdesc,
+                          writer(trace_SQLSetDescFieldW, hdesc, RecNumber, FieldIdentifier, Value, BufferLength), [&] {
+                            return SQLSetDescField_Internal(dm_record<dm_desc>(hdesc), RecNumber, FieldIdentifier,
+                                                            Value, BufferLength, drv::kWideCall);
+                          });
+}

@@ -1,0 +1,215 @@
+// The trace stream and its switch: naming, starting with the header, stopping
+// with the footer, the two emitters, and the continuation past the size limit.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "trace_core.h"
+#include "trace_template.h"
+
+namespace {
+
+constexpr char kDefaultName[] = "/tmp/odbc.log";
+constexpr char kStderrName[] = "stderr";
+constexpr char kVersionFormat[] = "%02d.%02d.%04d.%04d";
+
+FILE* trace_fp = nullptr;
+int32_t trace_fp_close = 0;      // 1: opened by trace_start, closed by trace_stop
+char* trace_fname_template = nullptr;
+char* trace_fname = nullptr;     // the expanded name, used by the next start
+char* trace_open_name = nullptr; // the name of the stream being written
+timeval starttime{};
+int32_t continuation_seq = 0;    // distinct names for continuations the template cannot tell apart
+
+void replace(char*& slot, char* value) noexcept {
+  free(slot);
+  slot = value;
+}
+
+// Opens a trace file for writing without following a symbolic link at the
+// name and without touching a file of another user; created 0600. A
+// superuser never opens an existing file.
+FILE* open_trace_file(const char* name) noexcept {
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  if (geteuid() == 0) flags |= O_EXCL;
+  const int fd = open(name, flags, 0600);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  const bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+  if (!ours || fcntl(fd, F_SETFL, O_WRONLY) != 0 || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* fp = fdopen(fd, "w");
+  if (fp == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  setvbuf(fp, nullptr, _IOLBF, BUFSIZ);
+  return fp;
+}
+
+void write_time_line(const char* format, const char* around) {
+  char line[200];
+  trace_strftime_now(line, sizeof line, format);
+  trace_emit(around, line);
+}
+
+void write_header() {
+  trace_emit("** Yarvo Trace file\n");
+  write_time_line("** Trace started on %a %b %d %H:%M:%S %Y", "%s\n");
+  char version[64];
+  snprintf(version, sizeof version, kVersionFormat, 3, 52, 812, 326);
+  trace_emit("** Driver Manager: %s\n\n", version);
+}
+
+bool same_name(const char* a, const char* b) noexcept { return a != nullptr && b != nullptr && strcmp(a, b) == 0; }
+
+bool exists(const std::string& name) {
+  struct stat st{};
+  return lstat(name.c_str(), &st) == 0;
+}
+
+// After the size limit: the template expanded anew, but never the name of the
+// file that was just ended (its trace would be truncated): that name gets the
+// next numbered suffix that names no file yet.
+void name_continuation(const char* ended) {
+  trace_set_filename(nullptr);
+  if (trace_fname == nullptr || !same_name(trace_fname, ended)) return;
+  try {
+    constexpr int kTries = 1000;
+    std::string next;
+    for (int i = 0; i < kTries; ++i) {
+      next = std::string(ended) + "." + std::to_string(++continuation_seq);
+      if (!exists(next)) break;
+    }
+    replace(trace_fname, strdup(next.c_str()));
+  } catch (...) {
+    replace(trace_fname, nullptr);
+  }
+}
+
+}  // namespace
+
+namespace yarvo::trace {
+
+bool seek_for_test(off_t position) noexcept {
+  return trace_fp != nullptr && fseeko(trace_fp, position, SEEK_SET) == 0;
+}
+
+// The size check of every record head: only a file that tracing opened itself
+// is limited (standard error is never ended).
+void check_size_limit() noexcept {
+  if (trace_fp == nullptr || trace_fp_close != 1 || ftello(trace_fp) <= TRACE_FILE_SIZE_LIMIT) return;
+  trace_emit("\n*** TRACEFILE LIMIT REACHED ***\n");
+  char* ended = trace_open_name != nullptr ? strdup(trace_open_name) : nullptr;
+  trace_stop();
+  name_continuation(ended);
+  free(ended);
+  if (trace_start() != 0) trace_emit("\n*** TRACEFILE CONTINUED ***\n\n");
+}
+
+}  // namespace yarvo::trace
+
+extern "C" {
+
+void trace_set_filename(const char* name_template) {
+  if (name_template != nullptr) {
+    char* copy = strdup(name_template);
+    if (copy == nullptr) {
+      replace(trace_fname, nullptr);
+      return;
+    }
+    replace(trace_fname_template, copy);
+  }
+  replace(trace_fname, nullptr);
+  if (trace_fname_template != nullptr) trace_fname = yarvo::trace::expand_template(trace_fname_template);
+}
+
+// While a stream is open its own name is the one reported, whatever was named since.
+char* trace_get_filename(void) {
+  const char* name = trace_fp != nullptr && trace_open_name != nullptr ? trace_open_name : trace_fname;
+  return name != nullptr ? strdup(name) : nullptr;
+}
+
+int trace_start(void) {
+  // Starting again into the file being written keeps it and its records.
+  if (trace_fp != nullptr && same_name(trace_fname, trace_open_name)) return 1;
+  trace_stop();
+  yarvo::trace::now(&starttime);
+  if (trace_fname == nullptr) {
+    trace_fname = strdup(kDefaultName);
+    return 0;
+  }
+  FILE* fp = nullptr;
+  if (strcasecmp(trace_fname, kStderrName) == 0) {
+    fp = stderr;
+  } else {
+    fp = open_trace_file(trace_fname);
+    if (fp == nullptr) return 0;
+    trace_fp_close = 1;
+  }
+  char* open_name = strdup(trace_fname);
+  if (open_name == nullptr) {
+    if (trace_fp_close == 1) fclose(fp);
+    trace_fp_close = 0;
+    return 0;
+  }
+  replace(trace_open_name, open_name);
+  trace_fp = fp;
+  write_header();
+  ODBCSharedTraceFlag = 1;
+  return 1;
+}
+
+void trace_stop(void) {
+  if (trace_fp != nullptr) {
+    write_time_line("** Trace finished on %a %b %d %H:%M:%S %Y", "\n%s\n");
+    if (trace_fp_close == 1) fclose(trace_fp);
+  }
+  ODBCSharedTraceFlag = 0;
+  trace_fp = nullptr;
+  trace_fp_close = 0;
+  replace(trace_open_name, nullptr);
+}
+
+void trace_emit(const char* format, ...) {
+  if (trace_fp == nullptr) {
+    ODBCSharedTraceFlag = 0;
+    return;
+  }
+  va_list args;
+  va_start(args, format);
+  vfprintf(trace_fp, format, args);
+  va_end(args);
+}
+
+void trace_emitc(int ch) {
+  if (trace_fp == nullptr) {
+    ODBCSharedTraceFlag = 0;
+    return;
+  }
+  fputc(ch, trace_fp);
+}
+
+}  // extern "C"
+
+namespace yarvo::trace {
+void elapsed(timeval* out) noexcept {
+  timeval tv{};
+  now(&tv);
+  out->tv_sec = tv.tv_sec - starttime.tv_sec;
+  out->tv_usec = tv.tv_usec - starttime.tv_usec;
+  if (out->tv_usec < 0) {
+    out->tv_sec -= 1;
+    out->tv_usec += 1000000;
+  }
+}
+}  // namespace yarvo::trace
