@@ -59,6 +59,12 @@ struct Setup {
   bool ok = false;
   Api manager{};
   Api direct{};
+  std::string dir;  // removed with its database at exit
+  ~Setup() {
+    if (dir.empty()) return;
+    for (const char* name : {"/big.db", "/odbc.ini"}) unlink((dir + name).c_str());
+    rmdir(dir.c_str());
+  }
 };
 
 std::string driver_path() {
@@ -103,6 +109,7 @@ Setup make_setup() {
   if (lib.empty()) return s;
   char dir[] = "/tmp/yarvo-fetch-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return s;
+  s.dir = dir;
   const std::string db = std::string(dir) + "/big.db";
   const std::string ini = std::string(dir) + "/odbc.ini";
   FILE* f = std::fopen(ini.c_str(), "w");
