@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 
 // One column bound as SQL_C_WCHAR while the driver is narrow. The driver was
 // told SQL_C_CHAR and a quarter of buffer_length, so that the widened value
@@ -69,4 +70,21 @@ int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows);
 int _yarvodm_bindConv_A2W(void* value, int64_t value_bytes, const void* narrow, int64_t narrow_bytes,
                           int64_t* indicator);
 
+}
+
+// Calls visit(const dm_wbind&) for every wide binding of the application row
+// descriptor in force. An explicit descriptor's list is walked under the
+// global mutex: it may be shared, and changed or freed by other statements.
+template <class Visit>
+void _yarvodm_ForEachWideBind(dm_stmt* stmt, Visit&& visit) {
+  if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return;
+  auto walk = [&](const dm_desc* ard) {
+    for (const dm_wbind* b = ard != nullptr ? ard->wbind_list : nullptr; b != nullptr; b = b->next_wbind) visit(*b);
+  };
+  if (__atomic_load_n(&stmt->explicit_desc[0], __ATOMIC_RELAXED) != nullptr) {
+    yarvo::EnsureGlobalLock held;
+    walk(stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0]);
+  } else {
+    walk(stmt->implicit_desc[0]);
+  }
 }

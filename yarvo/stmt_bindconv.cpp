@@ -150,31 +150,17 @@ bool widen_column(const dm_stmt* stmt, const dm_wbind& b, uint64_t rows, uint64_
   return cut;
 }
 
-bool widen_list(const dm_stmt* stmt, const dm_wbind* list, uint64_t rows) {
-  if (list == nullptr) return false;
-  const uint64_t n = filled_rows(stmt, rows);
-  // Bound addresses are relative to the current row bind offset.
-  const uint64_t offset = stmt->row_bind_offset_ptr != nullptr ? *stmt->row_bind_offset_ptr : 0;
-  bool cut = false;
-  for (const dm_wbind* b = list; b != nullptr; b = b->next_wbind) cut = widen_column(stmt, *b, n, offset) || cut;
-  return cut;
-}
-
 }  // namespace
 
 // Only the bindings of the row descriptor in force were written by the fetch:
 // those of a descriptor put out of force stay as the application left them.
 extern "C" int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows) {
   if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return 0;
+  const uint64_t n = filled_rows(stmt, rows);
+  // Bound addresses are relative to the current row bind offset.
+  const uint64_t offset = stmt->row_bind_offset_ptr != nullptr ? *stmt->row_bind_offset_ptr : 0;
   bool cut = false;
-  if (__atomic_load_n(&stmt->explicit_desc[0], __ATOMIC_RELAXED) != nullptr) {
-    // A shared descriptor's list changes and goes away under the global mutex.
-    yarvo::EnsureGlobalLock held;
-    const dm_desc* ard = stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0];
-    cut = widen_list(stmt, ard != nullptr ? ard->wbind_list : nullptr, rows);
-  } else {
-    cut = widen_list(stmt, stmt->implicit_desc[0]->wbind_list, rows);
-  }
+  _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) { cut = widen_column(stmt, b, n, offset) || cut; });
   return cut ? 1 : 0;
 }
 

@@ -304,8 +304,6 @@ void close_cursor(Handle* stmt) {
   stmt->data_column = 0;
 }
 
-Handle* row_desc(const Handle* stmt);
-
 SQLRETURN free_stmt(Call& c, SQLHSTMT hstmt, SQLUSMALLINT option) {
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
@@ -349,103 +347,53 @@ std::shared_ptr<const Result> described(Handle* stmt) {
 
 SQLRETURN execute(Call& c, Handle* stmt) {
   if (stmt->cursor) return c.fail(stmt, "24000", "Invalid cursor state");
-  stmt->cursor = result_for(stmt->sql);
-  stmt->row = -1;
-  stmt->rowset = 0;
-  stmt->data_column = 0;
-  c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
-  return c.done(stmt, SQL_SUCCESS);
+  return run_statement(c, stmt);
 }
 
-// A numeric statement attribute (or option) the application set, else dflt.
-long long stmt_number(const Handle* stmt, SQLINTEGER attr, long long dflt) {
+// A statement attribute or option as a number, or fallback when not set.
+long long attr_number(const Handle* stmt, SQLINTEGER attr, long long fallback) {
   auto it = stmt->attrs.find(attr);
-  return it == stmt->attrs.end() ? dflt : it->second.number;
+  return it != stmt->attrs.end() ? it->second.number : fallback;
 }
 
-// The handle holding the bindings of the statement's row descriptor in force:
-// an explicit descriptor of the connection set as SQL_ATTR_APP_ROW_DESC keeps
-// its own, else the statement's own are used.
-Handle* row_desc(const Handle* stmt) {
-  auto* h = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(stmt_number(stmt, SQL_ATTR_APP_ROW_DESC, 0)));
-  Handle* ard = h ? find_handle(h, SQL_HANDLE_DESC) : nullptr;
-  return ard && ard->parent == stmt->parent ? ard : const_cast<Handle*>(stmt);
+// Rows per fetch: SQL_ATTR_ROW_ARRAY_SIZE for SQLFetch and SQLFetchScroll,
+// SQL_ROWSET_SIZE for SQLExtendedFetch.
+size_t rowset_size(const Handle* stmt, SQLINTEGER attr) {
+  const long long n = attr_number(stmt, attr, 1);
+  return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
-// The size of one element of a column-wise array: the C type's own size for
-// fixed-length types, the buffer length for text and binary.
-size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
-  switch (c_type) {
-    case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_FLOAT: return 4;
-    case SQL_C_SHORT: case SQL_C_SSHORT: case SQL_C_USHORT: return 2;
-    case SQL_C_SBIGINT: case SQL_C_UBIGINT: case SQL_C_DOUBLE: return 8;
-    case SQL_C_TINYINT: case SQL_C_STINYINT: case SQL_C_UTINYINT: case SQL_C_BIT: return 1;
-    default: return capacity > 0 ? static_cast<size_t>(capacity) : 0;
-  }
-}
-
-// Fills the bound columns of one row of the rowset: column-wise (bind_type
-// 0) each column's buffer is an array of elements of its buffer length and
-// its indicators an array of SQLLEN; row-wise each row lies bind_type bytes
-// after the previous one. The bind offset is added to every address.
-bool fill_row(const Handle* stmt, const Result& r, size_t row, size_t i) {
-  const auto bind_type = static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_BIND_TYPE, 0));
-  const auto* offset_ptr = reinterpret_cast<const SQLLEN*>(stmt_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
-  const SQLLEN offset = offset_ptr ? *offset_ptr : 0;
-  bool cut = false;
-  for (const auto& [col, b] : row_desc(stmt)->bindings) {
-    if (col == 0 || col > r.columns.size()) continue;
-    // A null address is not bound: the offset is added to the others only.
-    auto at = [&](void* base, size_t element) -> char* {
-      if (!base) return nullptr;
-      return static_cast<char*>(base) + offset + i * (bind_type ? bind_type : element);
-    };
-    auto* value = at(b.buffer, element_size(b.c_type, b.capacity));
-    auto* indicator = reinterpret_cast<SQLLEN*>(at(b.indicator, sizeof(SQLLEN)));
-    size_t done = 0;
-    const Put p = put_value(r.rows[row][col - 1u], r.columns[col - 1u].sql_type, b.c_type, value, b.capacity,
-                            indicator, &done);
-    cut = cut || p == Put::truncated;
-  }
-  return cut;
-}
-
-// Moves to the next rowset of `size` rows and fills the bound columns of
-// each; the row status array gets SQL_ROW_SUCCESS or SQL_ROW_NOROW per row
-// and the count goes to *fetched.
-SQLRETURN fetch_rowset(Call& c, Handle* stmt, size_t size, SQLUSMALLINT* status, SQLULEN* fetched) {
+// Moves to the next rowset and fills the bound columns of each of its rows:
+// column-wise the elements lie the bound length apart (the indicators one
+// SQLLEN apart), row-wise SQL_ATTR_ROW_BIND_TYPE bytes apart, all after the
+// bind offset. *fetched receives the rows filled; the rows-fetched and row
+// status attributes are written as the driver's rowset fetch does. An ODBC 2
+// driver's SQLFetch (one_row) fetches a single row.
+SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE,
+                     bool one_row = false) {
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   const Result& r = *stmt->cursor;
-  const long first = stmt->row + (stmt->rowset > 0 ? stmt->rowset : 1);
-  size = size > 0 ? size : 1;
-  if (first >= static_cast<long>(r.rows.size())) {
+  const size_t n = one_row ? 1 : rowset_size(stmt, size_attr);
+  size_t got = 0;
+  bool cut = false;
+  stmt->rowset_first = stmt->row + 1;
+  for (; got < n && stmt->row + 1 < static_cast<long>(r.rows.size()); ++got) {
+    ++stmt->row;
+    cut = fill_row(stmt, static_cast<size_t>(stmt->row), got) || cut;
+  }
+  stmt->data_column = 0;
+  if (fetched) *fetched = got;
+  if (auto* rows = reinterpret_cast<SQLULEN*>(attr_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0))) *rows = got;
+  if (auto* status = reinterpret_cast<SQLUSMALLINT*>(attr_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0))) {
+    for (size_t i = 0; i < n; ++i) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
+  if (got == 0) {
     stmt->row = static_cast<long>(r.rows.size());
-    stmt->rowset = 0;
-    if (fetched) *fetched = 0;
     return c.done(stmt, SQL_NO_DATA);
   }
-  stmt->row = first;
-  stmt->data_column = 0;
-  const size_t got = std::min(size, r.rows.size() - static_cast<size_t>(first));
-  stmt->rowset = static_cast<long>(got);
-  bool cut = false;
-  for (size_t i = 0; i < size; ++i) {
-    if (i < got) cut = fill_row(stmt, r, static_cast<size_t>(first) + i, i) || cut;
-    if (status) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
-  }
-  if (fetched) *fetched = got;
   c.num("*Row", stmt->row + 1);
   c.num("*RowsFetched", static_cast<long long>(got));
   return with_truncation(c, stmt, cut);
-}
-
-// SQLFetch and SQLFetchScroll: the rowset of SQL_ATTR_ROW_ARRAY_SIZE (an
-// ODBC 2 driver's SQLFetch fetches one row) into the application's arrays.
-SQLRETURN fetch_next(Call& c, Handle* stmt, bool rowset) {
-  const auto size = rowset ? static_cast<size_t>(stmt_number(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 1)) : 1;
-  auto* status = rowset ? reinterpret_cast<SQLUSMALLINT*>(stmt_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0)) : nullptr;
-  auto* fetched = rowset ? reinterpret_cast<SQLULEN*>(stmt_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0)) : nullptr;
-  return fetch_rowset(c, stmt, size, status, fetched);
 }
 
 // SQLGetFunctions without a script: the SQL_API_ codes of the names this library exports.
@@ -510,6 +458,25 @@ bool answer_diag(Call& c, const Diag& d, CH* sqlstate, SQLINTEGER* native, CH* m
 }
 
 }  // namespace
+
+// The handle holding the bindings of the statement's row descriptor in force:
+// an explicit descriptor of the connection set as SQL_ATTR_APP_ROW_DESC keeps
+// its own, else the statement's own are used.
+Handle* row_desc(const Handle* stmt) {
+  auto* h = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(attr_number(stmt, SQL_ATTR_APP_ROW_DESC, 0)));
+  Handle* ard = h ? find_handle(h, SQL_HANDLE_DESC) : nullptr;
+  return ard && ard->parent == stmt->parent ? ard : const_cast<Handle*>(stmt);
+}
+
+SQLRETURN open_result(Call& c, Handle* stmt) {
+  stmt->cursor = result_for(stmt->sql);
+  stmt->row = -1;
+  stmt->rowset_first = -1;
+  stmt->result_index = 1;
+  stmt->data_column = 0;
+  c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
+  return c.done(stmt, SQL_SUCCESS);
+}
 
 // ---- implementations of the text functions, one per width -----------------
 
@@ -932,25 +899,6 @@ FD_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
   return c.done(stmt, SQL_SUCCESS);
 }
 
-// Data at execution: a test scripts SQL_NEED_DATA on the execution and on
-// SQLParamData; the data put is recorded.
-FD_EXPORT SQLRETURN SQL_API SQLParamData(SQLHSTMT hstmt, SQLPOINTER* value) {
-  Call c("SQLParamData");
-  c.handle("StatementHandle", hstmt);
-  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  fd::put<SQLPOINTER>(value, nullptr);
-  return c.done(stmt, SQL_SUCCESS);
-}
-
-FD_EXPORT SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length) {
-  Call c("SQLPutData");
-  c.handle("StatementHandle", hstmt).num("DataPtr", fd::address(data)).num("StrLen_or_Ind", length);
-  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  return c.done(stmt, SQL_SUCCESS);
-}
-
 FD_EXPORT SQLRETURN SQL_API SQLTransact(SQLHENV henv, SQLHDBC hdbc, SQLUSMALLINT type) {
   Call c("SQLTransact");
   c.handle("EnvironmentHandle", henv).handle("ConnectionHandle", hdbc).num("CompletionType", type);
@@ -985,7 +933,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  return fd::fetch_next(c, stmt, fd::driver_odbc_version() == 3);
+  return fd::fetch_next(c, stmt, nullptr, SQL_ATTR_ROW_ARRAY_SIZE, fd::driver_odbc_version() != 3);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orientation, SQLLEN offset,
@@ -995,9 +943,16 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   c.num("RowCountPtr", fd::address(row_count)).num("RowStatusArray", fd::address(row_status));
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  return fd::fetch_rowset(c, stmt, static_cast<size_t>(fd::stmt_number(stmt, SQL_ROWSET_SIZE, 1)), row_status,
-                          row_count);
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
+  fd::position_cursor(stmt, static_cast<SQLSMALLINT>(orientation), offset, fd::rowset_size(stmt, SQL_ROWSET_SIZE));
+  size_t got = 0;
+  const SQLRETURN rc = fd::fetch_next(c, stmt, &got, SQL_ROWSET_SIZE);
+  fd::put<SQLULEN>(row_count, got);
+  if (row_status) {
+    for (size_t i = 0; i < fd::rowset_size(stmt, SQL_ROWSET_SIZE); ++i) row_status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
+  return rc;
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMALLINT c_type, SQLPOINTER value,
@@ -1064,8 +1019,15 @@ FD_EXPORT SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
+  // A text with several results has them scripted as "text#2", "text#3", ...
+  const int next = stmt->result_index + 1;
+  auto more = fd::result_exact(stmt->sql + "#" + std::to_string(next));
   fd::close_cursor(stmt);
-  return c.done(stmt, SQL_NO_DATA);
+  if (!more) return c.done(stmt, SQL_NO_DATA);
+  stmt->cursor = std::move(more);
+  stmt->result_index = next;
+  c.num("*Result", next);
+  return c.done(stmt, SQL_SUCCESS);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLGetFunctions(SQLHDBC hdbc, SQLUSMALLINT api, SQLUSMALLINT* supported) {
@@ -1204,8 +1166,10 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   c.handle("StatementHandle", hstmt).num("FetchOrientation", orientation).num("FetchOffset", offset);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  return fd::fetch_next(c, stmt, true);
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
+  fd::position_cursor(stmt, orientation, offset, fd::rowset_size(stmt, SQL_ATTR_ROW_ARRAY_SIZE));
+  return fd::fetch_next(c, stmt);
 }
 
 #endif  // FAKEDRV_ODBC3
