@@ -35,3 +35,17 @@ int16_t _yarvodm_getInfo_init(dm_dbc* dbc, uint16_t info_type, void* buffer, int
 // defaults and reads the cursor behaviours. 0, 1 (something gave info) or -1.
 int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa);
 }
+
+namespace yarvo {
+// A recorded option to hand the bound driver when it differs from what the
+// driver has.
+struct KeptOption {
+  bool differs;
+  uint16_t option;
+  uintptr_t value;
+  char width;
+};
+// Sets each differing option with _yarvodm_SetConnectOption_init; the codes
+// combined by bitwise OR (SQL_SUCCESS when none differs).
+int set_kept_options(dm_dbc* dbc, const KeptOption* first, const KeptOption* last);
+}  // namespace yarvo

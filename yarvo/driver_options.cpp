@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "dm_connopt.h"
@@ -77,14 +78,15 @@ extern "C" int16_t _yarvodm_getInfo_init(dm_dbc* dbc, uint16_t info_type, void* 
                                            length_ptr);
 }
 
+int yarvo::set_kept_options(dm_dbc* dbc, const KeptOption* first, const KeptOption* last) {
+  int combined = 0;
+  for (const KeptOption* k = first; k != last; ++k)
+    if (k->differs) combined |= _yarvodm_SetConnectOption_init(dbc, k->option, k->value, k->width);
+  return combined;
+}
+
 extern "C" int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa) {
-  struct Kept {
-    bool differs;
-    uint16_t option;
-    uintptr_t value;
-    char width;
-  };
-  const Kept kept[] = {
+  const yarvo::KeptOption kept[] = {
       {dbc->access_mode != SQL_MODE_READ_WRITE, SQL_ACCESS_MODE, dbc->access_mode, wa},
       {dbc->autocommit != SQL_AUTOCOMMIT_ON, SQL_AUTOCOMMIT, dbc->autocommit, wa},
       {dbc->current_qualifier != nullptr, SQL_CURRENT_QUALIFIER,
@@ -93,9 +95,7 @@ extern "C" int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa) {
       {dbc->quiet_mode != 0, SQL_QUIET_MODE, dbc->quiet_mode, wa},
       {dbc->txn_isolation != SQL_TXN_READ_UNCOMMITTED, SQL_TXN_ISOLATION, dbc->txn_isolation, wa},
   };
-  int combined = 0;
-  for (const Kept& k : kept)
-    if (k.differs) combined |= _yarvodm_SetConnectOption_init(dbc, k.option, k.value, k.width);
+  int combined = yarvo::set_kept_options(dbc, std::begin(kept), std::end(kept));
   if (combined != SQL_SUCCESS && combined != SQL_SUCCESS_WITH_INFO) {
     dm_push_diag(dbc, en_IM006);
     combined = -1;

@@ -8,6 +8,7 @@
 #include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
+#include "dm_pool.h"
 #include "trace/trace_writers.h"
 
 extern "C" {

@@ -1,0 +1,81 @@
+// Pooled connects and disconnects on the real SQLite ODBC driver: a thousand
+// rounds over the one driver connection made by the first connect.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dm_handles.h"
+#include "../unit/pool_test_util.h"
+#include "yarvo_test.h"
+
+namespace {
+
+SQLCHAR* text(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+
+class SqlitePool : public yarvo_test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    if (yarvo_test::sqlite_driver().empty()) YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+    env.set("ODBCINI", file("odbc.ini"));
+    env.set("ODBCINSTINI", file("odbcinst.ini"));
+    // The driver pools its connections for ten minutes.
+    yarvo_test::write_file(file("odbcinst.ini"),
+                           "[SQLite3]\nDriver=" + yarvo_test::sqlite_driver() + "\nCPTimeout=600\n");
+    database(file("lite.db"));
+  }
+  void database(const std::string& path) {
+    yarvo_test::write_file(file("odbc.ini"),
+                           "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" + path + "\n");
+  }
+  // An ODBC 3 environment with one connection, allocated while pooling is
+  // process-wide on or off.
+  struct Env {
+    explicit Env(bool pooled) {
+      const auto mode = reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(pooled ? SQL_CP_ONE_PER_DRIVER : SQL_CP_OFF));
+      EXPECT_EQ(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, mode, 0), SQL_SUCCESS);
+      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);
+      SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, reinterpret_cast<SQLPOINTER>(SQL_CP_OFF), 0);
+      EXPECT_EQ(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                SQL_SUCCESS);
+      EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_SUCCESS);
+    }
+    ~Env() {
+      SQLDisconnect(hdbc);
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc), SQL_SUCCESS);
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, henv), SQL_SUCCESS);
+    }
+    SQLRETURN connect() { return SQLConnect(hdbc, text("lite"), SQL_NTS, nullptr, 0, nullptr, 0); }
+    SQLHENV henv = SQL_NULL_HENV;
+    SQLHDBC hdbc = SQL_NULL_HDBC;
+  };
+};
+
+TEST_F(SqlitePool, ThousandPooledConnectsShareOneDriverConnection) {
+  Env pooled(true);
+  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect()));
+  void* driver_connection = dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc;
+  ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS);
+  // A new driver connection could not open the database any more.
+  database(file("gone/lite.db"));
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect())) << "round " << i;
+    ASSERT_EQ(dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc, driver_connection) << "round " << i;
+    char name[32] = {};
+    SQLSMALLINT length = 0;
+    if (i % 100 == 0) {
+      ASSERT_EQ(SQLGetInfo(pooled.hdbc, SQL_DBMS_NAME, name, sizeof name, &length), SQL_SUCCESS);
+      EXPECT_STREQ(name, "SQLite");
+    }
+    ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS) << "round " << i;
+  }
+  EXPECT_EQ(pool_test::records(pooled.henv).size(), 1u);
+
+  Env unpooled(false);
+  EXPECT_EQ(unpooled.connect(), SQL_ERROR) << "the driver itself cannot connect now";
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Whether a pooled driver connection is still alive: the driver's
+// dead-connection attribute, else the driver's probe statement.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstdint>
+
+#include "dm_drvcall.h"
+#include "dm_pool.h"
+#include "dm_seams.h"
+#include "dm_stmt_handles.h"
+#include "pool_internal.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+
+constexpr SQLINTEGER kConnectionDead = SQL_ATTR_CONNECTION_DEAD;
+
+bool succeeded(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Room for a driver that writes the value as SQLULEN although the attribute
+// is 32-bit; the answer is read from its first 32 bits either way.
+struct DeadAnswer {
+  uint64_t room = 0;
+  bool dead() const { return static_cast<uint32_t>(room) == SQL_CD_TRUE; }
+};
+
+// The attribute through SQLGetConnectAttr, then SQLGetConnectOption; -1 when
+// neither entry answered with success.
+int ask_driver(dm_dbc* record) {
+  if (void* get = drv::lookup(record, drv::ids::SQLGetConnectAttr)) {
+    DeadAnswer a;
+    const drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(record, record, get, record->driver_hdbc,
+                                                                   kConnectionDead, &a.room, 0, nullptr);
+    if (r.succeeded()) return a.dead() ? 1 : 0;
+  }
+  if (void* get = drv::lookup(record, drv::ids::SQLGetConnectOption)) {
+    DeadAnswer a;
+    const drv::Result r = drv::invoke<decltype(SQLGetConnectOption)>(
+        record, record, get, record->driver_hdbc, static_cast<SQLUSMALLINT>(kConnectionDead), &a.room);
+    if (r.succeeded()) return a.dead() ? 1 : 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement) {
+  void* handle = nullptr;
+  int16_t rc = SQLAllocStmt_Internal(record, &handle);
+  if (!succeeded(rc) || handle == nullptr) return succeeded(rc) ? SQL_ERROR : rc;
+  auto* stmt = dm_record<dm_stmt>(handle);
+  rc = _yarvodm_pool_probe_statement(stmt, statement);
+  // The probe's statement is destroyed at once: it never becomes one of the
+  // statements of the connection that takes the driver connection over.
+  SQLFreeStmt_Internal(stmt, SQL_DROP);
+  _yarvodm_dropstmt(stmt);
+  return rc;
+}
+
+int yarvo::pool::test_liveness(dm_dbc* record, bool* left_records) {
+  int dead = ask_driver(record);
+  // A driver call that did not end in plain success may have left records on
+  // the driver connection; so may a probe.
+  bool noisy = record->last_rc != SQL_SUCCESS;
+  if (dead < 0) {
+    const char* probe = record->cp_probe.get();
+    const bool probing = probe != nullptr && probe[0] != '\0';
+    noisy = noisy || probing;
+    dead = probing && !succeeded(_yarvodm_pool_exec_cpprobe(record, probe)) ? 1 : 0;
+  }
+  // What the test left on the record belongs to no application handle.
+  dm_clear_diag(record);
+  if (left_records != nullptr) *left_records = noisy;
+  return dead;
+}
+
+extern "C" int _yarvodm_pool_conn_dead(dm_dbc* record) { return yarvo::pool::test_liveness(record, nullptr); }

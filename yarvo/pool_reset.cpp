@@ -1,0 +1,37 @@
+// Bringing a pooled driver connection in line with the options that the
+// connection taking it over has recorded.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+#include <iterator>
+
+#include "dm_connopt.h"
+#include "dm_diag.h"
+#include "dm_driverload.h"
+#include "dm_pool.h"
+
+extern "C" int16_t _yarvodm_pool_reset_conn_attrs(dm_dbc* dbc, dm_dbc* record) {
+  // record: the options in force on the driver connection when it was pooled.
+  const yarvo::KeptOption kept[] = {
+      {dbc->access_mode != record->access_mode, SQL_ACCESS_MODE, dbc->access_mode, 'A'},
+      {dbc->autocommit != record->autocommit, SQL_AUTOCOMMIT, dbc->autocommit, 'A'},
+      {dbc->current_qualifier != nullptr, SQL_CURRENT_QUALIFIER,
+       reinterpret_cast<uintptr_t>(dbc->current_qualifier.get()), dbc->current_qualifier_wa},
+      {dbc->quiet_mode != record->quiet_mode, SQL_QUIET_MODE, dbc->quiet_mode, 'A'},
+      {dbc->txn_isolation != record->txn_isolation, SQL_TXN_ISOLATION, dbc->txn_isolation, 'A'},
+  };
+  const auto combined = static_cast<int16_t>(yarvo::set_kept_options(dbc, std::begin(kept), std::end(kept)));
+  if (combined != SQL_SUCCESS && combined != SQL_SUCCESS_WITH_INFO) return combined;
+  // The driver-specific options the application recorded reach this driver
+  // connection as they reach a freshly bound one; a refusal is reported the
+  // same way.
+  for (const dm_drvopt* opt = dbc->drvopt_list; opt != nullptr; opt = opt->next) {
+    if (_yarvodm_SetConnectOption_init(dbc, opt->option, reinterpret_cast<uintptr_t>(opt->value), opt->wa_mode) !=
+        SQL_SUCCESS) {
+      dm_push_diag(dbc, en_IM006);
+      return SQL_SUCCESS_WITH_INFO;
+    }
+  }
+  return combined;
+}
