@@ -79,10 +79,11 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
     }
     std::memcpy(c.ind.data() + r * c.ind_stride, &v, sizeof v);
   }
-  // The driver adds the bind offset to the addresses it was given.
+  // The driver adds the bind offset to the addresses it was given. They are
+  // computed as addresses, not pointer arithmetic: they may lie outside any object.
   const SQLULEN offset = dm_param_offset(stmt);
-  char* data = c.data.data() - offset;
-  char* ind = c.ind.data() - offset;
+  char* data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(c.data.data()) - offset);
+  char* ind = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(c.ind.data()) - offset);
   if (p.driver_has_copy && data == c.bound_data && ind == c.bound_ind) return SQL_SUCCESS;
   const int64_t told = stride != 0 && p.buffer_length > 0 ? p.buffer_length : static_cast<int64_t>(element);
   const int16_t rc = yarvo::params::bind_in_driver(stmt, p, data, told, reinterpret_cast<SQLLEN*>(ind));
@@ -181,11 +182,12 @@ extern "C" void* _yarvodm_dae_token(dm_stmt* stmt, void* token) {
     if (p.param_number == 0) continue;
     if (ex != nullptr && p.driver_has_copy && i < ex->copies.size()) {
       const dm_param_copy& c = ex->copies[i];
-      const auto* t = static_cast<const char*>(token);
-      const char* end = c.bound_data + dm_param_offset(stmt) + c.data.size();
-      if (t >= c.bound_data && t < end) {
+      const auto t = reinterpret_cast<uintptr_t>(token);
+      const auto bound = reinterpret_cast<uintptr_t>(c.bound_data);
+      const uintptr_t end = bound + dm_param_offset(stmt) + c.data.size();
+      if (t >= bound && t < end) {
         ex->narrow_pieces = true;
-        return static_cast<char*>(p.data_ptr) + (t - c.bound_data);
+        return static_cast<char*>(p.data_ptr) + (t - bound);
       }
     }
     if (token == p.data_ptr) {

@@ -45,19 +45,24 @@ bool is_dae(SQLLEN v) { return v == SQL_DATA_AT_EXEC || v <= SQL_LEN_DATA_AT_EXE
 
 std::string suffix(size_t row) { return row == 0 ? std::string() : "#" + std::to_string(row + 1); }
 
+// base + add as an address: a bound address less the bind offset may lie
+// outside any object until the offset is added.
+char* address_at(void* base, size_t add) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(base) + add);
+}
+
 char* param_value_at(const Handle* stmt, const ParamBinding& p, size_t row) {
   if (!p.buffer) return nullptr;
   const auto stride = static_cast<size_t>(attr_of(stmt, SQL_ATTR_PARAM_BIND_TYPE, 0));
   const size_t step = stride != 0 ? stride : static_cast<size_t>(std::max<SQLLEN>(p.capacity, 0));
-  return static_cast<char*>(p.buffer) + offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step;
+  return address_at(p.buffer, offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step);
 }
 
 SQLLEN* param_ind_at(const Handle* stmt, const ParamBinding& p, size_t row) {
   if (!p.indicator) return nullptr;
   const auto stride = static_cast<size_t>(attr_of(stmt, SQL_ATTR_PARAM_BIND_TYPE, 0));
   const size_t step = stride != 0 ? stride : sizeof(SQLLEN);
-  return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(p.indicator) +
-                                   offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step);
+  return reinterpret_cast<SQLLEN*>(address_at(p.indicator, offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step));
 }
 
 char* column_value_at(const Handle* stmt, const Binding& b, size_t pos) {
