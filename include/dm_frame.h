@@ -30,7 +30,6 @@
 #include "dm_handles.h"
 #include "dm_lock.h"
 #include "dm_scratch.h"
-#include "dm_seams.h"
 #include "dm_stmt_handles.h"
 #include "dm_trace.h"
 

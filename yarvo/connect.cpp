@@ -19,7 +19,6 @@
 #include "dm_lock.h"
 #include "dm_pool.h"
 #include "dm_profile.h"
-#include "dm_seams.h"
 #include "dm_width.h"
 #include "trace/trace_writers.h"
 

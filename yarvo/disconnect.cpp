@@ -9,7 +9,6 @@
 #include "dm_frame.h"
 #include "dm_lock.h"
 #include "dm_pool.h"
-#include "dm_seams.h"
 #include "dm_stmt_handles.h"
 #include "dm_stmt_state.h"
 #include "trace/trace_writers.h"

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include "dm_drvcall.h"
+#include "dm_exec.h"
 #include "dm_pool.h"
-#include "dm_seams.h"
+#include "dm_result.h"
 #include "dm_stmt_handles.h"
 #include "pool_internal.h"
 
@@ -45,6 +46,22 @@ int ask_driver(dm_dbc* record) {
   return -1;
 }
 
+// The probe on its statement: the execution, the count of result columns and
+// a fetch to the end. The workers are called directly, since the caller
+// already holds the global mutex. SQL_SUCCESS when all went well (the end of
+// the rows included), else the first code that was not a success.
+int16_t run_probe(dm_stmt* stmt, const char* text) {
+  int16_t rc = SQLExecDirect_Internal(stmt, text, SQL_NTS, 'A');
+  if (!succeeded(rc)) return rc;
+  int16_t columns = 0;
+  rc = _yarvodm_NumResultCols(stmt, &columns);
+  if (!succeeded(rc)) return rc;
+  if (columns == 0) return SQL_SUCCESS;
+  do rc = SQLFetch_Internal(stmt);
+  while (succeeded(rc));
+  return rc == SQL_NO_DATA_FOUND ? SQL_SUCCESS : rc;
+}
+
 }  // namespace
 
 extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement) {
@@ -52,7 +69,7 @@ extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statem
   int16_t rc = SQLAllocStmt_Internal(record, &handle);
   if (!succeeded(rc) || handle == nullptr) return succeeded(rc) ? SQL_ERROR : rc;
   auto* stmt = dm_record<dm_stmt>(handle);
-  rc = _yarvodm_pool_probe_statement(stmt, statement);
+  rc = run_probe(stmt, statement);
   // The probe's statement is destroyed at once: it never becomes one of the
   // statements of the connection that takes the driver connection over.
   SQLFreeStmt_Internal(stmt, SQL_DROP);

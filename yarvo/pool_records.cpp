@@ -13,7 +13,6 @@
 #include "dm_handle_workers.h"
 #include "dm_pool.h"
 #include "dm_profile.h"
-#include "dm_seams.h"
 #include "dm_stmt_handles.h"
 #include "pool_internal.h"
 
@@ -66,10 +65,12 @@ void copy_options(dm_dbc* record, const dm_dbc* dbc, dm_owned_str qualifier) {
 }
 
 // Drops the statements of a connection while its driver connection is still
-// its own, so that the driver's statements are freed on that connection.
+// its own. The driver connection stays open in the pool, so each driver
+// statement is released on it first; else it would outlive its record.
 void drop_statements(dm_dbc* dbc) {
   for (dm_stmt* s = dbc->stmt_list; s != nullptr;) {
     dm_stmt* next = s->next_in_dbc;
+    SQLFreeStmt_Internal(s, SQL_DROP);
     _yarvodm_dropstmt(s);
     s = next;
   }

@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -31,6 +32,15 @@ constexpr int16_t kValidCTypes[] = {
     SQL_C_TYPE_TIMESTAMP, SQL_C_DEFAULT,
 };
 
+// The same set as a table by code: fetching checks the type on every call.
+constexpr int kLowestCType = *std::min_element(std::begin(kValidCTypes), std::end(kValidCTypes));
+constexpr int kHighestCType = *std::max_element(std::begin(kValidCTypes), std::end(kValidCTypes));
+constexpr auto kValidCTypeTable = [] {
+  std::array<bool, kHighestCType - kLowestCType + 1> table{};
+  for (const int16_t code : kValidCTypes) table[static_cast<size_t>(code - kLowestCType)] = true;
+  return table;
+}();
+
 int16_t fail(dm_stmt* stmt, int code) {
   dm_push_diag(stmt, code);
   return SQL_ERROR;
@@ -40,7 +50,8 @@ int16_t fail(dm_stmt* stmt, int code) {
 
 bool _yarvodm_valid_c_type(int16_t code) noexcept {
   if (code >= SQL_C_INTERVAL_YEAR && code <= SQL_C_INTERVAL_MINUTE_TO_SECOND) return true;
-  return std::find(std::begin(kValidCTypes), std::end(kValidCTypes), code) != std::end(kValidCTypes);
+  if (code < kLowestCType || code > kHighestCType) return false;
+  return kValidCTypeTable[static_cast<size_t>(code - kLowestCType)];
 }
 
 namespace {

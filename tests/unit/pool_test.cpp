@@ -346,6 +346,96 @@ TEST_F(PoolingTest, ProbeDecidesWhenTheDriverCannotSay) {
   }
 }
 
+// The probe is executed, its result columns counted and its rows fetched to
+// the end; only a probe that ran to the end keeps the pooled connection.
+// Neither its statement nor its diagnostics reach the application.
+TEST_F(PoolingTest, ProbeRunsToTheEndOfItsRows) {
+  struct Case {
+    const char* name;
+    const char* table;        // the probe's result; NULL: no result columns
+    const char* failing;      // a driver function that fails, or gives info
+    int rc;
+    bool every;               // on every call, not on the next only
+    bool reused;
+    int fetches;              // SQLFetch calls the driver saw
+  } cases[] = {
+      {"two rows", "one:INTEGER;1;2", nullptr, SQL_SUCCESS, false, true, 3},
+      {"no result columns", nullptr, nullptr, SQL_SUCCESS, false, true, 0},
+      {"execution gives info", "one:INTEGER;1", "SQLExecDirect", SQL_SUCCESS_WITH_INFO, false, true, 2},
+      {"execution fails", "one:INTEGER;1", "SQLExecDirect", SQL_ERROR, false, false, 0},
+      {"column count fails", "one:INTEGER;1", "SQLNumResultCols", SQL_ERROR, true, false, 0},
+      {"fetch fails", "one:INTEGER;1;2", "SQLFetch", SQL_ERROR, false, false, 1},
+  };
+  write_config("CPProbe=select 1");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    drv->reset();
+    const int statements_before = drv->live_handles(SQL_HANDLE_STMT);
+    Conn c;
+    ASSERT_EQ(connect(c.hdbc(), "pooled"), SQL_SUCCESS);
+    ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+    void* pooled = records(c.henv)[0].driver_hdbc;
+    drv->script_rc("SQLGetConnectAttr", SQL_ERROR);
+    drv->script_rc("SQLGetConnectOption", SQL_ERROR);
+    if (k.table) {
+      ASSERT_EQ(drv->set_result("select 1", k.table), 1);
+    }
+    if (k.failing) {
+      if (k.every) drv->script_rc(k.failing, k.rc);
+      else drv->script_rc_once(k.failing, k.rc);
+      drv->push_diag(k.failing, "01000", 9, "noise of the probe");
+    }
+    const int probe_at = drv->call_count();
+    SQLHDBC second = c.add();
+    ASSERT_EQ(connect(second, "pooled"), SQL_SUCCESS) << testing::PrintToString(states(second));
+    const int executed = drv->find_call("SQLExecDirect", probe_at);
+    ASSERT_GE(executed, 0) << drv->call_names();
+    EXPECT_STREQ(drv->call_str(executed, "StatementText"), "select 1");
+    EXPECT_EQ(drv->count_calls("SQLFetch"), k.fetches) << drv->call_names();
+    EXPECT_EQ(drv->count_calls("SQLConnect"), k.reused ? 1 : 2);
+    EXPECT_EQ(dm_record<dm_dbc>(second)->driver_hdbc == pooled, k.reused);
+    EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), statements_before) << "the probe's statement is freed in the driver";
+    EXPECT_EQ(states(second), std::vector<std::string>{}) << "the probe's diagnostics never reach the connection";
+    EXPECT_FALSE(dm_record<dm_dbc>(second)->stmt_list) << "nor its statement";
+    ASSERT_EQ(SQLDisconnect(second), SQL_SUCCESS);
+    EXPECT_FALSE(records(c.henv)[0].has_diagnostics);
+  }
+}
+
+// A pooled disconnect keeps the driver connection open, so it releases the
+// driver's statements on it: none outlive the application's handles.
+TEST_F(PoolingTest, PooledDisconnectFreesTheDriversStatements) {
+  const int statements_before = drv->live_handles(SQL_HANDLE_STMT);
+  Conn c;
+  ASSERT_EQ(connect(c.hdbc(), "pooled"), SQL_SUCCESS);
+  ASSERT_EQ(drv->set_result("select a", "a:INTEGER;1;2"), 1);
+  SQLHSTMT executed = SQL_NULL_HSTMT, idle = SQL_NULL_HSTMT;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, c.hdbc(), &executed), SQL_SUCCESS);
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, c.hdbc(), &idle), SQL_SUCCESS);
+  ASSERT_EQ(SQLExecDirect(executed, connect_test::narrow("select a"), SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(executed), SQL_SUCCESS);  // a cursor left open
+  ASSERT_EQ(drv->live_handles(SQL_HANDLE_STMT), statements_before + 2);
+
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+  EXPECT_EQ(drv->count_calls("SQLDisconnect"), 0) << "the disconnect was pooled";
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), statements_before) << drv->call_names();
+  EXPECT_EQ(dm_record<dm_dbc>(c.hdbc())->stmt_list, nullptr);
+  ASSERT_EQ(records(c.henv).size(), 1u);
+  EXPECT_FALSE(records(c.henv)[0].has_statements);
+
+  // The connection that takes the driver connection over starts without them.
+  SQLHDBC second = c.add();
+  ASSERT_EQ(connect(second, "pooled"), SQL_SUCCESS);
+  EXPECT_EQ(drv->count_calls("SQLConnect"), 1);
+  EXPECT_EQ(dm_record<dm_dbc>(second)->stmt_list, nullptr);
+  SQLHSTMT again = SQL_NULL_HSTMT;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, second, &again), SQL_SUCCESS);
+  ASSERT_EQ(SQLExecDirect(again, connect_test::narrow("select a"), SQL_NTS), SQL_SUCCESS);
+  EXPECT_EQ(SQLFetch(again), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, again), SQL_SUCCESS);
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), statements_before);
+}
+
 // ---- retry wait ------------------------------------------------------------
 
 // A dead pooled connection whose fresh connect fails leaves its record in a

@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dm_exec.h"
 #include "dm_stmt_state.h"
 #include "stmt_exec_util.h"
 
@@ -177,6 +179,31 @@ TEST_F(GetData, ANewRowStartsANewValue) {
   ASSERT_EQ(SQLGetData(s->hstmt, 1, SQL_C_WCHAR, h.data(), 40, &ind), SQL_SUCCESS);
   EXPECT_EQ(text(h), U"xyz");
   EXPECT_EQ(ind, 12);
+}
+
+// The widening behind wide SQLGetData on a narrow driver: appended after what
+// is held, one character per UTF-8 sequence, U+FFFD for each byte that starts
+// no valid sequence (a sequence cut at the end included).
+TEST(WidenAppend, AppendsEveryCharacterAfterWhatIsHeld) {
+  struct Case {
+    std::string in;
+    std::u32string out;
+  } const cases[] = {
+      {"", U""},
+      {"plain ascii", U"plain ascii"},
+      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z", U"a\u00E9\u20AC\U0001F600z"},
+      {"x\xFFy", U"x\uFFFDy"},
+      {"cut \xE2\x82", U"cut \uFFFD\uFFFD"},
+      {std::string("nul\0in", 6), std::u32string(U"nul\0in", 6)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.in);
+    std::vector<SQLWCHAR> out = {L'>'};
+    yarvo::exec::widen_append(out, k.in.data(), k.in.size());
+    ASSERT_EQ(out.size(), k.out.size() + 1);
+    EXPECT_EQ(out[0], L'>');
+    EXPECT_EQ(std::u32string(reinterpret_cast<const char32_t*>(out.data() + 1), k.out.size()), k.out);
+  }
 }
 
 }  // namespace
