@@ -16,6 +16,8 @@
 
 namespace {
 
+SQLCHAR* sql(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
+
 class SqlitePool : public yarvo_test::TempHomeTest {
  protected:
   void SetUp() override {
@@ -65,8 +67,8 @@ TEST_F(SqlitePool, ThousandPooledConnectsShareOneDriverConnection) {
 // rows (or has none) succeeds, one the driver refuses fails, and its
 // statement never stays on the record.
 TEST_F(SqlitePool, ProbeRunsOnThePooledDriverConnection) {
-  Env pooled(true);
-  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect()));
+  pool_test::PoolingEnv pooled(true);
+  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("lite")));
   ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS);
   const struct {
     const char* statement;
@@ -92,12 +94,12 @@ TEST_F(SqlitePool, ProbeRunsOnThePooledDriverConnection) {
 // disconnect, and the taker runs its own without diagnostics of the test.
 TEST_F(SqlitePool, PooledConnectionWithAProbeIsReused) {
   driver_section("CPProbe=select 1");
-  Env pooled(true);
-  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect()));
+  pool_test::PoolingEnv pooled(true);
+  ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("lite")));
   void* driver_connection = dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc;
   SQLHSTMT open = SQL_NULL_HSTMT;
   ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, pooled.hdbc, &open), SQL_SUCCESS);
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(open, text("select 1 union all select 2"), SQL_NTS)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(open, sql("select 1 union all select 2"), SQL_NTS)));
   ASSERT_EQ(SQLFetch(open), SQL_SUCCESS);  // its cursor left open
   ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS);
   ASSERT_EQ(pool_test::records(pooled.henv).size(), 1u);
@@ -107,7 +109,7 @@ TEST_F(SqlitePool, PooledConnectionWithAProbeIsReused) {
   database(file("gone/lite.db"));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_EQ(pooled.connect(), SQL_SUCCESS);
+    ASSERT_EQ(pooled.connect("lite"), SQL_SUCCESS);
     EXPECT_EQ(dm_record<dm_dbc>(pooled.hdbc)->driver_hdbc, driver_connection);
     EXPECT_EQ(dm_record<dm_dbc>(pooled.hdbc)->stmt_list, nullptr);
     SQLCHAR state[6] = {};
@@ -117,7 +119,7 @@ TEST_F(SqlitePool, PooledConnectionWithAProbeIsReused) {
         << state;
     SQLHSTMT own = SQL_NULL_HSTMT;
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, pooled.hdbc, &own), SQL_SUCCESS);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(own, text("select 42"), SQL_NTS)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(own, sql("select 42"), SQL_NTS)));
     ASSERT_EQ(SQLFetch(own), SQL_SUCCESS);
     SQLINTEGER value = 0;
     ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(own, 1, SQL_C_SLONG, &value, 0, nullptr)));

@@ -393,7 +393,13 @@ TEST_F(PoolingTest, ProbeRunsToTheEndOfItsRows) {
     EXPECT_STREQ(drv->call_str(executed, "StatementText"), "select 1");
     EXPECT_EQ(drv->count_calls("SQLFetch"), k.fetches) << drv->call_names();
     EXPECT_EQ(drv->count_calls("SQLConnect"), k.reused ? 1 : 2);
-    EXPECT_EQ(dm_record<dm_dbc>(second)->driver_hdbc == pooled, k.reused);
+    // A failed probe disconnects the pooled driver connection; the driver may
+    // give the next connection the freed handle's address, so only a reuse is
+    // told by the address.
+    if (k.reused) {
+      EXPECT_EQ(dm_record<dm_dbc>(second)->driver_hdbc, pooled);
+    }
+    EXPECT_EQ(drv->count_calls("SQLDisconnect"), k.reused ? 0 : 1) << drv->call_names();
     EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), statements_before) << "the probe's statement is freed in the driver";
     EXPECT_EQ(states(second), std::vector<std::string>{}) << "the probe's diagnostics never reach the connection";
     EXPECT_FALSE(dm_record<dm_dbc>(second)->stmt_list) << "nor its statement";
