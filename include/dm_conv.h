@@ -29,6 +29,13 @@ wchar_t *dm_SQL_A2W(const char *inStr, int size);
 char *dm_SQL_WtoU8(const wchar_t *inStr, int size);
 wchar_t *dm_SQL_U8toW(const char *inStr, short size);
 
+/* The locale conversions behind them, into a caller's buffer: at most nbytes
+ * (nchars) of the source are read, stopping at its terminator; at most
+ * max_chars characters (max_bytes bytes, whole characters only) are written,
+ * with no terminator. Return what was written. */
+size_t dm_widen_n(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars);
+size_t dm_narrow_n(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes);
+
 /* Copy a result into the caller's buffer of the other width. The source's
  * full length goes to *result (when given); returns 0 when it fitted or no
  * buffer was given, -1 when cut or the source is NULL. A capacity of 0 or

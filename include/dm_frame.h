@@ -25,10 +25,13 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "dm_bind.h"
 #include "dm_diag.h"
 #include "dm_handles.h"
 #include "dm_lock.h"
+#include "dm_scratch.h"
 #include "dm_seams.h"
+#include "dm_stmt_handles.h"
 #include "dm_trace.h"
 
 namespace yarvo::frame {
@@ -201,7 +204,12 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
         GlobalUnlock unlocked;
         result = call();
         if constexpr (V.after == After::WidenBoundColumns) {
-          if (succeeded(result)) _yarvodm_ConvBindData(rec);
+          // A value cut to fit its wide element is reported like the driver's own cuts.
+          if (succeeded(result) && rec->wbind_list != nullptr && _yarvodm_ConvBindData(rec) != 0 &&
+              result == kSuccess) {
+            dm_push_diag(rec, en_01004);
+            result = kSuccessWithInfo;
+          }
         }
       } else {
         result = call();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sqltypes.h>
+
 struct dm_sqlerr;
 struct dm_env;      // one bound driver library under an environment
 struct dm_drvopt;   // a driver-specific option waiting for a driver
@@ -132,6 +134,13 @@ struct dm_stmt : dm_head {
   dm_wbind* wbind_list = nullptr;
   dm_param* params = nullptr;
   uint16_t params_capacity = 0;
+  // Parameter binding and bind offsets. Parameter rows have a row size of
+  // their own, so setting one bind type never changes how the other is
+  // walked; the manager keeps both offset pointers so that its width
+  // conversions add the current offset to every address they convert.
+  uint32_t param_bind_stride = 0;              // SQL_ATTR_PARAM_BIND_TYPE: 0 column-wise, else the row size
+  SQLULEN* row_bind_offset_ptr = nullptr;      // SQL_ATTR_ROW_BIND_OFFSET_PTR
+  SQLULEN* param_bind_offset_ptr = nullptr;    // SQL_ATTR_PARAM_BIND_OFFSET_PTR
 };
 
 // The descriptor record; zero-filled at allocation.

@@ -20,16 +20,4 @@ int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc);
 // the head of pool_list), disconnects and frees it.
 void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous);
 
-// Statement and descriptor handles.
-int16_t SQLAllocStmt_Internal(dm_dbc* dbc, void** out);
-int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out);
-int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option);
-int16_t _SQLFreeHandle_DESC(int16_t handle_type, dm_desc* desc);
-int16_t _yarvodm_dropstmt(dm_stmt* stmt);
-
-// Bound data: releases the statement's scratch copies; widens the columns bound
-// as wide text after a fetch.
-void _yarvodm_FreeStmtVars(dm_stmt* stmt);
-void _yarvodm_ConvBindData(dm_stmt* stmt);
-
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs the whole suite:
 # a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# a ThreadSanitizer build of the threaded tests, and a short fuzzing run.
+# a ThreadSanitizer build of the threaded tests, and a short fuzzing run,
+# with a PostgreSQL server of its own running throughout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,6 +11,13 @@ scripts/deps.sh test
 scripts/fetch-drivers.sh "$root/build/deps"
 # Tests that use a real driver fail, rather than skip, when it is missing.
 export YARVO_REQUIRE_REAL_DRIVERS=1
+
+# The PostgreSQL server of the end-to-end tests, for the whole run.
+pgdir=$(mktemp -d /tmp/yarvo-pg.XXXXXX)
+trap 'scripts/pg-server.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+scripts/pg-server.sh start "$pgdir"
+export YARVO_PG_PORT=$(cat "$pgdir/port")
+echo "PostgreSQL server on 127.0.0.1:$YARVO_PG_PORT"
 
 configure() {  # dir, extra cmake args...
   local dir=$1; shift

@@ -9,20 +9,13 @@
 #include "dm_frame.h"
 #include "dm_lock.h"
 #include "dm_seams.h"
+#include "dm_stmt_handles.h"
+#include "dm_stmt_state.h"
 #include "trace/trace_writers.h"
 
 namespace {
 
 namespace drv = yarvo::drv;
-
-constexpr int32_t kFirstDataAtExecState = 7;  // SS_NEED_DATA, SS_MUST_PUT, SS_CAN_PUT
-
-// A statement inside data at execution or with an asynchronous call pending.
-bool statement_busy(const dm_dbc* dbc) {
-  for (const dm_stmt* s = dbc->stmt_list; s != nullptr; s = s->next_in_dbc)
-    if (s->stmt_state >= kFirstDataAtExecState || s->pending_call != 0) return true;
-  return false;
-}
 
 bool poolable(const dm_dbc* dbc) {
   if (dbc->dbc_state != DBC_CONNECTED && dbc->dbc_state != DBC_HAS_STMT) return false;
@@ -60,7 +53,7 @@ extern "C" int16_t SQLDisconnect_Internal(dm_dbc* dbc) {
     dm_push_diag(dbc, en_08003);
     return SQL_ERROR;
   }
-  if (statement_busy(dbc)) {
+  if (yarvo::stmt::any_busy(dbc)) {
     dm_push_diag(dbc, en_S1010);
     return SQL_ERROR;
   }

@@ -9,24 +9,8 @@
 #include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
+#include "dm_list.h"
 #include "trace/trace_writers.h"
-
-namespace {
-
-// Takes the connection out of its environment's list; one not found there stays.
-void unlink_from_env(dm_dbc* dbc) noexcept {
-  dm_genv* env = dbc->owner_env;
-  if (env == nullptr) return;
-  for (dm_dbc** link = &env->dbc_list; *link != nullptr; link = &(*link)->next_in_env) {
-    if (*link == dbc) {
-      *link = dbc->next_in_env;
-      dbc->next_in_env = nullptr;
-      return;
-    }
-  }
-}
-
-}  // namespace
 
 extern "C" SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc) {
   auto* env = dm_record<dm_genv>(henv);
@@ -56,7 +40,8 @@ extern "C" SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) {
     dm_push_diag(dbc, en_S1010);
     return SQL_ERROR;
   }
-  unlink_from_env(dbc);
+  // A connection not found in its environment's list is left in place.
+  if (dbc->owner_env != nullptr) yarvo::unlink(dbc->owner_env->dbc_list, dbc, &dm_dbc::next_in_env);
   _yarvodm_driverunload(dbc, SQL_OV_ODBC3);  // prefer the driver's ODBC 3 release entry
   _yarvodm_drvopt_free(dbc);
   dbc->handle_tag = DM_TAG_RELEASED;

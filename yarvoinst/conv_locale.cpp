@@ -89,6 +89,16 @@ Narrowed narrow(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes)
 
 }  // namespace
 
+extern "C" size_t dm_widen_n(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars)
+{
+  return widen(src, nbytes, dst, max_chars);
+}
+
+extern "C" size_t dm_narrow_n(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes)
+{
+  return narrow(src, nchars, dst, max_bytes).bytes;
+}
+
 extern "C" char *dm_SQL_W2A(const wchar_t *inStr, int size)
 {
   if (inStr == nullptr) return nullptr;

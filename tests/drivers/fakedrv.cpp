@@ -208,6 +208,12 @@ SQLRETURN store_attr(Call& c, Handle* h, SQLINTEGER attr, Value v) {
   if (attr == SQL_ATTR_CONNECTION_DEAD && h->type == SQL_HANDLE_DBC) {
     return c.fail(h, "HY092", "Invalid attribute/option identifier");
   }
+  if (std::optional<long long> sub = attr_substitute(attr)) {
+    v.number = *sub;
+    h->attrs[attr] = v;
+    c.post(h, "01S02", "Option value changed");
+    return c.done(h, SQL_SUCCESS_WITH_INFO);
+  }
   if (std::optional<int> rc = attr_rc(attr)) {
     if (*rc == SQL_ERROR) return c.fail(h, "HY024", "Invalid attribute value");
     if (*rc == SQL_SUCCESS_WITH_INFO) c.post(h, "01S02", "Option value changed");
@@ -347,23 +353,56 @@ SQLRETURN execute(Call& c, Handle* stmt) {
   return c.done(stmt, SQL_SUCCESS);
 }
 
-// Moves to the next row and fills the bound columns.
-SQLRETURN fetch_next(Call& c, Handle* stmt) {
+// A statement attribute or option as a number, or fallback when not set.
+long long attr_number(const Handle* stmt, SQLINTEGER attr, long long fallback) {
+  auto it = stmt->attrs.find(attr);
+  return it != stmt->attrs.end() ? it->second.number : fallback;
+}
+
+// Rows per fetch: SQL_ATTR_ROW_ARRAY_SIZE for SQLFetch and SQLFetchScroll,
+// SQL_ROWSET_SIZE for SQLExtendedFetch.
+size_t rowset_size(const Handle* stmt, SQLINTEGER attr) {
+  const long long n = attr_number(stmt, attr, 1);
+  return n > 0 ? static_cast<size_t>(n) : 1;
+}
+
+// Moves to the next rowset and fills the bound columns of each of its rows:
+// column-wise the elements lie the bound length apart (the indicators one
+// SQLLEN apart), row-wise SQL_ATTR_ROW_BIND_TYPE bytes apart, all after the
+// bind offset. *fetched receives the rows filled; the rows-fetched and row
+// status attributes are written as the driver's rowset fetch does.
+SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE) {
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   const Result& r = *stmt->cursor;
-  if (stmt->row + 1 >= static_cast<long>(r.rows.size())) {
+  const size_t n = rowset_size(stmt, size_attr);
+  const auto row_size = static_cast<size_t>(attr_number(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
+  const auto* offset_ptr = reinterpret_cast<const SQLULEN*>(attr_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
+  const size_t offset = offset_ptr != nullptr ? *offset_ptr : 0;
+  size_t got = 0;
+  bool cut = false;
+  for (; got < n && stmt->row + 1 < static_cast<long>(r.rows.size()); ++got) {
+    ++stmt->row;
+    for (auto& [col, b] : stmt->bindings) {
+      if (col == 0 || col > r.columns.size()) continue;
+      const size_t data_at = offset + got * (row_size != 0 ? row_size : static_cast<size_t>(b.capacity));
+      const size_t ind_at = offset + got * (row_size != 0 ? row_size : sizeof(SQLLEN));
+      auto* buffer = b.buffer ? static_cast<char*>(b.buffer) + data_at : nullptr;
+      auto* indicator = b.indicator ? reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(b.indicator) + ind_at) : nullptr;
+      size_t part = 0;
+      const Put p = put_value(r.rows[static_cast<size_t>(stmt->row)][col - 1u], r.columns[col - 1u].sql_type,
+                              b.c_type, buffer, b.capacity, indicator, &part);
+      cut = cut || p == Put::truncated;
+    }
+  }
+  stmt->data_column = 0;
+  if (fetched) *fetched = got;
+  if (auto* rows = reinterpret_cast<SQLULEN*>(attr_number(stmt, SQL_ATTR_ROWS_FETCHED_PTR, 0))) *rows = got;
+  if (auto* status = reinterpret_cast<SQLUSMALLINT*>(attr_number(stmt, SQL_ATTR_ROW_STATUS_PTR, 0))) {
+    for (size_t i = 0; i < n; ++i) status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
+  if (got == 0) {
     stmt->row = static_cast<long>(r.rows.size());
     return c.done(stmt, SQL_NO_DATA);
-  }
-  ++stmt->row;
-  stmt->data_column = 0;
-  bool cut = false;
-  for (auto& [col, b] : stmt->bindings) {
-    if (col == 0 || col > r.columns.size()) continue;
-    size_t offset = 0;
-    const Put p = put_value(r.rows[static_cast<size_t>(stmt->row)][col - 1u], r.columns[col - 1u].sql_type, b.c_type,
-                            b.buffer, b.capacity, b.indicator, &offset);
-    cut = cut || p == Put::truncated;
   }
   c.num("*Row", stmt->row + 1);
   return with_truncation(c, stmt, cut);
@@ -844,7 +883,30 @@ FD_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  c.num("*CancelledWaitingCall", fd::cancel_waiting(stmt) ? 1 : 0);
+  const bool stopped = fd::cancel_waiting(stmt);
+  c.num("*CancelledWaitingCall", stopped ? 1 : 0);
+  // An ODBC 2 driver's cancel of an idle statement closes its cursor; an
+  // ODBC 3 driver's does nothing then.
+  if (!stopped && fd::driver_odbc_version() == 2) fd::close_cursor(stmt);
+  return c.done(stmt, SQL_SUCCESS);
+}
+
+// Data at execution: a test scripts SQL_NEED_DATA on the execution and on
+// SQLParamData; the data put is recorded.
+FD_EXPORT SQLRETURN SQL_API SQLParamData(SQLHSTMT hstmt, SQLPOINTER* value) {
+  Call c("SQLParamData");
+  c.handle("StatementHandle", hstmt);
+  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
+  if (!stmt) return c.rc();
+  fd::put<SQLPOINTER>(value, nullptr);
+  return c.done(stmt, SQL_SUCCESS);
+}
+
+FD_EXPORT SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length) {
+  Call c("SQLPutData");
+  c.handle("StatementHandle", hstmt).num("DataPtr", fd::address(data)).num("StrLen_or_Ind", length);
+  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
+  if (!stmt) return c.rc();
   return c.done(stmt, SQL_SUCCESS);
 }
 
@@ -893,10 +955,12 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  const SQLRETURN rc = fd::fetch_next(c, stmt);
-  const bool row = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-  fd::put<SQLULEN>(row_count, row ? 1 : 0);
-  if (row) fd::put<SQLUSMALLINT>(row_status, SQL_ROW_SUCCESS);
+  size_t got = 0;
+  const SQLRETURN rc = fd::fetch_next(c, stmt, &got, SQL_ROWSET_SIZE);
+  fd::put<SQLULEN>(row_count, got);
+  if (row_status) {
+    for (size_t i = 0; i < fd::rowset_size(stmt, SQL_ROWSET_SIZE); ++i) row_status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+  }
   return rc;
 }
 
@@ -1105,15 +1169,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
-  const SQLRETURN rc = fd::fetch_next(c, stmt);
-  const bool row = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-  if (auto it = stmt->attrs.find(SQL_ATTR_ROWS_FETCHED_PTR); it != stmt->attrs.end() && it->second.number) {
-    *reinterpret_cast<SQLULEN*>(it->second.number) = row ? 1 : 0;
-  }
-  if (auto it = stmt->attrs.find(SQL_ATTR_ROW_STATUS_PTR); it != stmt->attrs.end() && it->second.number && row) {
-    *reinterpret_cast<SQLUSMALLINT*>(it->second.number) = SQL_ROW_SUCCESS;
-  }
-  return rc;
+  return fd::fetch_next(c, stmt);
 }
 
 #endif  // FAKEDRV_ODBC3

@@ -37,10 +37,15 @@
   X(const char*, call_names, (void))                                                   \
                                                                                        \
   /* Return codes: every later call of func returns rc. Work is done as usual */       \
-  /* unless rc is SQL_ERROR or SQL_INVALID_HANDLE (then no output is written). */      \
+  /* unless rc is SQL_ERROR, SQL_INVALID_HANDLE or SQL_STILL_EXECUTING (then */        \
+  /* nothing is done and no output is written). */                                     \
   X(void, script_rc, (const char* func, int rc))                                       \
   /* The next call of func only; queued, and used before a script_rc answer. */        \
   X(void, script_rc_once, (const char* func, int rc))                                  \
+  /* An asynchronous call: the next `times` calls of func return */                    \
+  /* SQL_STILL_EXECUTING without doing anything, the one after does the work */         \
+  /* and returns its real code (queued like script_rc_once). */                        \
+  X(void, script_still_executing, (const char* func, int times))                       \
   /* A diagnostic record posted on the handle of the next call of func */              \
   /* (NULL: of any function but SQLError, SQLGetDiagRec and SQLGetDiagField). */       \
   X(void, push_diag, (const char* func, const char* sqlstate, int native, const char* message)) \
@@ -58,6 +63,9 @@
   X(void, set_attr_str, (int attr, const char* value))                                 \
   /* Setting this connection or statement attribute (or option) returns rc. */        \
   X(void, script_attr_rc, (int attr, int rc))                                          \
+  /* Setting this attribute (or option) stores value instead of the one given and */  \
+  /* returns SQL_SUCCESS_WITH_INFO with "01S02", as a driver that substitutes one. */ \
+  X(void, substitute_attr, (int attr, long long value))                                \
   /* Text answer of func: SQLNativeSql's translation, the completed connect */         \
   /* string of SQLDriverConnect, the output string of SQLBrowseConnect. */             \
   X(void, script_text, (const char* func, const char* text))                           \

@@ -61,6 +61,7 @@ struct State {
   std::map<int, int> functions;
   std::map<int, Value> attr_defaults;
   std::map<int, int> attr_rcs;
+  std::map<int, long long> attr_subs;
   std::map<std::string, std::string> texts;
   std::map<std::string, std::shared_ptr<const Result>> results;
   std::shared_ptr<const Result> any_result;
@@ -163,6 +164,11 @@ const char* odbc2_state(const char* sqlstate) {
   return sqlstate;
 }
 
+// Scripted codes for which the driver does none of the call's work: a
+// failure, and an asynchronous call that is still running (the work is done
+// by the repeated call that gets the real code).
+bool skips_work(int rc) { return rc == SQL_ERROR || rc == SQL_INVALID_HANDLE || rc == SQL_STILL_EXECUTING; }
+
 Arg& add_arg(State& s, int index, const char* name) {
   CallRecord& rec = s.calls[static_cast<size_t>(index)];
   rec.args.push_back(Arg{});
@@ -250,6 +256,13 @@ const Value* attr_default(int attr) {
   State& s = state();
   auto it = s.attr_defaults.find(attr);
   return it == s.attr_defaults.end() ? nullptr : &it->second;
+}
+
+std::optional<long long> attr_substitute(int attr) {
+  const State& s = state();
+  auto it = s.attr_subs.find(attr);
+  if (it == s.attr_subs.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<int> attr_rc(int attr) {
@@ -386,8 +399,8 @@ Handle* Call::begin(SQLHANDLE h, SQLSMALLINT type, bool keep_diags) {
     finish(rec, SQL_ERROR);
     return nullptr;
   }
-  if (scripted_ && (*scripted_ == SQL_ERROR || *scripted_ == SQL_INVALID_HANDLE)) {
-    done(rec, *scripted_);
+  if (scripted_ && skips_work(*scripted_)) {
+    done(rec, static_cast<SQLRETURN>(*scripted_));
     return nullptr;
   }
   return rec;
@@ -395,7 +408,7 @@ Handle* Call::begin(SQLHANDLE h, SQLSMALLINT type, bool keep_diags) {
 
 bool Call::begin_without_handle() {
   wait();
-  if (scripted_ && (*scripted_ == SQL_ERROR || *scripted_ == SQL_INVALID_HANDLE)) {
+  if (scripted_ && skips_work(*scripted_)) {
     finish(nullptr, static_cast<SQLRETURN>(*scripted_));
     return false;
   }
@@ -444,6 +457,7 @@ void fakedrv_reset(void) {
   s.functions.clear();
   s.attr_defaults.clear();
   s.attr_rcs.clear();
+  s.attr_subs.clear();
   s.texts.clear();
   s.results.clear();
   s.any_result.reset();
@@ -581,9 +595,20 @@ void fakedrv_set_attr_str(int attr, const char* value) {
   state().attr_defaults[attr] = v;
 }
 
+void fakedrv_script_still_executing(const char* func, int times) {
+  std::lock_guard<std::mutex> g(state().mu);
+  auto& queue = state().rc_once[func ? func : ""];
+  for (int i = 0; i < times; ++i) queue.push_back(SQL_STILL_EXECUTING);
+}
+
 void fakedrv_script_attr_rc(int attr, int rc) {
   std::lock_guard<std::mutex> g(state().mu);
   state().attr_rcs[attr] = rc;
+}
+
+void fakedrv_substitute_attr(int attr, long long value) {
+  std::lock_guard<std::mutex> g(state().mu);
+  state().attr_subs[attr] = value;
 }
 
 void fakedrv_script_text(const char* func, const char* text) {

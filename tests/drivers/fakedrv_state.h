@@ -98,6 +98,7 @@ const Value* info_override(int info_type, bool* dropped);
 std::optional<int> function_override(int api);
 const Value* attr_default(int attr);
 std::optional<int> attr_rc(int attr);
+std::optional<long long> attr_substitute(int attr);
 std::optional<std::string> scripted_text(const std::string& func);
 std::shared_ptr<const Result> result_for(const std::string& sql);
 // Scripts the result of statement text sql (null: of every other text); a null result removes it.

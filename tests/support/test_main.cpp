@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   ::setenv("YARVO_SOURCE_DIR", YARVO_SOURCE_DIR_DEFAULT, 0);
   ::setenv("YARVO_BINARY_DIR", YARVO_BINARY_DIR_DEFAULT, 0);
   ::setenv("YARVO_SQLITE_DRIVER", YARVO_SQLITE_DRIVER_DEFAULT, 0);
+  ::setenv("YARVO_PSQLODBC_DRIVER", YARVO_PSQLODBC_DRIVER_DEFAULT, 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

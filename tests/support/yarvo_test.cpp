@@ -84,6 +84,18 @@ std::string sqlite_driver() {
   return p != nullptr && file_exists(p) ? p : "";
 }
 
+std::string postgres_driver() {
+  const char* p = ::getenv("YARVO_PSQLODBC_DRIVER");
+  return p != nullptr && file_exists(p) ? p : "";
+}
+
+std::string postgres_connect_string(const std::string& database) {
+  const std::string lib = postgres_driver();
+  const char* port = ::getenv("YARVO_PG_PORT");
+  if (lib.empty() || port == nullptr || *port == '\0') return "";
+  return "DRIVER=" + lib + ";Servername=127.0.0.1;Port=" + port + ";Database=" + database + ";UID=yarvo";
+}
+
 bool real_drivers_required() {
   const char* v = ::getenv("YARVO_REQUIRE_REAL_DRIVERS");
   return v != nullptr && std::string(v) == "1";

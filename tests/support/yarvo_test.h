@@ -68,6 +68,12 @@ std::string driver_path(const std::string& name);
 std::string sqlite_driver();
 bool real_drivers_required();
 
+// The PostgreSQL ODBC driver's narrow library (YARVO_PSQLODBC_DRIVER) and the
+// connect string of the test server (YARVO_PG_PORT, user "yarvo" without a
+// password), or "" when either is missing; missing is handled as above.
+std::string postgres_driver();
+std::string postgres_connect_string(const std::string& database = "postgres");
+
 }  // namespace yarvo_test
 
 // Inside a test body: fails when real drivers are required, else skips.

@@ -124,20 +124,22 @@ struct Diag {
   std::string message;
 };
 
-// Every record of a connection, the manager's and the driver's, through the narrow API.
-inline std::vector<Diag> diags(SQLHDBC hdbc) {
+// Every record of a handle, the manager's and the driver's, through the narrow API.
+inline std::vector<Diag> diags(SQLSMALLINT type, SQLHANDLE h) {
   std::vector<Diag> out;
   for (SQLSMALLINT i = 1;; ++i) {
     SQLCHAR state[6] = {};
     SQLCHAR message[512] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_DBC, hdbc, i, state, &native, message, sizeof message, &length);
+    const SQLRETURN rc = SQLGetDiagRec(type, h, i, state, &native, message, sizeof message, &length);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
     out.push_back({reinterpret_cast<char*>(state), native, reinterpret_cast<char*>(message)});
   }
   return out;
 }
+
+inline std::vector<Diag> diags(SQLHDBC hdbc) { return diags(SQL_HANDLE_DBC, hdbc); }
 
 inline std::vector<std::string> states(SQLHDBC hdbc) {
   std::vector<std::string> out;

@@ -104,7 +104,7 @@ TEST_F(GetFunctions, Odbc2DriverGetsTheOdbc3FunctionsTheManagerProvides) {
 }
 
 // The same library with and without SQLGetFunctions: the answer built from
-// the exports matches the driver's own, but for SQLGetFunctions itself.
+// the exports matches the driver's own, but for the functions left out.
 TEST_F(GetFunctions, DriverWithoutGetFunctionsIsAnsweredFromItsExports) {
   Flags want_flags{};
   Bitmap want_bitmap{};
@@ -113,8 +113,11 @@ TEST_F(GetFunctions, DriverWithoutGetFunctionsIsAnsweredFromItsExports) {
     ASSERT_EQ(SQLGetFunctions(full.hdbc, SQL_API_ALL_FUNCTIONS, want_flags.data()), SQL_SUCCESS);
     ASSERT_EQ(SQLGetFunctions(full.hdbc, SQL_API_ODBC3_ALL_FUNCTIONS, want_bitmap.data()), SQL_SUCCESS);
   }
-  want_flags[SQL_API_SQLGETFUNCTIONS] = SQL_FALSE;
-  want_bitmap[SQL_API_SQLGETFUNCTIONS / 16] &= static_cast<SQLUSMALLINT>(~(1u << (SQL_API_SQLGETFUNCTIONS % 16)));
+  // That variant also lacks SQLBindParameter (for the SQLSetParam answer below).
+  for (SQLUSMALLINT api : {SQL_API_SQLGETFUNCTIONS, SQL_API_SQLBINDPARAMETER}) {
+    want_flags[api] = SQL_FALSE;
+    want_bitmap[api / 16] &= static_cast<SQLUSMALLINT>(~(1u << (api % 16)));
+  }
 
   Connection conn("fakedrv3_nogetfunctions");
   // Guard words after the answer: exactly 100 flags and 250 words are written.

@@ -1,0 +1,190 @@
+// The statement state machine: statement states, cursor phases, and the table
+// of state checks and transitions of every statement function, as data.
+#pragma once
+
+// Every statement worker brackets its driver call with the two helpers:
+//
+//   namespace st = yarvo::stmt;
+//   int16_t SQLNumParams_Internal(dm_stmt* stmt, SQLSMALLINT* count) {
+//     ... argument checks that come before the state check ...
+//     if (st::check(stmt, en_SQLNumParams) != SQL_SUCCESS) return SQL_ERROR;  // diagnostic pushed
+//     const drv::Result r = drv::call<decltype(SQLNumParams)>(stmt->owner_dbc, stmt, drv::ids::SQLNumParams,
+//                                                             stmt->driver_hstmt, count);
+//     return st::after(stmt, en_SQLNumParams, r.rc);  // returns r.rc unchanged
+//   }
+//
+// check() applies the pending-call rule and the verdict of the statement's
+// state (refusing with the row's SQLSTATE, or examining an unchecked result
+// first where the row says so); after() completes or records an
+// asynchronous call and applies the row's transitions for the driver's code.
+// A refusal changes nothing on the statement. A function whose row depends
+// on an argument names the form: st::check(stmt, en_SQLSetStmtOption,
+// st::set_stmt_option_form(option)). SQLFreeStmt calls after() only for
+// SQL_CLOSE, the one option with transitions. Neither helper takes a lock:
+// they run in the worker that owns the statement's in_call.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "dm_funcid.h"
+#include "dm_handles.h"
+
+// Statement states (stmt_state); 7 to 9 are the data-at-execution states.
+enum : int32_t {
+  SS_ALLOCATED = 0,           // nothing prepared or executed
+  SS_PREPARED = 1,            // prepared, or back here after closing or an error
+  SS_EXECUTED_UNCHECKED = 2,  // executed with SQL_SUCCESS_WITH_INFO; result not examined yet
+  SS_EXECUTED_NO_RESULT = 3,  // executed, no result columns
+  SS_CURSOR_OPEN = 4,         // a result set, nothing fetched
+  SS_FETCHED = 5,             // fetched with SQLFetch
+  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch or SQLFetchScroll; after SQLSetPos data at execution
+  SS_NEED_DATA = 7,           // an execution or SQLSetPos returned SQL_NEED_DATA
+  SS_MUST_PUT = 8,            // SQLParamData asked for a parameter's data
+  SS_CAN_PUT = 9,             // SQLPutData accepted data
+};
+inline constexpr int32_t SS_COUNT = 10;
+
+// Cursor phases (cursor_phase); only SQLGetCursorName reads them.
+enum : int32_t {
+  CP_NONE = 0,
+  CP_NAMED = 1,        // a cursor name was set
+  CP_OPEN = 2,
+  CP_FETCHED = 3,      // fetched with SQLFetch
+  CP_EXT_FETCHED = 4,  // fetched with SQLExtendedFetch, SQLFetchScroll, or after SQLSetPos data at execution
+};
+
+extern "C" {
+// Examines the result of an execution: SS_CURSOR_OPEN and CP_OPEN when the
+// driver reports result columns, else SS_EXECUTED_NO_RESULT and CP_NONE. It
+// asks the driver's SQLNumResultCols itself and never leaves that internal
+// call pending.
+void _yarvodm_do_cursoropen(dm_stmt* stmt);
+// The state check and the transition of every catalog function (id is its
+// plain identifier); the transition returns code unchanged.
+int16_t _yarvodm_cata_state_ok(dm_stmt* stmt, int32_t id);
+int16_t _yarvodm_cata_state_tr(dm_stmt* stmt, int32_t id, int16_t code);
+}
+
+namespace yarvo::stmt {
+
+using rc_t = int16_t;
+
+// Bit masks of states and of driver return codes, as the table uses them.
+constexpr uint16_t state_bit(int32_t s) { return static_cast<uint16_t>(1u << s); }
+constexpr uint16_t states_from_to(int32_t first, int32_t last) {
+  uint16_t m = 0;
+  for (int32_t s = first; s <= last; ++s) m = static_cast<uint16_t>(m | state_bit(s));
+  return m;
+}
+inline constexpr uint16_t kAllStates = states_from_to(SS_ALLOCATED, SS_CAN_PUT);
+inline constexpr uint16_t kDataStates = states_from_to(SS_NEED_DATA, SS_CAN_PUT);
+
+enum RcBit : uint8_t {
+  RC_SUCCESS = 1,     // SQL_SUCCESS
+  RC_INFO = 2,        // SQL_SUCCESS_WITH_INFO
+  RC_NEED_DATA = 4,   // SQL_NEED_DATA
+  RC_NO_DATA = 8,     // SQL_NO_DATA
+  RC_ERROR = 16,      // SQL_ERROR
+};
+inline constexpr uint8_t RC_OK = RC_SUCCESS | RC_INFO;
+// The bit of a driver code, 0 for codes the table never names.
+uint8_t rc_bit(rc_t rc) noexcept;
+
+// The forms of a function whose row depends on an argument.
+enum class Form : uint8_t {
+  Plain = 0,
+  CursorOption,    // SQLSetStmtOption of SQL_CURSOR_TYPE, SQL_CONCURRENCY, SQL_SIMULATE_CURSOR, SQL_USE_BOOKMARKS
+  PositionOption,  // SQLGetStmtOption of SQL_GET_BOOKMARK, SQL_ROW_NUMBER
+};
+Form set_stmt_option_form(uint16_t option) noexcept;
+Form get_stmt_option_form(uint16_t option) noexcept;
+
+// A verdict on one state: the diagnostic code (a row of sqlerrmsg_tab) for a
+// prepared and for an unprepared statement; 0 lets the call pass.
+inline constexpr uint8_t kPass = 0;
+inline constexpr uint8_t kExamineFirst = 200;  // examine the unchecked result, then judge the new state
+inline constexpr uint8_t kNeedsCursorName = 201;  // "S1015" while cursor_phase is CP_NONE
+struct Verdict {
+  uint8_t prepared = kPass;
+  uint8_t unprepared = kPass;
+};
+constexpr Verdict refuse(uint8_t code) { return Verdict{code, code}; }
+constexpr Verdict refuse(uint8_t if_prepared, uint8_t if_unprepared) { return Verdict{if_prepared, if_unprepared}; }
+
+// How a row treats a pending asynchronous call.
+enum class Pending : uint8_t {
+  Ignore,  // no test of pending_call; the state check alone
+  Own,     // pending_call set: passes (without the state check) only when it is the row's own identifier
+  Any,     // any pending call is refused
+  Judge,   // any pending call is judged by the row's when_pending verdict, and then no state check
+};
+
+// The state a transition leads to.
+enum class To : uint8_t { Keep, State, ByPrepared, Examine };
+// An extra condition on a transition.
+enum class When : uint8_t { Always, Prepared, NotPrepared, Odbc2Driver };
+inline constexpr int8_t kAnyOrigin = -1;
+inline constexpr int8_t kKeep = -1;
+
+// What a transition does: the state, then the cursor phase, the prepared flag
+// and need_data_origin (kKeep leaves each; origin 1 sets the row's own
+// identifier, 0 clears it).
+struct Effect {
+  To to = To::Keep;
+  int8_t state = kKeep;
+  int8_t phase = kKeep;
+  int8_t prepared = kKeep;
+  int8_t origin = kKeep;
+  constexpr Effect with_phase(int8_t p) const { Effect e = *this; e.phase = p; return e; }
+  constexpr Effect with_prepared(int8_t v) const { Effect e = *this; e.prepared = v; return e; }
+  constexpr Effect set_origin() const { Effect e = *this; e.origin = 1; return e; }
+  constexpr Effect clear_origin() const { Effect e = *this; e.origin = 0; return e; }
+};
+constexpr Effect go(int32_t state) { return Effect{To::State, static_cast<int8_t>(state)}; }
+constexpr Effect by_prepared() { return Effect{To::ByPrepared}; }
+constexpr Effect examine() { return Effect{To::Examine}; }
+constexpr Effect stay() { return Effect{}; }
+
+// One transition: from the states of `from`, on the codes of `on`, under the
+// condition and with need_data_origin equal to `origin` (kAnyOrigin: any).
+// The first transition of a row that matches applies.
+struct Transition {
+  uint16_t from;
+  uint8_t on;
+  Effect effect;
+  When when = When::Always;
+  int8_t origin = kAnyOrigin;
+};
+
+// The row of one function (or of one form of it).
+struct Row {
+  int32_t id;  // plain function identifier
+  Form form = Form::Plain;
+  Pending pending = Pending::Ignore;
+  Verdict when_pending{};          // Judge rows; Own and Any refuse with "S1010"
+  std::array<Verdict, SS_COUNT> state{};  // verdict per stmt_state
+  uint16_t async_in = 0;           // states in which SQL_STILL_EXECUTING records the identifier
+  uint8_t completes = 0;           // codes that complete a pending call of the row
+  std::span<const Transition> transitions{};
+};
+
+// Every row, in identifier order; a test walks them.
+std::span<const Row> rows() noexcept;
+// The row of a function and form, or NULL when the function has no row.
+const Row* row_of(int32_t id, Form form = Form::Plain) noexcept;
+
+// Before the driver call: SQL_SUCCESS, or SQL_ERROR with the row's
+// diagnostic pushed on the statement. A function without a row passes.
+rc_t check(dm_stmt* stmt, int32_t id, Form form = Form::Plain);
+// After the driver call with its code rc; returns rc.
+rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form = Form::Plain);
+// The transitions alone, as after() applies them to a call that was not
+// pending (SQLCancel uses it once it owns the decision).
+void apply(dm_stmt* stmt, const Row& row, rc_t rc);
+
+// Whether a statement of the connection is inside data at execution or has
+// an asynchronous call pending (transactions and disconnects are refused then).
+bool any_busy(const dm_dbc* dbc) noexcept;
+
+}  // namespace yarvo::stmt

@@ -1,0 +1,138 @@
+// The width pattern of the statement functions: text arguments converted
+// into the statement's scratch slots for the driver's width, the driver
+// called, text results converted back into the caller's buffer.
+#pragma once
+
+// The worker of a function with one text argument (SQLPrepare, SQLExecDirect,
+// SQLSetCursorName) is its argument checks, the state check and text_call:
+//
+//   namespace st = yarvo::stmt;
+//   int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, SQLINTEGER length, char width) {
+//     if (text == nullptr) return st::refuse(stmt, en_S1009);
+//     if (length < 0 && length != SQL_NTS) return st::refuse(stmt, en_S1090);
+//     if (st::check(stmt, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
+//     return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare,
+//                                                                         drv::ids::SQLPrepare, width, text, length);
+//   }
+//
+// and its three entry points share it through stmt_entry (plain and A pass
+// 'A', W passes 'W'):
+//
+//   SQLRETURN SQL_API SQLPrepare(SQLHSTMT h, SQLCHAR* s, SQLINTEGER n) {
+//     return st::stmt_entry<'A'>(h, writer(trace_SQLPrepare, h, s, n),
+//                                [&](dm_stmt* stmt, char w) { return SQLPrepare_Internal(stmt, s, n, w); });
+//   }
+//   SQLRETURN SQL_API SQLPrepareA(SQLHSTMT h, SQLCHAR* s, SQLINTEGER n) { return SQLPrepare(h, s, n); }
+//   SQLRETURN SQL_API SQLPrepareW(SQLHSTMT h, SQLWCHAR* s, SQLINTEGER n) {
+//     return st::stmt_entry<'W'>(h, writer(trace_SQLPrepareW, h, s, n), ...same worker...);
+//   }
+//
+// Functions with several texts or with a text result use the pieces: SlotIn
+// for each argument (slot 0, 1, ... as the function's slots are fixed),
+// SlotOut for a result buffer, drv::unicode() to pick the driver's entry,
+// then after() and release(). A call answered with SQL_STILL_EXECUTING keeps
+// its copies in the slots; its repeated call converts into the same slots,
+// reusing the buffers. Everything here runs in the worker that owns the
+// statement's in_call.
+
+#include <sql.h>
+#include <sqlucode.h>
+
+#include <cstdint>
+
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
+#include "dm_stmt_state.h"
+#include "dm_width.h"
+
+namespace yarvo::stmt {
+
+// Pushes code on the statement and gives SQL_ERROR (an argument refusal).
+inline rc_t refuse(dm_stmt* stmt, int code) {
+  dm_push_diag(stmt, code);
+  return SQL_ERROR;
+}
+
+// A text argument in the driver's width. On a match the caller's pointer
+// and length; on a mismatch a terminated copy in the statement's scratch
+// slot, passed with SQL_NTS. A NULL text stays NULL with its length.
+class SlotIn {
+ public:
+  SlotIn(dm_stmt* stmt, int slot, char width, const void* text, int32_t length) noexcept;
+  // False when a copy was needed and could not be made ("S1001" for the caller).
+  bool ok() const noexcept { return ok_; }
+  SQLCHAR* narrow() const noexcept { return static_cast<SQLCHAR*>(text_); }
+  SQLWCHAR* wide() const noexcept { return static_cast<SQLWCHAR*>(text_); }
+  int32_t length() const noexcept { return length_; }
+
+ private:
+  void* text_;
+  int32_t length_;
+  bool ok_ = true;
+};
+
+// A text result in the driver's width. On a match the driver writes into the
+// caller's buffer; on a mismatch into a scratch slot that holds the caller's
+// capacity of characters in the driver's width (a narrow driver gets room for
+// the locale's longest characters), and copy_back() converts it into the
+// caller's buffer, always terminated inside it, never past `capacity`.
+class SlotOut {
+ public:
+  // capacity: the caller's buffer in characters of its own width.
+  SlotOut(dm_stmt* stmt, int slot, char width, void* app, int64_t capacity) noexcept;
+  bool ok() const noexcept { return ok_; }
+  bool converted() const noexcept { return mismatch_; }
+  void* buffer() const noexcept { return buffer_; }
+  SQLCHAR* narrow() const noexcept { return static_cast<SQLCHAR*>(buffer_); }
+  SQLWCHAR* wide() const noexcept { return static_cast<SQLWCHAR*>(buffer_); }
+  // The buffer length to tell the driver, in the driver's characters.
+  int64_t driver_capacity() const noexcept { return driver_capacity_; }
+  // After a result: converts the driver's text (driver_length: the length the
+  // driver reported, in its characters) into the caller's buffer and returns
+  // the text's length in the caller's characters; cut is set when it did not
+  // fit. On a match it returns driver_length and touches nothing.
+  int64_t copy_back(int64_t driver_length, bool* cut = nullptr) const;
+
+ private:
+  bool mismatch_;
+  bool driver_wide_;
+  bool ok_ = true;
+  void* app_;
+  int64_t capacity_;
+  int64_t driver_capacity_;
+  void* buffer_ = nullptr;
+};
+
+// The end of a call that converted its arguments: the copies are released
+// unless the driver is still executing it. Returns rc.
+rc_t release(dm_stmt* stmt, rc_t rc) noexcept;
+
+// A statement function with one text argument after its checks: the text
+// converted for the driver, the driver's NarrowSig or WideSig entry called
+// with (driver statement, text, length, rest...), the transition of row id,
+// the copies released.
+template <class NarrowSig, class WideSig, class Len, class... Rest>
+rc_t text_call(dm_stmt* stmt, int32_t id, drv::FuncIds ids, char width, const void* text, Len length,
+               Rest... rest) {
+  dm_dbc* dbc = stmt->owner_dbc;
+  const SlotIn in(stmt, 0, width, text, static_cast<int32_t>(length));
+  if (!in.ok()) return release(stmt, refuse(stmt, en_S1001));
+  const Len len = static_cast<Len>(in.length());
+  const drv::Result r = drv::unicode(dbc)
+                            ? drv::call<WideSig>(dbc, stmt, ids, stmt->driver_hstmt, in.wide(), len, rest...)
+                            : drv::call<NarrowSig>(dbc, stmt, ids, stmt->driver_hstmt, in.narrow(), len, rest...);
+  return release(stmt, after(stmt, id, r.rc));
+}
+
+// The entry frame of a statement function that carries text: the plain and
+// A forms pass 'A', the W form 'W'; the worker gets the statement record and
+// the width.
+template <char Width, class Trace, class Worker>
+inline SQLRETURN stmt_entry(SQLHSTMT h, Trace&& trace, Worker&& worker) {
+  static_assert(Width == drv::kNarrowCall || Width == drv::kWideCall);
+  using namespace yarvo::frame;
+  return run<kStatement>(h, trace, [&] { return worker(dm_record<dm_stmt>(h), Width); });
+}
+
+}  // namespace yarvo::stmt

@@ -1,0 +1,156 @@
+// Prepare, parameters, cursor names and statement attributes through the
+// manager on the real SQLite ODBC driver, from narrow and wide callers.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "yarvo_test.h"
+
+namespace {
+
+SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+SQLWCHAR* wide(const wchar_t* s) { return reinterpret_cast<SQLWCHAR*>(const_cast<wchar_t*>(s)); }
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::string stmt_state(SQLHSTMT hstmt) {
+  SQLCHAR state[6] = {};
+  SQLINTEGER native = 0;
+  SQLCHAR message[512] = {};
+  SQLSMALLINT length = 0;
+  if (!ok(SQLGetDiagRec(SQL_HANDLE_STMT, hstmt, 1, state, &native, message, sizeof message, &length))) return "";
+  return reinterpret_cast<char*>(state);
+}
+
+class SqliteStmtParams : public yarvo_test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    const std::string lib = yarvo_test::sqlite_driver();
+    if (lib.empty()) {
+      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+    }
+    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
+                                                     "\nDatabase=" + file("params.db") + "\n");
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
+    ASSERT_TRUE(ok(SQLConnect(hdbc_, narrow("lite"), SQL_NTS, nullptr, 0, nullptr, 0)));
+    connected_ = true;
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
+  }
+  void TearDown() override {
+    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
+    if (connected_) SQLDisconnect(hdbc_);
+    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
+    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
+  }
+
+  SQLHENV henv_ = SQL_NULL_HENV;
+  SQLHDBC hdbc_ = SQL_NULL_HDBC;
+  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
+  bool connected_ = false;
+};
+
+TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {
+  ASSERT_EQ(SQLPrepare(hstmt_, narrow("SELECT ? + 1, ?, ?"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
+  SQLINTEGER n = 41;
+  SQLLEN n_len = 0;
+  char text[16] = "abc";
+  SQLLEN text_len = SQL_NTS;
+  wchar_t wtext[16] = L"d\u00e9f";
+  SQLLEN wtext_len = SQL_NTS;
+  EXPECT_EQ(SQLBindParameter(hstmt_, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, 0, &n_len),
+            SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  EXPECT_EQ(SQLBindParameter(hstmt_, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, text, sizeof text,
+                             &text_len),
+            SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  EXPECT_EQ(SQLBindParameter(hstmt_, 3, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 15, 0, wtext, sizeof wtext,
+                             &wtext_len),
+            SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  // The older forms bind through the same path.
+  EXPECT_EQ(SQLBindParam(hstmt_, 1, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, &n_len), SQL_SUCCESS) << stmt_state(hstmt_);
+  // Parameter 0 and a C type out of range are refused by the manager.
+  EXPECT_EQ(SQLBindParameter(hstmt_, 0, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, 0, &n_len), SQL_ERROR);
+  EXPECT_EQ(stmt_state(hstmt_), "S1093");
+  EXPECT_EQ(SQLBindParameter(hstmt_, 1, SQL_PARAM_INPUT, 3, SQL_INTEGER, 0, 0, &n, 0, &n_len), SQL_ERROR);
+  EXPECT_EQ(stmt_state(hstmt_), "S1003");
+  // A wide prepare of another text.
+  EXPECT_EQ(SQLPrepareW(hstmt_, wide(L"SELECT ? || 'x'"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
+  EXPECT_EQ(SQLFreeStmt(hstmt_, SQL_RESET_PARAMS), SQL_SUCCESS);
+}
+
+TEST_F(SqliteStmtParams, ReadsItsCursorName) {
+  SQLCHAR name[64] = {};
+  SQLSMALLINT length = 0;
+  // No name yet and no cursor: the manager answers.
+  EXPECT_EQ(SQLGetCursorName(hstmt_, name, sizeof name, &length), SQL_ERROR);
+  EXPECT_EQ(stmt_state(hstmt_), "S1015");
+  ASSERT_EQ(SQLSetCursorName(hstmt_, narrow("lite_cursor"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
+  ASSERT_EQ(SQLGetCursorName(hstmt_, name, sizeof name, &length), SQL_SUCCESS) << stmt_state(hstmt_);
+  EXPECT_STREQ(reinterpret_cast<char*>(name), "lite_cursor");
+  EXPECT_EQ(length, 11);
+  SQLWCHAR wname[64] = {};
+  ASSERT_TRUE(ok(SQLGetCursorNameW(hstmt_, wname, 64, &length))) << stmt_state(hstmt_);
+  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(wname)), L"lite_cursor");
+  // Cut in four characters, terminated inside them.
+  SQLWCHAR small[6];
+  for (SQLWCHAR& ch : small) ch = L'#';
+  SQLGetCursorNameW(hstmt_, small, 4, &length);
+  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(small)), L"lit");
+  EXPECT_EQ(small[4], static_cast<SQLWCHAR>(L'#'));
+  EXPECT_EQ(small[5], static_cast<SQLWCHAR>(L'#'));
+}
+
+TEST_F(SqliteStmtParams, SetsAndReadsBackStatementAttributes) {
+  SQLHDESC ard = SQL_NULL_HDESC;
+  SQLINTEGER length = 0;
+  ASSERT_EQ(SQLGetStmtAttr(hstmt_, SQL_ATTR_APP_ROW_DESC, &ard, 0, &length), SQL_SUCCESS) << stmt_state(hstmt_);
+  EXPECT_NE(ard, nullptr);
+  EXPECT_EQ(length, SQL_IS_POINTER);
+  SQLHDESC ard_w = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLGetStmtAttrW(hstmt_, SQL_ATTR_APP_ROW_DESC, &ard_w, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(ard_w, ard);
+  SQLHDESC apd = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLGetStmtAttr(hstmt_, SQL_ATTR_APP_PARAM_DESC, &apd, 0, nullptr), SQL_SUCCESS);
+  EXPECT_NE(apd, ard);
+
+  ASSERT_EQ(SQLSetStmtAttr(hstmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(10), 0), SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  SQLULEN rows = 0;
+  ASSERT_EQ(SQLGetStmtAttr(hstmt_, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(rows, 10u);
+
+  ASSERT_EQ(SQLSetStmtAttrW(hstmt_, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(25), 0), SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  SQLULEN max_rows = 0;
+  ASSERT_EQ(SQLGetStmtAttrW(hstmt_, SQL_ATTR_MAX_ROWS, &max_rows, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(max_rows, 25u);
+
+  // The ODBC 2 option calls reach the same attributes.
+  ASSERT_EQ(SQLSetStmtOption(hstmt_, SQL_ROWSET_SIZE, 4), SQL_SUCCESS) << stmt_state(hstmt_);
+  SQLULEN rowset = 0;
+  ASSERT_EQ(SQLGetStmtOption(hstmt_, SQL_ROWSET_SIZE, &rowset), SQL_SUCCESS);
+  EXPECT_EQ(rowset, 4u);
+
+  SQLULEN processed = 0;
+  ASSERT_EQ(SQLParamOptions(hstmt_, 3, &processed), SQL_SUCCESS) << stmt_state(hstmt_);
+  SQLULEN paramset = 0;
+  ASSERT_EQ(SQLGetStmtAttr(hstmt_, SQL_ATTR_PARAMSET_SIZE, &paramset, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(paramset, 3u);
+
+  // A statement handle is no descriptor.
+  EXPECT_EQ(SQLSetStmtAttr(hstmt_, SQL_ATTR_APP_ROW_DESC, hstmt_, 0), SQL_ERROR);
+  EXPECT_EQ(stmt_state(hstmt_), "HY024");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// SQLSetCursorName and SQLGetCursorName: argument and state checks, the name
+// in the driver's width, and a result never written past the caller's
+// characters.
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "dm_aforms.h"
+#include "stmt_params_test_util.h"
+
+namespace {
+
+using connect_test::narrow;
+using connect_test::wide;
+using stmt_params_test::first_state;
+using stmt_params_test::StmtTest;
+
+class CursorName : public StmtTest {};
+
+struct SetCase {
+  const char* name;
+  bool null_name;
+  SQLSMALLINT length;
+  int32_t state;
+  int32_t pending;
+  const char* refusal;
+};
+
+const SetCase kSetCases[] = {
+    {"null_name_first", true, -5, 9, 23, "HY009"},
+    {"bad_length", false, -5, 9, 23, "S1090"},
+    {"pending", false, SQL_NTS, 4, 23, "S1010"},
+    {"cursor_open", false, SQL_NTS, 4, 0, "24000"},
+    {"unchecked", false, SQL_NTS, 2, 0, "24000"},
+    {"need_data", false, SQL_NTS, 7, 0, "S1010"},
+    {"prepared", false, SQL_NTS, 1, 0, ""},
+};
+
+class SetCursorName : public CursorName, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(SetCursorName, ChecksInOrder) {
+  const SetCase& c = GetParam();
+  open("fakedrv3");
+  rec()->stmt_state = c.state;
+  rec()->pending_call = c.pending;
+  const SQLRETURN rc = SQLSetCursorName(hstmt, c.null_name ? nullptr : narrow("C1"), c.length);
+  const int32_t phase = rec()->cursor_phase;
+  rec()->stmt_state = 0;
+  rec()->pending_call = 0;
+  if (*c.refusal == '\0') {
+    EXPECT_EQ(rc, SQL_SUCCESS);
+    EXPECT_EQ(phase, 1);  // named
+    return;
+  }
+  EXPECT_EQ(rc, SQL_ERROR);
+  EXPECT_EQ(first_state(hstmt), c.refusal);
+  EXPECT_EQ(driver_calls(), "");
+  EXPECT_EQ(phase, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetCursorName, ::testing::ValuesIn(kSetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpen) {
+  open("fakedrv3");
+  SQLCHAR name[32] = {};
+  SQLSMALLINT length = 0;
+  EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_ERROR);
+  EXPECT_EQ(first_state(hstmt), "S1015");
+  EXPECT_EQ(SQLGetCursorName(hstmt, name, -1, &length), SQL_ERROR);
+  EXPECT_EQ(first_state(hstmt), "S1090");
+  rec()->stmt_state = 7;
+  EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_ERROR);
+  EXPECT_EQ(first_state(hstmt), "S1010");
+  rec()->stmt_state = 4;  // an open cursor has a name
+  EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_SUCCESS);
+  rec()->stmt_state = 0;
+  EXPECT_EQ(drv->count_calls("SQLGetCursorName"), 1);
+  ASSERT_EQ(SQLSetCursorName(hstmt, narrow("orders_cur"), SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_SUCCESS);
+  EXPECT_STREQ(reinterpret_cast<char*>(name), "orders_cur");
+  EXPECT_EQ(length, 10);
+}
+
+// Each caller width on each driver width: the name reaches the driver in its
+// width (cut to the given length) and comes back in the caller's.
+struct WidthCase {
+  const char* variant;
+  bool wide_caller;
+  const char* set_entry;
+  const char* get_entry;
+};
+
+class CursorNameWidth : public CursorName, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(CursorNameWidth, RoundTripsInTheCallersWidth) {
+  const WidthCase& c = GetParam();
+  open(c.variant);
+  SQLSMALLINT length = 0;
+  if (c.wide_caller) {
+    ASSERT_EQ(SQLSetCursorNameW(hstmt, wide(L"cur\u00e9_one"), 8), SQL_SUCCESS);
+    SQLWCHAR name[10] = {};
+    ASSERT_EQ(SQLGetCursorNameW(hstmt, name, 10, &length), SQL_SUCCESS);
+    EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(name)), L"cur\u00e9_one");
+  } else {
+    ASSERT_EQ(SQLSetCursorName(hstmt, narrow("cur_one_two"), 7), SQL_SUCCESS);
+    SQLCHAR name[10] = {};
+    ASSERT_EQ(SQLGetCursorNameA(hstmt, name, 10, &length), SQL_SUCCESS);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "cur_one");
+  }
+  const int set = only_call(c.set_entry);
+  EXPECT_EQ(drv->call_str(set, "CursorName"), std::string(c.wide_caller ? "cur\xc3\xa9_one" : "cur_one"));
+  EXPECT_EQ(drv->call_int(only_call(c.get_entry), "BufferLength"), 10);  // characters in both widths
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CursorNameWidth,
+                         ::testing::Values(WidthCase{"fakedrv3", false, "SQLSetCursorName", "SQLGetCursorName"},
+                                           WidthCase{"fakedrv3", true, "SQLSetCursorName", "SQLGetCursorName"},
+                                           WidthCase{"fakedrv3w", false, "SQLSetCursorNameW", "SQLGetCursorNameW"},
+                                           WidthCase{"fakedrv3w", true, "SQLSetCursorNameW", "SQLGetCursorNameW"},
+                                           WidthCase{"fakedrva", true, "SQLSetCursorNameA", "SQLGetCursorNameA"}),
+                         [](const auto& info) {
+                           return std::string(info.param.variant) + (info.param.wide_caller ? "_wide" : "_narrow");
+                         });
+
+// A name longer than the caller's buffer: cut inside the characters given,
+// terminated, nothing written past them, whatever the driver's width.
+class CursorNameGuard : public CursorName, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CursorNameGuard, WideResultStaysInsideTheCallersCharacters) {
+  open(GetParam());
+  ASSERT_EQ(SQLSetCursorName(hstmt, narrow("a_rather_long_cursor_name"), SQL_NTS), SQL_SUCCESS);
+  SQLWCHAR buffer[8];
+  std::wmemset(reinterpret_cast<wchar_t*>(buffer), L'#', 8);
+  SQLSMALLINT length = 0;
+  const SQLRETURN rc = SQLGetCursorNameW(hstmt, buffer, 4, &length);
+  EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
+  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer), 3), L"a_r");
+  EXPECT_EQ(buffer[3], 0u);
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(buffer[i], static_cast<SQLWCHAR>(L'#')) << i;
+  EXPECT_EQ(length, 25);
+  // And in the narrow form.
+  SQLCHAR narrow_buffer[8];
+  std::memset(narrow_buffer, '#', sizeof narrow_buffer);
+  SQLGetCursorName(hstmt, narrow_buffer, 4, &length);
+  EXPECT_STREQ(reinterpret_cast<char*>(narrow_buffer), "a_r");
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(narrow_buffer[i], '#') << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CursorNameGuard, ::testing::Values("fakedrv3", "fakedrv3w"));
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Helpers for the binding, description and catalog tests: a statement on a
+// connection to a fake driver, its diagnostics, the driver's own statement
+// handle, and buffers with guard bytes around them.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connect_test_util.h"
+#include "dm_handles.h"
+
+namespace stmt_bind {
+
+// A connected statement on the data source "fake", whose driver is the
+// variant's library; released at scope end.
+class Stmt {
+ public:
+  Stmt(const std::string& variant, SQLINTEGER app_version)
+      : drv(connect_test::control(variant)), conn(app_version) {
+    const SQLRETURN rc = conn.connect("fake");
+    EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << variant << " connect: " << rc;
+    EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, conn.hdbc(), &hstmt), SQL_SUCCESS) << variant;
+    drv->reset();
+  }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() {
+    if (hstmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+  }
+
+  dm_stmt* rec() const { return dm_record<dm_stmt>(hstmt); }
+
+  // SQLSTATEs of the statement's records, the manager's first.
+  std::vector<std::string> states() const {
+    std::vector<std::string> out;
+    for (const connect_test::Diag& d : connect_test::diags(SQL_HANDLE_STMT, hstmt)) out.push_back(d.state);
+    return out;
+  }
+  std::string first_state() const {
+    const auto s = states();
+    return s.empty() ? std::string() : s.front();
+  }
+
+  // The driver's own statement handle, through SQLGetInfo(SQL_DRIVER_HSTMT).
+  SQLHSTMT driver_hstmt() const {
+    SQLHSTMT h = hstmt;
+    EXPECT_EQ(SQLGetInfo(conn.hdbc(), SQL_DRIVER_HSTMT, &h, sizeof h, nullptr), SQL_SUCCESS);
+    return h;
+  }
+
+  // A catalog call that opens a cursor on the scripted result, without an execution.
+  void open_cursor(const char* table) {
+    ASSERT_EQ(drv->set_result("SQLTables", table), 1) << table;
+    ASSERT_EQ(SQLTables(hstmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  }
+
+  std::unique_ptr<fakedrv::Control> drv;
+  connect_test::Conn conn;
+  SQLHSTMT hstmt = SQL_NULL_HSTMT;
+};
+
+// A ConfigTest whose data source "fake" is set up by Stmt.
+class StmtTest : public connect_test::ConfigTest {
+ protected:
+  std::unique_ptr<Stmt> open(const std::string& variant, SQLINTEGER app_version = SQL_OV_ODBC3) {
+    data_source("fake", variant);
+    return std::make_unique<Stmt>(variant, app_version);
+  }
+};
+
+// A buffer of `size` bytes between guard bytes; guards_intact() says whether
+// anything was written outside it.
+class Guarded {
+ public:
+  static constexpr size_t kGuard = 16;
+  static constexpr unsigned char kFill = 0xA5;
+  explicit Guarded(size_t size) : size_(size), bytes_(size + 2 * kGuard, kFill) {}
+  void* data() { return bytes_.data() + kGuard; }
+  size_t size() const { return size_; }
+  bool guards_intact() const {
+    for (size_t i = 0; i < kGuard; ++i) {
+      if (bytes_[i] != kFill || bytes_[kGuard + size_ + i] != kFill) return false;
+    }
+    return true;
+  }
+  // Whether the buffer itself is untouched.
+  bool untouched() const {
+    for (size_t i = 0; i < size_; ++i)
+      if (bytes_[kGuard + i] != kFill) return false;
+    return true;
+  }
+  const SQLWCHAR* wide() const { return reinterpret_cast<const SQLWCHAR*>(bytes_.data() + kGuard); }
+  const char* narrow() const { return reinterpret_cast<const char*>(bytes_.data() + kGuard); }
+
+ private:
+  size_t size_;
+  std::vector<unsigned char> bytes_;
+};
+
+inline SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
+inline SQLWCHAR* wide(const wchar_t* s) { return const_cast<SQLWCHAR*>(s); }
+
+}  // namespace stmt_bind

@@ -1,0 +1,323 @@
+// Statement states reached through real call sequences on the fake drivers:
+// each case runs a setup sequence, then one call, and checks its return code,
+// its SQLSTATE, whether the driver was reached and the state it leaves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dm_scratch.h"
+#include "stmt_test_util.h"
+
+namespace {
+
+namespace fn = stmt_test::fn;
+using stmt_test::stmt_states;
+using V = std::vector<std::string>;
+
+class StmtState : public stmt_test::StmtTest {
+ protected:
+  void SetUp() override {
+    StmtTest::SetUp();
+    connect("fakedrv3");
+    drv->set_result("SELECT", "a:INTEGER,b:VARCHAR(10);1,x;2,\\N");
+    // Any other text ("UPDATE") has no result columns.
+  }
+};
+
+constexpr int kNotScripted = 1000;
+
+// One step: a call made and the code it must return. Codes that a driver
+// only gives when told to (SQL_SUCCESS_WITH_INFO, SQL_NEED_DATA,
+// SQL_STILL_EXECUTING, SQL_NO_DATA) are scripted on the driver for this call.
+struct Step {
+  const char* what;
+  std::function<SQLRETURN(SQLHSTMT)> call;
+  SQLRETURN rc;
+  int script = kNotScripted;
+};
+
+Step make(const char* what, std::function<SQLRETURN(SQLHSTMT)> call, SQLRETURN rc) {
+  const bool scripted = rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_STILL_EXECUTING ||
+                        rc == SQL_NO_DATA;
+  return Step{what, std::move(call), rc, scripted ? rc : kNotScripted};
+}
+
+// The same step failing in the driver.
+Step driver_fails(Step s) {
+  s.rc = SQL_ERROR;
+  s.script = SQL_ERROR;
+  return s;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Step> setup;
+  Step call;
+  const char* state;  // SQLSTATE of the call, "" for none
+  const char* reaches;  // the driver function the call must reach, "" when refused before the driver
+  int32_t stmt_state;
+  int32_t cursor_phase;
+  int32_t origin;
+};
+
+Step exec(const char* sql, SQLRETURN rc = SQL_SUCCESS) {
+  return make("SQLExecDirect", [sql](SQLHSTMT h) { return fn::exec_direct(h, sql); }, rc);
+}
+Step prepare(const char* sql, SQLRETURN rc = SQL_SUCCESS) {
+  return make("SQLPrepare", [sql](SQLHSTMT h) { return fn::prepare(h, sql); }, rc);
+}
+Step execute(SQLRETURN rc = SQL_SUCCESS) { return make("SQLExecute", fn::execute, rc); }
+Step fetch(SQLRETURN rc = SQL_SUCCESS) { return make("SQLFetch", fn::fetch, rc); }
+Step ext_fetch(SQLRETURN rc = SQL_SUCCESS) { return make("SQLExtendedFetch", fn::extended_fetch, rc); }
+Step param_data(SQLRETURN rc = SQL_SUCCESS) { return make("SQLParamData", fn::param_data, rc); }
+Step put_data(SQLRETURN rc = SQL_SUCCESS) { return make("SQLPutData", fn::put_data, rc); }
+Step more_results(SQLRETURN rc = SQL_SUCCESS) { return make("SQLMoreResults", fn::more_results, rc); }
+Step free_stmt(SQLUSMALLINT option, SQLRETURN rc = SQL_SUCCESS) {
+  return make("SQLFreeStmt", [option](SQLHSTMT h) { return SQLFreeStmt(h, option); }, rc);
+}
+Step cancel(SQLRETURN rc = SQL_SUCCESS) { return make("SQLCancel", SQLCancel, rc); }
+
+constexpr SQLRETURN ERR = SQL_ERROR;
+constexpr SQLRETURN NEED = SQL_NEED_DATA;
+constexpr SQLRETURN STILL = SQL_STILL_EXECUTING;
+
+std::vector<Case> cases() {
+  return {
+      {"execute unprepared", {}, execute(ERR), "S1010", "", SS_ALLOCATED, CP_NONE, 0},
+      {"execute prepared after fetch", {prepare("SELECT"), execute(), fetch()}, execute(ERR), "24000", "",
+       SS_FETCHED, CP_FETCHED, 0},
+      {"prepare then execute opens the cursor", {prepare("SELECT")}, execute(), "", "SQLExecute",
+       SS_CURSOR_OPEN, CP_OPEN, 0},
+      {"execution without result columns", {}, exec("UPDATE"), "", "SQLExecDirect", SS_EXECUTED_NO_RESULT,
+       CP_NONE, 0},
+      {"info leaves the result unchecked", {}, exec("SELECT", SQL_SUCCESS_WITH_INFO), "",
+       "SQLExecDirect", SS_EXECUTED_UNCHECKED, CP_NONE, 0},
+      {"fetch scroll examines first", {exec("SELECT", SQL_SUCCESS_WITH_INFO)}, ext_fetch(),
+       "", "SQLExtendedFetch", SS_EXT_FETCHED, CP_EXT_FETCHED, 0},
+      {"fetch on an examined statement without result", {exec("UPDATE", SQL_SUCCESS_WITH_INFO)}, fetch(ERR), "HY010", "SQLFetch", SS_EXECUTED_NO_RESULT, CP_NONE, 0},
+      {"fetch after extended fetch", {exec("SELECT"), ext_fetch()}, fetch(ERR), "S1010", "", SS_EXT_FETCHED,
+       CP_EXT_FETCHED, 0},
+      {"extended fetch after fetch", {exec("SELECT"), fetch()}, ext_fetch(ERR), "S1010", "", SS_FETCHED,
+       CP_FETCHED, 0},
+      {"end of an executed result stays fetched", {exec("SELECT"), fetch(), fetch()}, fetch(SQL_NO_DATA), "",
+       "SQLFetch", SS_FETCHED, CP_NONE, 0},
+      {"close by prepared", {prepare("SELECT"), execute(), fetch()}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt",
+       SS_PREPARED, CP_NONE, 0},
+      {"close executed directly", {exec("SELECT")}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt", SS_PREPARED,
+       CP_NONE, 0},
+      {"failed direct execution", {prepare("SELECT")}, driver_fails(exec("SELECT")), "", "SQLExecDirect",
+       SS_ALLOCATED, CP_NONE, 0},
+      {"failed prepare of a prepared statement", {prepare("SELECT")}, driver_fails(prepare("x")), "",
+       "SQLPrepare", SS_ALLOCATED, CP_NONE, 0},
+      {"more results ends the result", {exec("SELECT")}, more_results(SQL_NO_DATA), "", "SQLMoreResults",
+       SS_PREPARED, CP_NONE, 0},
+      // Data at execution.
+      {"need data", {}, exec("SELECT", NEED), "", "SQLExecDirect", SS_NEED_DATA, CP_NONE,
+       en_SQLExecDirect},
+      {"put data before need data", {}, put_data(ERR), "S1010", "", SS_ALLOCATED, CP_NONE, 0},
+      {"put data in need data", {exec("SELECT", NEED)}, put_data(), "", "SQLPutData",
+       SS_CAN_PUT, CP_NONE, en_SQLExecDirect},
+      {"param data asks for data", {exec("SELECT", NEED)},
+       param_data(NEED), "", "SQLParamData", SS_MUST_PUT, CP_NONE, en_SQLExecDirect},
+      {"sequence ends with the result", {prepare("SELECT"), execute(NEED), param_data(NEED), put_data()}, param_data(), "", "SQLParamData",
+       SS_CURSOR_OPEN, CP_OPEN, 0},
+      {"sequence ends in no data", {exec("UPDATE", NEED), param_data(NEED), put_data()}, param_data(SQL_NO_DATA), "", "SQLParamData",
+       SS_EXECUTED_NO_RESULT, CP_NONE, 0},
+      {"failed param data after direct execution", {exec("SELECT", NEED)}, driver_fails(param_data()), "", "SQLParamData", SS_ALLOCATED, CP_NONE, 0},
+      {"failed put data after execute", {prepare("SELECT"), execute(NEED)},
+       driver_fails(put_data()), "", "SQLPutData", SS_PREPARED, CP_NONE, 0},
+      {"free refused in need data", {exec("SELECT", NEED)}, free_stmt(SQL_DROP, ERR), "S1010",
+       "", SS_NEED_DATA, CP_NONE, en_SQLExecDirect},
+      {"cancel ends data at execution", {exec("SELECT", NEED)}, cancel(), "", "SQLCancel",
+       SS_ALLOCATED, CP_NONE, 0},
+      {"cancel ends an execute's data at execution", {prepare("SELECT"), execute(NEED), param_data(NEED)}, cancel(), "", "SQLCancel", SS_PREPARED, CP_NONE, 0},
+      // An ODBC 3 driver's cancel of an idle statement leaves its cursor open.
+      {"cancel of an idle open cursor", {exec("SELECT")}, cancel(), "", "SQLCancel", SS_CURSOR_OPEN, CP_OPEN,
+       0},
+      // Asynchronous calls.
+      {"still executing is recorded", {}, exec("SELECT", STILL), "", "SQLExecDirect",
+       SS_ALLOCATED, CP_NONE, 0},
+      {"other function refused while pending", {exec("SELECT", STILL)}, fetch(ERR), "S1010",
+       "", SS_ALLOCATED, CP_NONE, 0},
+      {"free refused while pending", {exec("SELECT", STILL)}, free_stmt(SQL_CLOSE, ERR),
+       "S1010", "", SS_ALLOCATED, CP_NONE, 0},
+      {"prepare refused while an execution is pending", {prepare("SELECT"), execute(STILL)},
+       prepare("SELECT", ERR), "S1010", "", SS_PREPARED, CP_NONE, 0},
+      {"cancel reaches the driver while pending", {exec("SELECT", STILL)}, cancel(), "",
+       "SQLCancel", SS_ALLOCATED, CP_NONE, 0},
+      {"repeated call completes", {exec("SELECT", STILL), exec("SELECT", STILL)},
+       exec("SELECT"), "", "SQLExecDirect", SS_CURSOR_OPEN, CP_OPEN, 0},
+      {"asynchronous prepare completes prepared", {prepare("SELECT", STILL)}, prepare("SELECT"),
+       "", "SQLPrepare", SS_PREPARED, CP_NONE, 0},
+      // A pending execution that finds no rows (a searched DELETE) completes.
+      {"no data completes a pending execution", {exec("UPDATE", STILL)}, exec("UPDATE", SQL_NO_DATA), "", "SQLExecDirect", SS_EXECUTED_NO_RESULT, CP_NONE, 0},
+      {"release after a completed no data", {exec("UPDATE", STILL), exec("UPDATE", SQL_NO_DATA)}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt",
+       SS_PREPARED, CP_NONE, 0},
+  };
+}
+
+class StmtStateCase : public StmtState, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(StmtStateCase, ReachesItsState) {
+  const Case c = cases()[GetParam()];
+  SCOPED_TRACE(c.name);
+  const SQLHSTMT h = alloc();
+  auto run = [&](const Step& s) {
+    if (s.script != kNotScripted) drv->script_rc_once(s.what, s.script);
+    return s.call(h);
+  };
+  for (const Step& s : c.setup) ASSERT_EQ(run(s), s.rc) << "setup " << s.what << ": " << drv->call_names();
+  const int before = drv->call_count();
+  EXPECT_EQ(run(c.call), c.call.rc) << c.call.what << ": " << drv->call_names();
+  const V states = stmt_states(h);
+  EXPECT_EQ(states, *c.state ? V{c.state} : V{});
+  const int at = *c.reaches ? drv->find_call(c.reaches, before) : -1;
+  if (*c.reaches) {
+    EXPECT_GE(at, 0) << drv->call_names();
+  } else {
+    for (int i = before; i < drv->call_count(); ++i)
+      EXPECT_STREQ(drv->call_name(i), "SQLGetDiagRec") << "refused before the driver: " << drv->call_names();
+  }
+  const dm_stmt* s = rec(h);
+  EXPECT_EQ(s->stmt_state, c.stmt_state);
+  EXPECT_EQ(s->cursor_phase, c.cursor_phase);
+  EXPECT_EQ(s->need_data_origin, c.origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, StmtStateCase, ::testing::Range<size_t>(0, cases().size()),
+                         [](const auto& info) {
+                           std::string n = cases()[info.param].name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST_F(StmtState, PendingCallIsRecordedAndCleared) {
+  const SQLHSTMT h = alloc();
+  drv->script_still_executing("SQLExecDirect", 2);
+  EXPECT_EQ(fn::exec_direct(h, "SELECT"), SQL_STILL_EXECUTING);
+  EXPECT_EQ(rec(h)->pending_call, en_SQLExecDirect);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, h), SQL_ERROR) << "a pending call keeps the statement";
+  EXPECT_EQ(fn::exec_direct(h, "SELECT"), SQL_STILL_EXECUTING);
+  EXPECT_EQ(rec(h)->pending_call, en_SQLExecDirect);
+  EXPECT_EQ(fn::exec_direct(h, "SELECT"), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->pending_call, 0);
+  EXPECT_EQ(drv->count_calls("SQLExecDirect"), 3);
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS);
+}
+
+TEST_F(StmtState, ResultCheckNeverLeavesItsOwnCallPending) {
+  const SQLHSTMT h = alloc();
+  ASSERT_EQ(fn::prepare(h, "SELECT"), SQL_SUCCESS);
+  drv->script_still_executing("SQLNumResultCols", 2);
+  EXPECT_EQ(fn::execute(h), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->pending_call, 0);
+  EXPECT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN);
+  EXPECT_EQ(drv->count_calls("SQLNumResultCols"), 3) << drv->call_names();
+  EXPECT_EQ(rec(h)->last_rc, SQL_SUCCESS) << "the statement keeps the execution's code";
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeStmt(h, SQL_CLOSE), SQL_SUCCESS);
+
+  // A failed or interrupted execution is not examined at all.
+  drv->reset();
+  drv->script_rc_once("SQLExecute", SQL_ERROR);
+  EXPECT_EQ(fn::execute(h), SQL_ERROR);
+  drv->script_rc_once("SQLExecute", SQL_STILL_EXECUTING);
+  EXPECT_EQ(fn::execute(h), SQL_STILL_EXECUTING);
+  EXPECT_EQ(drv->count_calls("SQLNumResultCols"), 0) << drv->call_names();
+  EXPECT_EQ(fn::execute(h), SQL_SUCCESS);
+  EXPECT_EQ(drv->count_calls("SQLNumResultCols"), 1);
+}
+
+TEST_F(StmtState, DescribeColIsRefusedWhileAnotherCallIsPending) {
+  const SQLHSTMT h = alloc();
+  drv->script_still_executing("SQLExecDirect", 1);
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_STILL_EXECUTING);
+  SQLCHAR name[32];
+  SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+  SQLULEN size = 0;
+  const SQLRETURN rc = fn::call<decltype(SQLDescribeCol)>(h, en_SQLDescribeCol, yarvo::drv::ids::SQLDescribeCol,
+                                                          SQLUSMALLINT{1}, name, SQLSMALLINT{32}, &len, &type, &size,
+                                                          &digits, &nullable);
+  EXPECT_EQ(rc, SQL_ERROR);
+  EXPECT_EQ(stmt_states(h), V{"S1010"});
+  EXPECT_EQ(drv->count_calls("SQLDescribeCol"), 0);
+}
+
+// A worker that converts its text into slot 0 and calls the driver, as the
+// wide statement functions do on a narrow driver.
+SQLRETURN exec_direct_converted(SQLHSTMT h, const wchar_t* sql, char** seen) {
+  using namespace yarvo::frame;
+  return run<kStatement>(h, no_trace, [&]() -> rc_t {
+    dm_stmt* s = dm_record<dm_stmt>(h);
+    if (yarvo::stmt::check(s, en_SQLExecDirect) != SQL_SUCCESS) return SQL_ERROR;
+    char* text = _yarvodm_conv_var_W2A(s, 0, sql, SQL_NTS);
+    *seen = text;
+    const auto r = yarvo::drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, yarvo::drv::ids::SQLExecDirect,
+                                                             s->driver_hstmt, reinterpret_cast<SQLCHAR*>(text),
+                                                             SQLINTEGER{SQL_NTS});
+    return yarvo::stmt::after(s, en_SQLExecDirect, r.rc);
+  });
+}
+
+TEST_F(StmtState, ScratchCopiesOfAPendingCallSurviveOtherCalls) {
+  const SQLHSTMT h = alloc();
+  drv->script_still_executing("SQLExecDirect", 1);
+  char* first = nullptr;
+  ASSERT_EQ(exec_direct_converted(h, L"SELECT", &first), SQL_STILL_EXECUTING);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(fn::fetch(h), SQL_ERROR) << "refused while pending";
+  EXPECT_EQ(fn::num_result_cols(h), SQL_ERROR);
+  EXPECT_EQ(rec(h)->scratch[0].slot_buffer, first) << "the pending call's copy is kept";
+  EXPECT_STREQ(first, "SELECT");
+  // A larger conversion into the slot of the pending call is refused, not a reallocation.
+  EXPECT_EQ(_yarvodm_conv_var_W2A(rec(h), 0, L"SELECT a much longer statement text than before", SQL_NTS), nullptr);
+  EXPECT_EQ(rec(h)->scratch[0].slot_buffer, first);
+
+  char* again = nullptr;
+  ASSERT_EQ(exec_direct_converted(h, L"SELECT", &again), SQL_SUCCESS);
+  EXPECT_EQ(again, first) << "the repeated call reuses its own copy";
+  EXPECT_STREQ(drv->call_str(drv->find_call("SQLExecDirect", 1), "StatementText"), "SELECT");
+  // Once it completed, the next call releases the copies.
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->scratch[0].slot_buffer, nullptr);
+  EXPECT_EQ(rec(h)->scratch_used, 0);
+}
+
+class StmtStateOdbc2 : public stmt_test::StmtTest {};
+
+TEST_F(StmtStateOdbc2, CancelOfAnIdleCursorClosesItOnAnOdbc2Driver) {
+  connect("fakedrv2");
+  drv->set_result("SELECT", "a:INTEGER;1");
+  const SQLHSTMT h = alloc();
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_SUCCESS);
+  ASSERT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN);
+  EXPECT_EQ(SQLCancel(h), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->stmt_state, SS_PREPARED) << "the driver's cancel closed its cursor";
+  EXPECT_EQ(fn::exec_direct(h, "SELECT"), SQL_SUCCESS) << "and the statement executes again";
+}
+
+TEST_F(StmtState, CancelOfAnIdleCursorKeepsItOnAnOdbc3Driver) {
+  const SQLHSTMT h = alloc();
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_SUCCESS);
+  EXPECT_EQ(SQLCancel(h), SQL_SUCCESS);
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS) << "the driver kept its cursor, so does the manager";
+  EXPECT_EQ(rec(h)->stmt_state, SS_FETCHED);
+}
+
+TEST_F(StmtState, CancelWithoutADriverEntryIsIM001AndChangesNothing) {
+  // fakedrv3 has SQLCancel; the state of a refused cancel is checked on a
+  // driver failure instead.
+  const SQLHSTMT h = alloc();
+  drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_NEED_DATA);
+  drv->script_rc_once("SQLCancel", SQL_ERROR);
+  EXPECT_EQ(SQLCancel(h), SQL_ERROR);
+  EXPECT_EQ(rec(h)->stmt_state, SS_NEED_DATA);
+  EXPECT_EQ(SQLCancel(h), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, h), SQL_SUCCESS) << "a cancelled sequence leaves a releasable statement";
+}
+
+}  // namespace

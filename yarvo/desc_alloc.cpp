@@ -1,0 +1,78 @@
+// Explicit descriptors: their allocation on a connection and their release,
+// which puts the implicit descriptor back in force on every statement using one.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <new>
+
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
+#include "dm_list.h"
+#include "dm_lock.h"
+#include "dm_stmt_handles.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+
+int16_t fail(dm_dbc* dbc, void** out, int code) {
+  dm_push_diag(dbc, code);
+  if (out != nullptr) *out = nullptr;
+  return SQL_ERROR;
+}
+
+bool live_statement(const dm_stmt* stmt) {
+  return stmt != nullptr && stmt->handle_tag == DM_TAG_STMT && stmt->owner_dbc != nullptr;
+}
+
+}  // namespace
+
+extern "C" int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out) {
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, out, en_08003);
+  if (drv::driver_version(dbc) < 3) return fail(dbc, out, en_HYC00);
+  if (out == nullptr) return fail(dbc, out, en_HY009);
+  void* alloc = drv::lookup(dbc, drv::exactly(en_SQLAllocHandle));
+  if (alloc == nullptr) return fail(dbc, out, en_IM001);
+  auto* desc = new (std::nothrow) dm_desc;
+  if (desc == nullptr) return fail(dbc, out, en_HY001);
+  const drv::Result r =
+      drv::invoke<decltype(SQLAllocHandle)>(dbc, dbc, alloc, SQL_HANDLE_DESC, dbc->driver_hdbc, &desc->driver_hdesc);
+  if (!r.succeeded()) {
+    delete desc;
+    *out = nullptr;
+    return SQL_ERROR;  // the driver's own diagnostics tell why
+  }
+  desc->owner_dbc = dbc;
+  desc->next_in_dbc = dbc->desc_list;
+  dbc->desc_list = desc;
+  *out = static_cast<dm_head*>(desc);
+  return SQL_SUCCESS;
+}
+
+extern "C" int16_t _SQLFreeHandle_DESC(int16_t /*handle_type*/, dm_desc* desc) {
+  if (live_statement(desc->owner_stmt)) {
+    dm_push_diag(desc, en_HY017);
+    return SQL_ERROR;
+  }
+  dm_dbc* dbc = desc->owner_dbc;
+  {
+    yarvo::GlobalLock held;  // the connection's lists and its statements' slots
+    yarvo::frame::detail::reset_diag_locked(desc);
+    if (!yarvo::unlink(dbc->desc_list, desc, &dm_desc::next_in_dbc)) return SQL_INVALID_HANDLE;
+    for (dm_stmt* s = dbc->stmt_list; s != nullptr; s = s->next_in_dbc)
+      for (dm_desc*& slot : s->explicit_desc)
+        if (slot == desc) slot = nullptr;
+  }
+  int16_t rc = SQL_SUCCESS;
+  if (desc->driver_hdesc != nullptr) {
+    void* release = drv::lookup(dbc, drv::exactly(en_SQLFreeHandle));
+    rc = release != nullptr
+             ? drv::invoke<decltype(SQLFreeHandle)>(dbc, desc, release, SQL_HANDLE_DESC, desc->driver_hdesc).rc
+             : int16_t{SQL_ERROR};
+  }
+  // Released whatever the driver answered: the frame frees the record.
+  dm_clear_diag(desc);
+  desc->handle_tag = DM_TAG_RELEASED;
+  return rc;
+}

@@ -1,0 +1,96 @@
+// SQLSetCursorName and SQLGetCursorName in their three forms: the name passed
+// to the driver and read back in the caller's width.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include "dm_aforms.h"
+#include "dm_frame.h"
+#include "dm_params.h"
+#include "dm_width.h"
+#include "stmt_prep_internal.h"
+#include "trace/trace_writers.h"
+
+namespace {
+
+using namespace yarvo::stmtp;
+
+bool bad_length(int32_t length) noexcept { return length < 0 && length != SQL_NTS; }
+
+}  // namespace
+
+extern "C" int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, int16_t length, char width) {
+  if (name == nullptr) return fail(stmt, en_S1009);
+  if (bad_length(length)) return fail(stmt, en_S1090);
+  if (st::check(stmt, en_SQLSetCursorName) != SQL_SUCCESS) return SQL_ERROR;
+
+  dm_dbc* dbc = stmt->owner_dbc;
+  const bool wide = drv::unicode(dbc);
+  const drv::InText text(width, wide, name, length);
+  if (!text.ok()) return fail(stmt, en_HY001);
+  const auto n = static_cast<SQLSMALLINT>(text.length());
+  const drv::Result r =
+      wide ? drv::call<decltype(SQLSetCursorNameW)>(dbc, stmt, drv::ids::SQLSetCursorName, stmt->driver_hstmt,
+                                                    text.wide(), n)
+           : drv::call<decltype(SQLSetCursorName)>(dbc, stmt, drv::ids::SQLSetCursorName, stmt->driver_hstmt,
+                                                   text.narrow(), n);
+  return st::after(stmt, en_SQLSetCursorName, r.rc);
+}
+
+extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_t capacity, int16_t* length_out,
+                                             char width) {
+  if (capacity < 0) return fail(stmt, en_S1090);
+  if (st::check(stmt, en_SQLGetCursorName) != SQL_SUCCESS) return SQL_ERROR;
+
+  dm_dbc* dbc = stmt->owner_dbc;
+  const bool wide = drv::unicode(dbc);
+  // The capacity counts characters in both widths; on a mismatch the driver
+  // writes into a buffer of its own width and the name is copied back cut to
+  // the caller's capacity.
+  drv::OutText name(width, wide, buffer, capacity);
+  if (!name.ok()) return fail(stmt, en_HY001);
+  const drv::Result r =
+      wide ? drv::call<decltype(SQLGetCursorNameW)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                    name.wide(), capacity, length_out)
+           : drv::call<decltype(SQLGetCursorName)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                   name.narrow(), capacity, length_out);
+  if (r.succeeded() && capacity > 0) name.copy_back();
+  return r.rc;
+}
+
+using namespace yarvo::frame;
+
+extern "C" SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
+  return run<kStatement>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor), [&] {
+    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursor, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
+  return SQLSetCursorName(hstmt, szCursor, cbCursor);
+}
+
+extern "C" SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursor) {
+  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor), [&] {
+    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
+                                              SQLSMALLINT* pcbCursor) {
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor), [&] {
+    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursorMax, pcbCursor, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
+                                               SQLSMALLINT* pcbCursor) {
+  return SQLGetCursorName(hstmt, szCursor, cbCursorMax, pcbCursor);
+}
+
+extern "C" SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursorMax,
+                                               SQLSMALLINT* pcchCursor) {
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor), [&] {
+    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursorMax, pcchCursor, 'W');
+  });
+}

@@ -1,0 +1,145 @@
+// SQLNumResultCols, SQLRowCount and SQLDescribeCol in all their forms: the
+// shape of a result, with column names carried between widths.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+
+#include "dm_aforms.h"
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
+#include "dm_result.h"
+#include "dm_scratch.h"
+#include "dm_stmt_state.h"
+#include "dm_width.h"
+#include "stmt_typecodes_standin.h"
+#include "trace/trace_writers.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+namespace st = yarvo::stmt;
+
+int16_t fail(dm_stmt* stmt, int code) {
+  dm_push_diag(stmt, code);
+  return SQL_ERROR;
+}
+
+}  // namespace
+
+extern "C" int16_t _yarvodm_NumResultCols(dm_stmt* stmt, int16_t* count) {
+  if (st::check(stmt, en_SQLNumResultCols) != SQL_SUCCESS) return SQL_ERROR;
+  dm_dbc* dbc = stmt->owner_dbc;
+  SQLSMALLINT n = 0;
+  const drv::Result r =
+      drv::call<decltype(SQLNumResultCols)>(dbc, stmt, drv::ids::SQLNumResultCols, stmt->driver_hstmt, &n);
+  if (r.missing) return r.rc;
+  const int16_t rc = st::after(stmt, en_SQLNumResultCols, r.rc);
+  if (!r.succeeded()) n = 0;
+  if (count != nullptr) *count = n;
+  return rc;
+}
+
+extern "C" int16_t SQLRowCount_Internal(dm_stmt* stmt, int64_t* count) {
+  if (st::check(stmt, en_SQLRowCount) != SQL_SUCCESS) return SQL_ERROR;
+  return drv::call<decltype(SQLRowCount)>(stmt->owner_dbc, stmt, drv::ids::SQLRowCount, stmt->driver_hstmt,
+                                          reinterpret_cast<SQLLEN*>(count));
+}
+
+extern "C" int16_t SQLDescribeCol_Internal(dm_stmt* stmt, uint16_t column, void* name, int16_t capacity,
+                                           int16_t* name_length, int16_t* type, uint64_t* size, int16_t* digits,
+                                           int16_t* nullable, char width) {
+  if (column == 0) return fail(stmt, en_S1002);
+  if (capacity < 0) return fail(stmt, en_S1090);
+  // Only the pending-call rule: another function's pending call owns the scratch slots.
+  if (st::check(stmt, en_SQLDescribeCol) != SQL_SUCCESS) return SQL_ERROR;
+  dm_dbc* dbc = stmt->owner_dbc;
+  const bool wide = drv::unicode(dbc);
+  const bool convert = name != nullptr && capacity > 0 && drv::width_mismatch(width, wide);
+  void* target = name;
+  if (convert) {
+    // capacity characters of the driver's width, and one more for a
+    // terminator the driver may leave out when it fills the buffer.
+    const uint32_t unit = wide ? sizeof(SQLWCHAR) : 1;
+    target = _yarvodm_alloc_var(stmt, 0, (static_cast<uint32_t>(capacity) + 1) * unit);
+    if (target == nullptr) return fail(stmt, en_HY001);
+  }
+  void* entry = drv::lookup(dbc, drv::ids::SQLDescribeCol);
+  if (entry == nullptr) {
+    _yarvodm_FreeStmtVars(stmt);
+    return fail(stmt, en_IM001);
+  }
+  SQLSMALLINT driver_length = 0;
+  SQLSMALLINT* length_place = convert && name_length != nullptr ? &driver_length : name_length;
+  auto* ulen = reinterpret_cast<SQLULEN*>(size);
+  const drv::Result r =
+      wide ? drv::invoke<decltype(SQLDescribeColW)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                    static_cast<SQLWCHAR*>(target), capacity, length_place, type, ulen,
+                                                    digits, nullable)
+           : drv::invoke<decltype(SQLDescribeCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                   static_cast<SQLCHAR*>(target), capacity, length_place, type, ulen,
+                                                   digits, nullable);
+  int16_t rc = r.rc;
+  if (r.succeeded()) {
+    if (type != nullptr) *type = yarvo::typecodes::in_version(*type, drv::app_version(dbc));
+    if (convert) {
+      if (wide) static_cast<SQLWCHAR*>(target)[capacity] = 0;
+      else static_cast<char*>(target)[capacity] = '\0';
+      const bool cut = yarvo::result::copy_out(target, wide, name, capacity);
+      // A name the driver gave whole has its length in the caller's characters.
+      if (name_length != nullptr) {
+        *name_length = driver_length < capacity ? yarvo::result::clamp16(yarvo::result::converted_units(target, wide))
+                                                : driver_length;
+      }
+      if (cut && rc == SQL_SUCCESS) {
+        dm_push_diag(stmt, en_01004);
+        rc = SQL_SUCCESS_WITH_INFO;
+      }
+    }
+  }
+  if (r.rc != SQL_STILL_EXECUTING) _yarvodm_FreeStmtVars(stmt);
+  st::after(stmt, en_SQLDescribeCol, r.rc);
+  return rc;
+}
+
+using namespace yarvo::frame;
+
+extern "C" SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT hstmt, SQLSMALLINT* count) {
+  return run<kStatement>(hstmt, writer(trace_SQLNumResultCols, hstmt, count),
+                         [&] { return _yarvodm_NumResultCols(dm_record<dm_stmt>(hstmt), count); });
+}
+
+extern "C" SQLRETURN SQL_API SQLRowCount(SQLHSTMT hstmt, SQLLEN* count) {
+  return run<kStatement>(hstmt, writer(trace_SQLRowCount, hstmt, count), [&] {
+    return SQLRowCount_Internal(dm_record<dm_stmt>(hstmt), reinterpret_cast<int64_t*>(count));
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT capacity,
+                                            SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size,
+                                            SQLSMALLINT* digits, SQLSMALLINT* nullable) {
+  return run<kStatement>(
+      hstmt, writer(trace_SQLDescribeCol, hstmt, column, name, capacity, name_length, type, size, digits, nullable),
+      [&] {
+        return SQLDescribeCol_Internal(dm_record<dm_stmt>(hstmt), column, name, capacity, name_length, type,
+                                       reinterpret_cast<uint64_t*>(size), digits, nullable, 'A');
+      });
+}
+
+extern "C" SQLRETURN SQL_API SQLDescribeColA(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name,
+                                             SQLSMALLINT capacity, SQLSMALLINT* name_length, SQLSMALLINT* type,
+                                             SQLULEN* size, SQLSMALLINT* digits, SQLSMALLINT* nullable) {
+  return SQLDescribeCol(hstmt, column, name, capacity, name_length, type, size, digits, nullable);
+}
+
+extern "C" SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT column, SQLWCHAR* name,
+                                             SQLSMALLINT capacity, SQLSMALLINT* name_length, SQLSMALLINT* type,
+                                             SQLULEN* size, SQLSMALLINT* digits, SQLSMALLINT* nullable) {
+  return run<kStatement>(
+      hstmt, writer(trace_SQLDescribeColW, hstmt, column, name, capacity, name_length, type, size, digits, nullable),
+      [&] {
+        return SQLDescribeCol_Internal(dm_record<dm_stmt>(hstmt), column, name, capacity, name_length, type,
+                                       reinterpret_cast<uint64_t*>(size), digits, nullable, 'W');
+      });
+}

@@ -1,0 +1,70 @@
+// The array of a statement's parameter bindings: its growth with spare
+// records, and the sizes of fixed-length C types that give array strides.
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "dm_params.h"
+
+namespace yarvo::params {
+namespace {
+
+std::atomic<ArrayAllocFn> array_alloc{nullptr};
+
+void* allocate(std::size_t count, std::size_t size) noexcept {
+  ArrayAllocFn fn = array_alloc.load(std::memory_order_relaxed);
+  return fn != nullptr ? fn(count, size) : std::calloc(count, size);
+}
+
+}  // namespace
+
+ArrayAllocFn set_array_allocator(ArrayAllocFn fn) noexcept { return array_alloc.exchange(fn); }
+
+bool reserve(dm_stmt* stmt, uint16_t number) noexcept {
+  if (number <= stmt->params_capacity) return true;
+  const unsigned wanted = static_cast<unsigned>(number) + DM_PARAM_SPARE;
+  const auto capacity = static_cast<uint16_t>(wanted > DM_MAX_PARAMS ? DM_MAX_PARAMS : wanted);
+  auto* grown = static_cast<dm_param*>(allocate(capacity, sizeof(dm_param)));
+  if (grown == nullptr) return false;
+  // dm_param is trivially copyable and all-zero is its never-bound state.
+  if (stmt->params != nullptr) std::memcpy(grown, stmt->params, stmt->params_capacity * sizeof(dm_param));
+  std::free(stmt->params);
+  stmt->params = grown;
+  stmt->params_capacity = capacity;
+  return true;
+}
+
+std::size_t fixed_c_size(int16_t c_type) noexcept {
+  switch (c_type) {
+    case SQL_C_BIT: case SQL_C_TINYINT: case SQL_C_STINYINT: case SQL_C_UTINYINT:
+      return 1;
+    case SQL_C_SHORT: case SQL_C_SSHORT: case SQL_C_USHORT:
+      return 2;
+    case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_FLOAT:
+      return 4;
+    case SQL_C_DOUBLE: case SQL_C_SBIGINT: case SQL_C_UBIGINT:
+      return 8;
+    case SQL_C_NUMERIC:
+      return sizeof(SQL_NUMERIC_STRUCT);
+    case SQL_C_DATE: case SQL_C_TYPE_DATE:
+      return sizeof(SQL_DATE_STRUCT);
+    case SQL_C_TIME: case SQL_C_TYPE_TIME:
+      return sizeof(SQL_TIME_STRUCT);
+    case SQL_C_TIMESTAMP: case SQL_C_TYPE_TIMESTAMP:
+      return sizeof(SQL_TIMESTAMP_STRUCT);
+    case SQL_C_GUID:
+      return sizeof(SQLGUID);
+    default:
+      break;
+  }
+  if (c_type >= SQL_C_INTERVAL_YEAR && c_type <= SQL_C_INTERVAL_MINUTE_TO_SECOND) return sizeof(SQL_INTERVAL_STRUCT);
+  return 0;
+}
+
+}  // namespace yarvo::params
+
+static_assert(std::is_trivially_copyable_v<dm_param>);

@@ -1,0 +1,137 @@
+// Applying the statement state table: the check before a driver call and the
+// transition after it, and the catalog functions' shared pair.
+#include <sql.h>
+#include <sqlext.h>
+
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_stmt_state.h"
+
+namespace yarvo::stmt {
+namespace {
+
+rc_t refused(dm_stmt* stmt, int code) {
+  dm_push_diag(stmt, code);
+  return SQL_ERROR;
+}
+
+// The diagnostic code of a verdict for the statement as it is (0: passes).
+int judged(dm_stmt* stmt, Verdict v) {
+  const uint8_t code = stmt->is_prepared ? v.prepared : v.unprepared;
+  if (code == kNeedsCursorName) return stmt->cursor_phase == CP_NONE ? static_cast<int>(en_S1015) : kPass;
+  return code;
+}
+
+bool matches(const dm_stmt* stmt, const Transition& t, uint8_t bit) {
+  if ((t.from & state_bit(stmt->stmt_state)) == 0 || (t.on & bit) == 0) return false;
+  if (t.origin != kAnyOrigin && stmt->need_data_origin != t.origin) return false;
+  switch (t.when) {
+    case When::Always: return true;
+    case When::Prepared: return stmt->is_prepared != 0;
+    case When::NotPrepared: return stmt->is_prepared == 0;
+    case When::Odbc2Driver: return drv::driver_version(stmt->owner_dbc) < 3;
+  }
+  return false;
+}
+
+bool valid_state(int32_t s) { return s >= 0 && s < SS_COUNT; }
+
+}  // namespace
+
+uint8_t rc_bit(rc_t rc) noexcept {
+  switch (rc) {
+    case SQL_SUCCESS: return RC_SUCCESS;
+    case SQL_SUCCESS_WITH_INFO: return RC_INFO;
+    case SQL_NEED_DATA: return RC_NEED_DATA;
+    case SQL_NO_DATA: return RC_NO_DATA;
+    case SQL_ERROR: return RC_ERROR;
+    default: return 0;
+  }
+}
+
+Form set_stmt_option_form(uint16_t option) noexcept {
+  switch (option) {
+    case SQL_CURSOR_TYPE:
+    case SQL_CONCURRENCY:
+    case SQL_SIMULATE_CURSOR:
+    case SQL_USE_BOOKMARKS: return Form::CursorOption;
+    default: return Form::Plain;
+  }
+}
+
+Form get_stmt_option_form(uint16_t option) noexcept {
+  return option == SQL_GET_BOOKMARK || option == SQL_ROW_NUMBER ? Form::PositionOption : Form::Plain;
+}
+
+rc_t check(dm_stmt* stmt, int32_t id, Form form) {
+  const Row* row = row_of(id, form);
+  if (row == nullptr) return SQL_SUCCESS;
+  if (stmt->pending_call != 0) {
+    switch (row->pending) {
+      case Pending::Ignore: break;
+      case Pending::Own: return stmt->pending_call == id ? SQL_SUCCESS : refused(stmt, en_S1010);
+      case Pending::Any: return refused(stmt, en_S1010);
+      case Pending::Judge: {
+        const int code = judged(stmt, row->when_pending);
+        return code == kPass ? SQL_SUCCESS : refused(stmt, code);
+      }
+    }
+  }
+  // A state outside the table is never one a call may start from.
+  if (!valid_state(stmt->stmt_state)) return refused(stmt, en_S1010);
+  int code = judged(stmt, row->state[static_cast<size_t>(stmt->stmt_state)]);
+  if (code == kExamineFirst) {
+    _yarvodm_do_cursoropen(stmt);
+    code = judged(stmt, row->state[static_cast<size_t>(stmt->stmt_state)]);
+    if (code == kExamineFirst) code = en_S1010;  // the examination always leaves the unchecked state
+  }
+  return code == kPass ? SQL_SUCCESS : refused(stmt, code);
+}
+
+void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
+  const uint8_t bit = rc_bit(rc);
+  if (bit == 0 || !valid_state(stmt->stmt_state)) return;
+  for (const Transition& t : row.transitions) {
+    if (!matches(stmt, t, bit)) continue;
+    const Effect& e = t.effect;
+    switch (e.to) {
+      case To::Keep: break;
+      case To::State: stmt->stmt_state = e.state; break;
+      case To::ByPrepared: stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED; break;
+      case To::Examine: _yarvodm_do_cursoropen(stmt); break;
+    }
+    if (e.phase != kKeep) stmt->cursor_phase = e.phase;
+    if (e.prepared != kKeep) stmt->is_prepared = e.prepared;
+    if (e.origin != kKeep) stmt->need_data_origin = e.origin != 0 ? row.id : 0;
+    return;
+  }
+}
+
+rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form) {
+  const Row* row = row_of(id, form);
+  if (row == nullptr) return rc;
+  if (row->async_in != 0 && stmt->pending_call == id) {
+    if ((rc_bit(rc) & row->completes) == 0) return rc;  // still running, or not an end of the call
+    stmt->pending_call = 0;
+  } else if (rc == SQL_STILL_EXECUTING) {
+    if (valid_state(stmt->stmt_state) && (row->async_in & state_bit(stmt->stmt_state)) != 0)
+      stmt->pending_call = id;
+    return rc;
+  }
+  apply(stmt, *row, rc);
+  return rc;
+}
+
+bool any_busy(const dm_dbc* dbc) noexcept {
+  for (const dm_stmt* s = dbc->stmt_list; s != nullptr; s = s->next_in_dbc)
+    if (s->stmt_state >= SS_NEED_DATA || s->pending_call != 0) return true;
+  return false;
+}
+
+}  // namespace yarvo::stmt
+
+extern "C" int16_t _yarvodm_cata_state_ok(dm_stmt* stmt, int32_t id) { return yarvo::stmt::check(stmt, id); }
+
+extern "C" int16_t _yarvodm_cata_state_tr(dm_stmt* stmt, int32_t id, int16_t code) {
+  return yarvo::stmt::after(stmt, id, code);
+}
