@@ -13,6 +13,7 @@ struct dm_env;      // one bound driver library under an environment
 struct dm_drvopt;   // a driver-specific option waiting for a driver
 struct dm_wbind;    // a column bound as wide text to a narrow driver
 struct dm_param;    // one parameter binding of a statement
+struct dm_exec_state;  // what the execution and fetch workers keep between calls
 struct dm_genv;
 struct dm_dbc;
 struct dm_stmt;
@@ -141,6 +142,7 @@ struct dm_stmt : dm_head {
   uint32_t param_bind_stride = 0;              // SQL_ATTR_PARAM_BIND_TYPE: 0 column-wise, else the row size
   SQLULEN* row_bind_offset_ptr = nullptr;      // SQL_ATTR_ROW_BIND_OFFSET_PTR
   SQLULEN* param_bind_offset_ptr = nullptr;    // SQL_ATTR_PARAM_BIND_OFFSET_PTR
+  dm_exec_state* exec = nullptr;               // made on first use; freed with the statement
 };
 
 // The descriptor record; zero-filled at allocation.

@@ -43,6 +43,9 @@ struct dm_param {
   // -1 on text or binary): then only the first row is converted. The driver
   // walks the same rows driver_buffer_length apart when that differs.
   uint64_t element_size = 0;
+  // Set by the execution code once the driver is bound to the manager's copy
+  // of the values; a new binding of the parameter starts at 0 again.
+  uint8_t driver_has_copy = 0;
 };
 
 // Most parameters a statement can bind, and the spare records each growth adds.
@@ -76,6 +79,11 @@ ArrayAllocFn set_array_allocator(ArrayAllocFn fn) noexcept;
 // Bytes of one value of a fixed-length C type, 0 for text, binary and the
 // default type.
 std::size_t fixed_c_size(int16_t c_type) noexcept;
+
+// Binds parameter p in the driver as its record says, with the given data
+// and length/indicator addresses and buffer length (the execution code binds
+// the driver to its own copies this way).
+int16_t bind_in_driver(dm_stmt* stmt, const dm_param& p, void* data, int64_t buffer_length, SQLLEN* indicator);
 
 }  // namespace yarvo::params
 

@@ -70,7 +70,11 @@ dm_param make_record(const dm_stmt* stmt, uint16_t number, int16_t param_type, i
   return p;
 }
 
-rc_t bind_in_driver(dm_stmt* stmt, const dm_param& p) {
+}  // namespace
+
+namespace yarvo::params {
+
+int16_t bind_in_driver(dm_stmt* stmt, const dm_param& p, void* data, int64_t buffer_length, SQLLEN* indicator) {
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Chosen e = drv::choose(dbc, bind_entry_rule, drv::exactly(drv::ids::SQLBindParameter.plain),
                                     drv::exactly(drv::ids::SQLBindParam.plain));
@@ -78,14 +82,21 @@ rc_t bind_in_driver(dm_stmt* stmt, const dm_param& p) {
   if (e.pick == dm_entry::odbc2)
     return drv::invoke<decltype(SQLBindParameter)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number,
                                                    p.param_type, p.driver_c_type, sql_type, p.column_size,
-                                                   p.decimal_digits, p.data_ptr, p.driver_buffer_length,
-                                                   p.length_ptr);
+                                                   p.decimal_digits, data, buffer_length, indicator);
   // SQLBindParam has no place for the parameter type: it binds inputs only.
   if (e.pick == dm_entry::odbc3 && p.param_type == SQL_PARAM_INPUT)
     return drv::invoke<decltype(SQLBindParam)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number,
-                                               p.driver_c_type, sql_type, p.column_size, p.decimal_digits,
-                                               p.data_ptr, p.length_ptr);
+                                               p.driver_c_type, sql_type, p.column_size, p.decimal_digits, data,
+                                               indicator);
   return drv::missing(stmt);
+}
+
+}  // namespace yarvo::params
+
+namespace {
+
+rc_t bind_in_driver(dm_stmt* stmt, const dm_param& p) {
+  return yarvo::params::bind_in_driver(stmt, p, p.data_ptr, p.driver_buffer_length, p.length_ptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dm_diag.h"
+#include "dm_exec.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_list.h"
@@ -68,6 +69,7 @@ extern "C" int16_t _yarvodm_dropstmt(dm_stmt* stmt) {
   _yarvodm_FreeStmtVars(stmt);
   _yarvodm_RemoveBind(stmt);
   _yarvodm_FreeStmtParams(stmt);
+  _yarvodm_FreeExecState(stmt);
   stmt->handle_tag = DM_TAG_RELEASED;
   delete stmt;
   return SQL_SUCCESS;

@@ -346,11 +346,7 @@ std::shared_ptr<const Result> described(Handle* stmt) {
 
 SQLRETURN execute(Call& c, Handle* stmt) {
   if (stmt->cursor) return c.fail(stmt, "24000", "Invalid cursor state");
-  stmt->cursor = result_for(stmt->sql);
-  stmt->row = -1;
-  stmt->data_column = 0;
-  c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
-  return c.done(stmt, SQL_SUCCESS);
+  return run_statement(c, stmt);
 }
 
 // A statement attribute or option as a number, or fallback when not set.
@@ -375,24 +371,12 @@ SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGE
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   const Result& r = *stmt->cursor;
   const size_t n = rowset_size(stmt, size_attr);
-  const auto row_size = static_cast<size_t>(attr_number(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
-  const auto* offset_ptr = reinterpret_cast<const SQLULEN*>(attr_number(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, 0));
-  const size_t offset = offset_ptr != nullptr ? *offset_ptr : 0;
   size_t got = 0;
   bool cut = false;
+  stmt->rowset_first = stmt->row + 1;
   for (; got < n && stmt->row + 1 < static_cast<long>(r.rows.size()); ++got) {
     ++stmt->row;
-    for (auto& [col, b] : stmt->bindings) {
-      if (col == 0 || col > r.columns.size()) continue;
-      const size_t data_at = offset + got * (row_size != 0 ? row_size : static_cast<size_t>(b.capacity));
-      const size_t ind_at = offset + got * (row_size != 0 ? row_size : sizeof(SQLLEN));
-      auto* buffer = b.buffer ? static_cast<char*>(b.buffer) + data_at : nullptr;
-      auto* indicator = b.indicator ? reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(b.indicator) + ind_at) : nullptr;
-      size_t part = 0;
-      const Put p = put_value(r.rows[static_cast<size_t>(stmt->row)][col - 1u], r.columns[col - 1u].sql_type,
-                              b.c_type, buffer, b.capacity, indicator, &part);
-      cut = cut || p == Put::truncated;
-    }
+    cut = fill_row(stmt, static_cast<size_t>(stmt->row), got) || cut;
   }
   stmt->data_column = 0;
   if (fetched) *fetched = got;
@@ -470,6 +454,16 @@ bool answer_diag(Call& c, const Diag& d, CH* sqlstate, SQLINTEGER* native, CH* m
 }
 
 }  // namespace
+
+SQLRETURN open_result(Call& c, Handle* stmt) {
+  stmt->cursor = result_for(stmt->sql);
+  stmt->row = -1;
+  stmt->rowset_first = -1;
+  stmt->result_index = 1;
+  stmt->data_column = 0;
+  c.num("*Columns", stmt->cursor ? static_cast<long long>(stmt->cursor->columns.size()) : 0);
+  return c.done(stmt, SQL_SUCCESS);
+}
 
 // ---- implementations of the text functions, one per width -----------------
 
@@ -891,25 +885,6 @@ FD_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT hstmt) {
   return c.done(stmt, SQL_SUCCESS);
 }
 
-// Data at execution: a test scripts SQL_NEED_DATA on the execution and on
-// SQLParamData; the data put is recorded.
-FD_EXPORT SQLRETURN SQL_API SQLParamData(SQLHSTMT hstmt, SQLPOINTER* value) {
-  Call c("SQLParamData");
-  c.handle("StatementHandle", hstmt);
-  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  fd::put<SQLPOINTER>(value, nullptr);
-  return c.done(stmt, SQL_SUCCESS);
-}
-
-FD_EXPORT SQLRETURN SQL_API SQLPutData(SQLHSTMT hstmt, SQLPOINTER data, SQLLEN length) {
-  Call c("SQLPutData");
-  c.handle("StatementHandle", hstmt).num("DataPtr", fd::address(data)).num("StrLen_or_Ind", length);
-  Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  return c.done(stmt, SQL_SUCCESS);
-}
-
 FD_EXPORT SQLRETURN SQL_API SQLTransact(SQLHENV henv, SQLHDBC hdbc, SQLUSMALLINT type) {
   Call c("SQLTransact");
   c.handle("EnvironmentHandle", henv).handle("ConnectionHandle", hdbc).num("CompletionType", type);
@@ -954,7 +929,9 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   c.num("RowCountPtr", fd::address(row_count)).num("RowStatusArray", fd::address(row_status));
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
+  fd::position_cursor(stmt, static_cast<SQLSMALLINT>(orientation), offset, fd::rowset_size(stmt, SQL_ROWSET_SIZE));
   size_t got = 0;
   const SQLRETURN rc = fd::fetch_next(c, stmt, &got, SQL_ROWSET_SIZE);
   fd::put<SQLULEN>(row_count, got);
@@ -1028,8 +1005,15 @@ FD_EXPORT SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
+  // A text with several results has them scripted as "text#2", "text#3", ...
+  const int next = stmt->result_index + 1;
+  auto more = fd::result_exact(stmt->sql + "#" + std::to_string(next));
   fd::close_cursor(stmt);
-  return c.done(stmt, SQL_NO_DATA);
+  if (!more) return c.done(stmt, SQL_NO_DATA);
+  stmt->cursor = std::move(more);
+  stmt->result_index = next;
+  c.num("*Result", next);
+  return c.done(stmt, SQL_SUCCESS);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLGetFunctions(SQLHDBC hdbc, SQLUSMALLINT api, SQLUSMALLINT* supported) {
@@ -1168,7 +1152,9 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   c.handle("StatementHandle", hstmt).num("FetchOrientation", orientation).num("FetchOffset", offset);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation != SQL_FETCH_NEXT) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
+  fd::position_cursor(stmt, orientation, offset, fd::rowset_size(stmt, SQL_ATTR_ROW_ARRAY_SIZE));
   return fd::fetch_next(c, stmt);
 }
 

@@ -20,10 +20,11 @@ constexpr SQLINTEGER kCursorNameKey = -100000;
 
 long long address(const void* p) { return static_cast<long long>(reinterpret_cast<uintptr_t>(p)); }
 
-SQLRETURN bind_parameter(Call& c, SQLHSTMT hstmt, SQLUSMALLINT number) {
+SQLRETURN bind_parameter(Call& c, SQLHSTMT hstmt, SQLUSMALLINT number, const ParamBinding& binding) {
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   if (number == 0) return c.fail(stmt, "07009", "Invalid descriptor index");
+  stmt->params[number] = binding;
   return c.done(stmt, SQL_SUCCESS);
 }
 
@@ -71,7 +72,7 @@ FD_EXPORT SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT number
   c.num("ValueType", c_type).num("ParameterType", sql_type).num("ColumnSize", static_cast<long long>(column_size));
   c.num("DecimalDigits", digits).num("ParameterValuePtr", fd::address(value)).num("BufferLength", buffer_length);
   c.num("StrLen_or_IndPtr", fd::address(indicator));
-  return fd::bind_parameter(c, hstmt, number);
+  return fd::bind_parameter(c, hstmt, number, fd::ParamBinding{param_type, c_type, value, buffer_length, indicator});
 }
 
 #ifdef FAKEDRV_ODBC3
@@ -83,7 +84,7 @@ FD_EXPORT SQLRETURN SQL_API SQLBindParam(SQLHSTMT hstmt, SQLUSMALLINT number, SQ
   c.num("ParameterType", sql_type).num("LengthPrecision", static_cast<long long>(column_size));
   c.num("ParameterScale", digits).num("ParameterValue", fd::address(value));
   c.num("StrLen_or_Ind", fd::address(indicator));
-  return fd::bind_parameter(c, hstmt, number);
+  return fd::bind_parameter(c, hstmt, number, fd::ParamBinding{SQL_PARAM_INPUT, c_type, value, 0, indicator});
 }
 #endif
 
@@ -92,6 +93,10 @@ FD_EXPORT SQLRETURN SQL_API SQLParamOptions(SQLHSTMT hstmt, SQLULEN rows, SQLULE
   c.handle("hstmt", hstmt).num("crow", static_cast<long long>(rows)).num("pirow", fd::address(processed));
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
+  fd::Value v;
+  v.size = 8;
+  v.number = static_cast<long long>(rows);
+  stmt->attrs[SQL_ATTR_PARAMSET_SIZE] = v;
   return c.done(stmt, SQL_SUCCESS);
 }
 

@@ -283,6 +283,12 @@ std::shared_ptr<const Result> result_for(const std::string& sql) {
   return it != s.results.end() ? it->second : s.any_result;
 }
 
+std::shared_ptr<const Result> result_exact(const std::string& sql) {
+  State& s = state();
+  auto it = s.results.find(sql);
+  return it != s.results.end() ? it->second : nullptr;
+}
+
 void set_result(const char* sql, std::shared_ptr<const Result> result) {
   State& s = state();
   if (!sql) {

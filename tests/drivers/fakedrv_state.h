@@ -51,6 +51,15 @@ struct Binding {
   SQLLEN* indicator = nullptr;
 };
 
+// A parameter as bound (SQLBindParameter or SQLBindParam).
+struct ParamBinding {
+  SQLSMALLINT param_type = SQL_PARAM_INPUT;
+  SQLSMALLINT c_type = SQL_C_CHAR;
+  SQLPOINTER buffer = nullptr;
+  SQLLEN capacity = 0;
+  SQLLEN* indicator = nullptr;
+};
+
 // One record for every handle type; each type uses its own group of fields.
 struct Handle {
   SQLSMALLINT type;  // SQL_HANDLE_ENV .. SQL_HANDLE_DESC
@@ -72,6 +81,17 @@ struct Handle {
   SQLUSMALLINT data_column = 0;          // column SQLGetData is reading in parts
   size_t data_offset = 0;                // bytes of it already returned
   std::map<SQLUSMALLINT, Binding> bindings;
+  std::map<SQLUSMALLINT, ParamBinding> params;
+  long rowset_first = -1;                // first row of the last rowset fetched
+  int result_index = 1;                  // SQLMoreResults: the result being read
+  // Data at execution: the parameters (or, positioned, the columns) still to
+  // ask for, the one being sent, and what was put for each.
+  std::vector<SQLUSMALLINT> dae;
+  size_t dae_next = 0;
+  bool dae_active = false;
+  bool dae_positioned = false;
+  SQLUSMALLINT dae_current = 0;
+  std::map<SQLUSMALLINT, std::string> dae_data;
   std::array<Handle*, 4> descs{};  // implicit descriptors: APD, ARD, IPD, IRD order of their attributes
   int waiting = 0;  // calls on this statement waiting at a latch
   bool cancel = false;
@@ -101,8 +121,27 @@ std::optional<int> attr_rc(int attr);
 std::optional<long long> attr_substitute(int attr);
 std::optional<std::string> scripted_text(const std::string& func);
 std::shared_ptr<const Result> result_for(const std::string& sql);
+// The result scripted for exactly this text, or null.
+std::shared_ptr<const Result> result_exact(const std::string& sql);
 // Scripts the result of statement text sql (null: of every other text); a null result removes it.
 void set_result(const char* sql, std::shared_ptr<const Result> result);
+// Statement work shared by the entry points (fakedrv_exec.cpp). The caller
+// holds the state lock through its Call.
+class Call;
+// Runs the statement's text: records the input parameters, asks for data at
+// execution, writes the output parameters, opens the result.
+SQLRETURN run_statement(Call& c, Handle* stmt);
+// Opens the scripted result of the statement's text (the execution proper).
+SQLRETURN open_result(Call& c, Handle* stmt);
+// Writes the output parameters, then opens the result.
+SQLRETURN finish_statement(Call& c, Handle* stmt);
+// Fills the bound columns of rowset position pos with result row `row`; true when a value was cut.
+bool fill_row(Handle* stmt, size_t row, size_t pos);
+// Moves the cursor so that the next rowset starts where orientation and offset say.
+void position_cursor(Handle* stmt, SQLSMALLINT orientation, SQLLEN offset, size_t rowset);
+// A bound value (parameter or column) as text; nullopt for NULL.
+std::optional<std::string> bound_value(SQLSMALLINT c_type, const void* buffer, const SQLLEN* indicator);
+
 // The state lock, for control functions kept outside the recorder.
 std::unique_lock<std::mutex> control_lock();
 

@@ -1,0 +1,201 @@
+// Parameters around an execution on a narrow driver: wide input values
+// narrowed into the manager's copies before it, output values widened into
+// the application's buffers after it.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "dm_bind.h"
+#include "dm_diag.h"
+#include "dm_drvcall.h"
+#include "dm_exec.h"
+#include "dm_params.h"
+
+namespace {
+
+namespace drv = yarvo::drv;
+constexpr uint64_t kWide = sizeof(SQLWCHAR);
+
+// A length/indicator value that carries no value to convert.
+bool no_value(SQLLEN v) {
+  return v == SQL_NULL_DATA || v == SQL_DATA_AT_EXEC || v <= SQL_LEN_DATA_AT_EXEC_OFFSET || v == SQL_DEFAULT_PARAM ||
+         v == SQL_COLUMN_IGNORE;
+}
+
+bool wide_on_narrow(const dm_stmt* stmt, const dm_param& p) {
+  return p.param_number != 0 && p.bound_c_type == SQL_C_WCHAR && p.driver_c_type == SQL_C_CHAR &&
+         !drv::unicode(stmt->owner_dbc);
+}
+
+uint64_t rows_of(const dm_stmt* stmt, const dm_param& p) {
+  const uint64_t rows = stmt->paramset_rows == 0 ? 1 : stmt->paramset_rows;
+  return stmt->param_bind_stride == 0 && p.element_size == 0 ? 1 : rows;
+}
+
+// The wide characters of one row's input value.
+size_t wide_chars(const dm_param& p, const SQLWCHAR* value, SQLLEN v) {
+  if (v != SQL_NTS) return v > 0 ? static_cast<size_t>(v) / kWide : 0;
+  const size_t most = p.buffer_length > 0 ? static_cast<size_t>(p.buffer_length) / kWide : SIZE_MAX;
+  size_t n = 0;
+  while (n < most && value[n] != 0) ++n;
+  return n;
+}
+
+SQLLEN indicator_of(const dm_stmt* stmt, const dm_param& p, uint64_t row) {
+  const SQLLEN* ind = dm_param_indicator_addr(stmt, &p, row);
+  return ind != nullptr ? *ind : SQL_NTS;
+}
+
+// Fills the copy of one parameter and binds the driver to it.
+int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
+  const uint64_t rows = rows_of(stmt, p);
+  const uint64_t stride = stmt->param_bind_stride;
+  uint64_t element = stride;
+  if (stride == 0) {
+    uint64_t needed = 1;
+    for (uint64_t r = 0; r < rows; ++r) {
+      const auto* value = static_cast<const SQLWCHAR*>(dm_param_value_addr(stmt, &p, r));
+      const SQLLEN v = indicator_of(stmt, p, r);
+      if (value != nullptr && !no_value(v)) needed = std::max<uint64_t>(needed, wide_chars(p, value, v) * MB_CUR_MAX + 1);
+    }
+    element = std::max<uint64_t>(needed, p.buffer_length > 0 ? static_cast<uint64_t>(p.buffer_length) : 0);
+  }
+  c.element = element;
+  c.ind_stride = stride != 0 ? stride : sizeof(SQLLEN);
+  c.data.assign(rows * element, 0);
+  c.ind.assign(rows * c.ind_stride, 0);
+  for (uint64_t r = 0; r < rows; ++r) {
+    const auto* value = static_cast<const SQLWCHAR*>(dm_param_value_addr(stmt, &p, r));
+    SQLLEN v = indicator_of(stmt, p, r);
+    if (value != nullptr && !no_value(v)) {
+      const size_t bytes = yarvo::exec::narrow_into(c.data.data() + r * element, element, value, wide_chars(p, value, v));
+      if (v != SQL_NTS) v = static_cast<SQLLEN>(bytes);
+    }
+    std::memcpy(c.ind.data() + r * c.ind_stride, &v, sizeof v);
+  }
+  // The driver adds the bind offset to the addresses it was given.
+  const SQLULEN offset = dm_param_offset(stmt);
+  char* data = c.data.data() - offset;
+  char* ind = c.ind.data() - offset;
+  if (p.driver_has_copy && data == c.bound_data && ind == c.bound_ind) return SQL_SUCCESS;
+  const int64_t told = stride != 0 && p.buffer_length > 0 ? p.buffer_length : static_cast<int64_t>(element);
+  const int16_t rc = yarvo::params::bind_in_driver(stmt, p, data, told, reinterpret_cast<SQLLEN*>(ind));
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+    p.driver_has_copy = 0;
+    return rc;
+  }
+  p.driver_has_copy = 1;
+  c.bound_data = data;
+  c.bound_ind = ind;
+  return SQL_SUCCESS;
+}
+
+// An output parameter the driver wrote into the application's buffer, told a
+// quarter of its length: column-wise its rows lie a quarter apart, so they
+// are widened from the last to the first.
+void widen_output(dm_stmt* stmt, const dm_param& p) {
+  if (p.buffer_length <= 0) return;
+  const uint64_t rows = rows_of(stmt, p);
+  const uint64_t told = static_cast<uint64_t>(p.driver_buffer_length);
+  for (uint64_t r = rows; r-- > 0;) {
+    void* value = dm_param_value_addr(stmt, &p, r);
+    if (value == nullptr) continue;
+    const char* narrow = stmt->param_bind_stride != 0
+                             ? static_cast<const char*>(value)
+                             : static_cast<const char*>(p.data_ptr) + dm_param_offset(stmt) + r * told;
+    _yarvodm_bindConv_A2W(value, p.buffer_length, narrow, static_cast<int64_t>(told),
+                          reinterpret_cast<int64_t*>(dm_param_indicator_addr(stmt, &p, r)));
+  }
+}
+
+// An input/output parameter whose answer the driver wrote into the copy.
+void widen_from_copy(dm_stmt* stmt, const dm_param& p, const dm_param_copy& c) {
+  if (p.buffer_length <= 0 || c.data.empty()) return;
+  const uint64_t rows = std::min<uint64_t>(rows_of(stmt, p), c.data.size() / c.element);
+  for (uint64_t r = 0; r < rows; ++r) {
+    void* value = dm_param_value_addr(stmt, &p, r);
+    SQLLEN v = 0;
+    std::memcpy(&v, c.ind.data() + r * c.ind_stride, sizeof v);
+    SQLLEN* app_ind = dm_param_indicator_addr(stmt, &p, r);
+    SQLLEN* ind = app_ind != nullptr ? app_ind : &v;
+    *ind = v;
+    if (value == nullptr) continue;
+    _yarvodm_bindConv_A2W(value, p.buffer_length, c.data.data() + r * c.element, static_cast<int64_t>(c.element),
+                          reinterpret_cast<int64_t*>(ind));
+  }
+}
+
+int16_t narrow_all(dm_stmt* stmt, dm_exec_state& ex) {
+  try {
+    if (ex.copies.size() < stmt->params_capacity) ex.copies.resize(stmt->params_capacity);
+    for (uint16_t i = 0; i < stmt->params_capacity; ++i) {
+      dm_param& p = stmt->params[i];
+      if (!wide_on_narrow(stmt, p) || p.param_type == SQL_PARAM_OUTPUT) continue;
+      const int16_t rc = narrow_param(stmt, p, ex.copies[i]);
+      if (rc != SQL_SUCCESS) return rc;
+    }
+  } catch (const std::bad_alloc&) {
+    dm_push_diag(stmt, en_S1001);
+    return SQL_ERROR;
+  }
+  return SQL_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" int16_t _SQLExecute_ConvParams(dm_stmt* stmt, int direction) {
+  if (stmt->params == nullptr || drv::unicode(stmt->owner_dbc)) return SQL_SUCCESS;
+  if (direction == 0) {
+    bool any = false;
+    for (uint16_t i = 0; i < stmt->params_capacity && !any; ++i) any = wide_on_narrow(stmt, stmt->params[i]);
+    if (!any) return SQL_SUCCESS;
+    dm_exec_state* ex = _yarvodm_ExecState(stmt);
+    if (ex == nullptr) {
+      dm_push_diag(stmt, en_S1001);
+      return SQL_ERROR;
+    }
+    return narrow_all(stmt, *ex);
+  }
+  for (uint16_t i = 0; i < stmt->params_capacity; ++i) {
+    const dm_param& p = stmt->params[i];
+    if (!wide_on_narrow(stmt, p) || p.param_type == SQL_PARAM_INPUT) continue;
+    if (p.param_type == SQL_PARAM_OUTPUT) widen_output(stmt, p);
+    else if (stmt->exec != nullptr && i < stmt->exec->copies.size() && p.driver_has_copy)
+      widen_from_copy(stmt, p, stmt->exec->copies[i]);
+  }
+  return SQL_SUCCESS;
+}
+
+extern "C" void* _yarvodm_dae_token(dm_stmt* stmt, void* token) {
+  dm_exec_state* ex = _yarvodm_ExecState(stmt);
+  if (ex != nullptr) ex->narrow_pieces = false;
+  const bool narrow_driver = !drv::unicode(stmt->owner_dbc);
+  for (uint16_t i = 0; i < stmt->params_capacity; ++i) {
+    const dm_param& p = stmt->params[i];
+    if (p.param_number == 0) continue;
+    if (ex != nullptr && p.driver_has_copy && i < ex->copies.size()) {
+      const dm_param_copy& c = ex->copies[i];
+      const auto* t = static_cast<const char*>(token);
+      const char* end = c.bound_data + dm_param_offset(stmt) + c.data.size();
+      if (t >= c.bound_data && t < end) {
+        ex->narrow_pieces = true;
+        return static_cast<char*>(p.data_ptr) + (t - c.bound_data);
+      }
+    }
+    if (token == p.data_ptr) {
+      if (ex != nullptr) ex->narrow_pieces = wide_on_narrow(stmt, p);
+      return token;
+    }
+  }
+  if (narrow_driver && ex != nullptr) {
+    for (const dm_wbind* b = stmt->wbind_list; b != nullptr; b = b->next_wbind)
+      if (b->data_ptr == token) ex->narrow_pieces = true;
+  }
+  return token;
+}
