@@ -61,10 +61,11 @@ TEST_P(TestProgramConnect, AnArgumentThatJustFitsIsUsedWhole) {
 }
 
 TEST_P(TestProgramConnect, TheListShowsEveryDataSourceWithItsDriver) {
-  const std::string header = "\nDSN                              | Driver                                  \n" +
-                             std::string(78, '-') + "\n";
-  const std::string rows = "alpha                            | Fake3                                   \n"
-                           "beta                             | Missing                                 \n";
+  const std::string header =
+      "\nDSN                              | Driver                                  \n" + std::string(78, '-') + "\n";
+  const std::string rows =
+      "alpha                            | Fake3                                   \n"
+      "beta                             | Missing                                 \n";
   for (const char* line : {"?", "", "?anything"}) {
     const auto r = run(std::string(line) + "\nquit\n");
     EXPECT_EQ(r.status, 0) << line;
@@ -106,8 +107,9 @@ TEST_P(TestProgramConnect, AnUnknownDataSourceFailsWithANonZeroStatus) {
   EXPECT_EQ(r.out.find("SQL>"), std::string::npos) << r.out;
   EXPECT_TRUE(r.out.ends_with(kGreeting)) << r.out;
   // Printed by the connect and again by the program's end, under its label.
-  const std::string text = " = [Yarvo][Driver Manager]Data source name not found and no default driver specified. "
-                           "Driver could not be loaded (0) SQLSTATE=IM002\n";
+  const std::string text =
+      " = [Yarvo][Driver Manager]Data source name not found and no default driver specified. "
+      "Driver could not be loaded (0) SQLSTATE=IM002\n";
   EXPECT_EQ(r.err, "1: " + connect_label() + text + "1: ODBC_Connect" + text);
 }
 
@@ -137,7 +139,9 @@ TEST_P(TestProgramConnect, ALastLineWithoutNewlineKeepsItsLastCharacter) {
   // Read whole, "DSN=alpha" names the data source; cut by one it would not.
   const auto r = run("DSN=alpha");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("(? shows list): Driver: 01.00.0000 (libfakedrv3.so)\n\nSQL>\nHave a nice day."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(? shows list): Driver: 01.00.0000 (libfakedrv3.so)\n\nSQL>\nHave a nice day."),
+            std::string::npos)
+      << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TestProgramConnect, ::testing::ValuesIn(yarvo_test::kProgramBuilds),

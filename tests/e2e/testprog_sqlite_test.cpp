@@ -106,8 +106,9 @@ TEST_P(TestProgramSqlite, CommandsAreComparedExactlyAndOtherwiseSentAsSql) {
     const auto r = sql(std::string(text) + "\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(session(r.out).find("TABLE_CAT"), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(other_diagnostics(r.err), std::regex("^1: SQL(Prepare|Exec) = .*syntax error.*\\(1\\) "
-                                                                       "SQLSTATE=HY000\n$")))
+    EXPECT_TRUE(
+        std::regex_search(other_diagnostics(r.err), std::regex("^1: SQL(Prepare|Exec) = .*syntax error.*\\(1\\) "
+                                                               "SQLSTATE=HY000\n$")))
         << text << r.err;
   }
 }
@@ -163,18 +164,21 @@ TEST_P(TestProgramSqlite, ResultsOfMoreThan32ColumnsAreCut) {
 
 TEST_P(TestProgramSqlite, WidthsFollowTheTypeAndTheName) {
   // CHAR(1) named CODE: the name's 4; VARCHAR(40): its size; a NULL fills its width.
-  const auto r = sql("create table w (CODE char(1), v varchar(40))\ninsert into w values ('x', 'long')\n"
-                     "insert into w values (NULL, NULL)\nselect CODE, v from w\n");
+  const auto r =
+      sql("create table w (CODE char(1), v varchar(40))\ninsert into w values ('x', 'long')\n"
+          "insert into w values (NULL, NULL)\nselect CODE, v from w\n");
   EXPECT_NE(session(r.out).find("\nCODE|v" + std::string(39, ' ') + "\n----+" + std::string(40, '-') + "\nx   |long" +
-                                std::string(36, ' ') + "\n****|" + std::string(40, '*') + "\n\n result set 1 returned 2 rows."),
+                                std::string(36, ' ') + "\n****|" + std::string(40, '*') +
+                                "\n\n result set 1 returned 2 rows."),
             std::string::npos)
       << r.out;
 }
 
 TEST_P(TestProgramSqlite, ALastLineWithoutNewlineKeepsItsLastCharacter) {
   const auto r = sql("select 42");
-  EXPECT_EQ(session(r.out), "\nSQL>\n42         \n-----------\n42         \n\n result set 1 returned 1 rows.\n\n"
-                            "\nSQL>\nHave a nice day.");
+  EXPECT_EQ(session(r.out),
+            "\nSQL>\n42         \n-----------\n42         \n\n result set 1 returned 1 rows.\n\n"
+            "\nSQL>\nHave a nice day.");
 }
 
 TEST_P(TestProgramSqlite, AnOverLongLineIsRefusedAndNeverSplit) {
@@ -182,8 +186,9 @@ TEST_P(TestProgramSqlite, AnOverLongLineIsRefusedAndNeverSplit) {
   const auto r = sql(std::string(4095, ' ') + "quit\nselect 7\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(other_diagnostics(r.err), "Input line too long: at most 4095 characters are taken; line ignored.\n");
-  EXPECT_EQ(session(r.out), "\nSQL>\nSQL>\n7          \n-----------\n7          \n\n result set 1 returned 1 rows.\n\n"
-                            "\nSQL>\nHave a nice day.");
+  EXPECT_EQ(session(r.out),
+            "\nSQL>\nSQL>\n7          \n-----------\n7          \n\n result set 1 returned 1 rows.\n\n"
+            "\nSQL>\nHave a nice day.");
 }
 
 TEST_P(TestProgramSqlite, ALineThatJustFitsIsTakenWhole) {
@@ -197,8 +202,9 @@ TEST_P(TestProgramSqlite, ALineThatJustFitsIsTakenWhole) {
 TEST_P(TestProgramSqlite, AFailedStatementPrintsEachRecordOnceWithItsNativeError) {
   const auto r = sql("select * from nowhere\nselect 3\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(std::regex_match(other_diagnostics(r.err),
-                               std::regex("1: SQL(Prepare|Exec) = no such table: nowhere \\(1\\) \\(1\\) SQLSTATE=HY000\n")))
+  EXPECT_TRUE(
+      std::regex_match(other_diagnostics(r.err),
+                       std::regex("1: SQL(Prepare|Exec) = no such table: nowhere \\(1\\) \\(1\\) SQLSTATE=HY000\n")))
       << r.err;
   EXPECT_NE(session(r.out).find("\n3          \n"), std::string::npos);
 }
