@@ -3,7 +3,9 @@
 // leaving at the prompt, and connects that fail.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "testprog_fixture.h"
 
@@ -142,6 +144,31 @@ TEST_P(TestProgramConnect, ALastLineWithoutNewlineKeepsItsLastCharacter) {
   EXPECT_NE(r.out.find("(? shows list): Driver: 01.00.0000 (libfakedrv3.so)\n\nSQL>\nHave a nice day."),
             std::string::npos)
       << r.out;
+}
+
+TEST_P(TestProgramConnect, TheProgramExportsItsGlobalsAndTheManagersApi) {
+  // Drivers loaded into the process bind the ODBC and installer API from it.
+  const auto r = yarvo_test::run_child("/usr/bin/nm", {"-D", "--defined-only", program()}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names = {"henv",
+                                    "hdbc",
+                                    "hstmt",
+                                    "connected",
+                                    "outdsn",
+                                    "ODBC_Connect",
+                                    "ODBC_Test",
+                                    "ODBC_Reconnect",
+                                    "ODBC_Errors",
+                                    "ODBC_Disconnect",
+                                    "SQLExecute",
+                                    "SQLFetchScroll",
+                                    "SQLGetDiagRecW",
+                                    "SQLGetPrivateProfileString",
+                                    "yarvodm_global_lock"};
+  if (wide()) names.push_back("strcpy_A2W");
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(" [BDTbdt] " + name + "\n"))) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TestProgramConnect, ::testing::ValuesIn(yarvo_test::kProgramBuilds),
