@@ -52,6 +52,11 @@ SQLLEN indicator_of(const dm_stmt* stmt, const dm_param& p, uint64_t row) {
   return ind != nullptr ? *ind : SQL_NTS;
 }
 
+// The address to bind so that the driver, adding the bind offset, lands on p.
+char* less_offset(const dm_stmt* stmt, char* p) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) - dm_param_offset(stmt));
+}
+
 // Fills the copy of one parameter and binds the driver to it.
 int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
   const uint64_t rows = rows_of(stmt, p);
@@ -80,9 +85,8 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
     std::memcpy(c.ind.data() + r * c.ind_stride, &v, sizeof v);
   }
   // The driver adds the bind offset to the addresses it was given.
-  const SQLULEN offset = dm_param_offset(stmt);
-  char* data = c.data.data() - offset;
-  char* ind = c.ind.data() - offset;
+  char* data = less_offset(stmt, c.data.data());
+  char* ind = less_offset(stmt, c.ind.data());
   if (p.driver_has_copy && data == c.bound_data && ind == c.bound_ind) return SQL_SUCCESS;
   const int64_t told = stride != 0 && p.buffer_length > 0 ? p.buffer_length : static_cast<int64_t>(element);
   const int16_t rc = yarvo::params::bind_in_driver(stmt, p, data, told, reinterpret_cast<SQLLEN*>(ind));
@@ -181,11 +185,11 @@ extern "C" void* _yarvodm_dae_token(dm_stmt* stmt, void* token) {
     if (p.param_number == 0) continue;
     if (ex != nullptr && p.driver_has_copy && i < ex->copies.size()) {
       const dm_param_copy& c = ex->copies[i];
-      const auto* t = static_cast<const char*>(token);
-      const char* end = c.bound_data + dm_param_offset(stmt) + c.data.size();
-      if (t >= c.bound_data && t < end) {
+      const auto t = reinterpret_cast<uintptr_t>(token);
+      const auto start = reinterpret_cast<uintptr_t>(c.bound_data);
+      if (t >= start && t < start + dm_param_offset(stmt) + c.data.size()) {
         ex->narrow_pieces = true;
-        return static_cast<char*>(p.data_ptr) + (t - c.bound_data);
+        return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p.data_ptr) + (t - start));
       }
     }
     if (token == p.data_ptr) {

@@ -41,6 +41,10 @@ size_t rowset_rows(const Handle* stmt) {
   return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
+// base + bytes as an address; a bound address less a bind offset may lie
+// anywhere, so this is integer arithmetic.
+char* at(const void* base, size_t bytes) { return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(base) + bytes); }
+
 bool is_dae(SQLLEN v) { return v == SQL_DATA_AT_EXEC || v <= SQL_LEN_DATA_AT_EXEC_OFFSET; }
 
 std::string suffix(size_t row) { return row == 0 ? std::string() : "#" + std::to_string(row + 1); }
@@ -49,30 +53,28 @@ char* param_value_at(const Handle* stmt, const ParamBinding& p, size_t row) {
   if (!p.buffer) return nullptr;
   const auto stride = static_cast<size_t>(attr_of(stmt, SQL_ATTR_PARAM_BIND_TYPE, 0));
   const size_t step = stride != 0 ? stride : static_cast<size_t>(std::max<SQLLEN>(p.capacity, 0));
-  return static_cast<char*>(p.buffer) + offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step;
+  return at(p.buffer, offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step);
 }
 
 SQLLEN* param_ind_at(const Handle* stmt, const ParamBinding& p, size_t row) {
   if (!p.indicator) return nullptr;
   const auto stride = static_cast<size_t>(attr_of(stmt, SQL_ATTR_PARAM_BIND_TYPE, 0));
   const size_t step = stride != 0 ? stride : sizeof(SQLLEN);
-  return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(p.indicator) +
-                                   offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step);
+  return reinterpret_cast<SQLLEN*>(at(p.indicator, offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step));
 }
 
 char* column_value_at(const Handle* stmt, const Binding& b, size_t pos) {
   if (!b.buffer) return nullptr;
   const auto row_size = static_cast<size_t>(attr_of(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
   const size_t step = row_size != 0 ? row_size : static_cast<size_t>(b.capacity);
-  return static_cast<char*>(b.buffer) + offset_at(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR) + pos * step;
+  return at(b.buffer, offset_at(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR) + pos * step);
 }
 
 SQLLEN* column_ind_at(const Handle* stmt, const Binding& b, size_t pos) {
   if (!b.indicator) return nullptr;
   const auto row_size = static_cast<size_t>(attr_of(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
   const size_t step = row_size != 0 ? row_size : sizeof(SQLLEN);
-  return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(b.indicator) + offset_at(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR) +
-                                   pos * step);
+  return reinterpret_cast<SQLLEN*>(at(b.indicator, offset_at(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR) + pos * step));
 }
 
 void start_dae(Handle* stmt, bool positioned) {
