@@ -29,3 +29,14 @@ int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out);
 // handle_tag is 0); refuses an implicit one with "HY017".
 int16_t _SQLFreeHandle_DESC(int16_t handle_type, dm_desc* desc);
 }
+
+namespace yarvo::stmt {
+// Tests make the manager's own allocations of statement and descriptor
+// records and of the row status array fail: fn is asked before each one and
+// a true answer makes it fail as out of memory. NULL restores the default
+// (never fail); the previous function is returned.
+using AllocFailFn = bool (*)();
+AllocFailFn set_alloc_failure(AllocFailFn fn) noexcept;
+// Whether the next allocation is to fail.
+bool alloc_fails() noexcept;
+}  // namespace yarvo::stmt

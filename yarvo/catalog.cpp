@@ -16,10 +16,10 @@
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
-#include "dm_scratch.h"
+#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_typecodes.h"
 #include "dm_width.h"
-#include "stmt_typecodes_standin.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -76,34 +76,21 @@ struct Names {
   bool lengths_valid() const {
     return std::all_of(args.begin(), args.end(), [](const Arg& x) { return x.length >= 0 || x.length == SQL_NTS; });
   }
-  // Converts every name into its slot; false when a copy could not be made.
+  // Converts every name into its slot; false when a copy could not be made
+  // (a name that was given never becomes a NULL one for the driver).
   bool convert(dm_stmt* stmt, char width) {
     for (size_t i = 0; i < N; ++i) {
       Arg& x = args[i];
-      const int slot = static_cast<int>(i);
-      void* copy = width == drv::kWideCall
-                       ? static_cast<void*>(_yarvodm_conv_var_W2A(stmt, slot, static_cast<const wchar_t*>(x.text), x.length))
-                       : static_cast<void*>(_yarvodm_conv_var_A2W(stmt, slot, static_cast<const char*>(x.text), x.length));
-      // A name that was given never becomes a NULL one for the driver.
-      if (copy == nullptr && x.text != nullptr) return false;
-      x.text = copy;
-      x.length = SQL_NTS;
+      const yarvo::stmt::SlotIn in(stmt, static_cast<int>(i), width, x.text, x.length);
+      if (!in.ok()) return false;
+      x.text = in.narrow();
+      x.length = SQL_NTS;  // a NULL name too
     }
     return true;
   }
 };
 
-// The scratch slots are released only while no call is pending: a pending
-// call's converted arguments stay until it completes.
-void release_slots(dm_stmt* stmt) {
-  if (stmt->pending_call == 0) _yarvodm_FreeStmtVars(stmt);
-}
-
-int16_t refuse(dm_stmt* stmt, int code) {
-  release_slots(stmt);
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
-}
+int16_t refuse(dm_stmt* stmt, int code) { return yarvo::stmt::release(stmt, yarvo::stmt::refuse(stmt, code)); }
 
 template <size_t N, class Invoke>
 int16_t catalog_call(dm_stmt* stmt, const Family& f, Names<N>& names, std::initializer_list<uint16_t> options,
@@ -121,9 +108,7 @@ int16_t catalog_call(dm_stmt* stmt, const Family& f, Names<N>& names, std::initi
   if (drv::width_mismatch(width, wide) && !names.convert(stmt, width)) return refuse(stmt, en_S1001);
   void* entry = drv::lookup(dbc, f.forms);
   if (entry == nullptr) return refuse(stmt, en_IM001);
-  const int16_t rc = invoke(dbc, entry, wide);
-  if (rc != SQL_STILL_EXECUTING) _yarvodm_FreeStmtVars(stmt);
-  return _yarvodm_cata_state_tr(stmt, f.id, rc);
+  return yarvo::stmt::release(stmt, _yarvodm_cata_state_tr(stmt, f.id, invoke(dbc, entry, wide)));
 }
 
 }  // namespace
@@ -132,7 +117,7 @@ extern "C" int16_t SQLGetTypeInfo_Internal(dm_stmt* stmt, int16_t data_type, cha
   if (_yarvodm_cata_state_ok(stmt, en_SQLGetTypeInfo) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   // The date and time codes in the driver's version, as everywhere a type goes to the driver.
-  const int16_t mapped = yarvo::typecodes::in_version(data_type, drv::driver_version(dbc));
+  const int16_t mapped = _yarvodm_map_sql_type(data_type, drv::driver_version(dbc));
   const drv::Result r =
       drv::call<decltype(SQLGetTypeInfo)>(dbc, stmt, drv::ids::SQLGetTypeInfo, stmt->driver_hstmt, mapped);
   if (r.missing) return r.rc;
@@ -353,9 +338,10 @@ extern "C" int16_t SQLForeignKeys_Internal(dm_stmt* stmt, void* PkCatalogName, i
 #define YARVO_UNPAREN_(...) __VA_ARGS__
 #define YARVO_CATALOG_ENTRY_(name, suffix, wa, params, args)                                                    \
   extern "C" SQLRETURN SQL_API name##suffix params {                                                           \
-    return run<kStatement>(hstmt, writer(trace_##name##suffix, hstmt, YARVO_UNPAREN_ args), [&] {              \
-      return name##_Internal(dm_record<dm_stmt>(hstmt), YARVO_UNPAREN_ args, wa);                              \
-    });                                                                                                        \
+    return yarvo::stmt::stmt_entry<wa>(hstmt, writer(trace_##name##suffix, hstmt, YARVO_UNPAREN_ args),         \
+                                       [&](dm_stmt* stmt, char width) {                                        \
+                                         return name##_Internal(stmt, YARVO_UNPAREN_ args, width);              \
+                                       });                                                                     \
   }
 
 namespace catalog_narrow {

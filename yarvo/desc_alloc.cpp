@@ -34,7 +34,7 @@ extern "C" int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out) {
   if (out == nullptr) return fail(dbc, out, en_HY009);
   void* alloc = drv::lookup(dbc, drv::exactly(en_SQLAllocHandle));
   if (alloc == nullptr) return fail(dbc, out, en_IM001);
-  auto* desc = new (std::nothrow) dm_desc;
+  auto* desc = yarvo::stmt::alloc_fails() ? nullptr : new (std::nothrow) dm_desc;
   if (desc == nullptr) return fail(dbc, out, en_HY001);
   const drv::Result r =
       drv::invoke<decltype(SQLAllocHandle)>(dbc, dbc, alloc, SQL_HANDLE_DESC, dbc->driver_hdbc, &desc->driver_hdesc);

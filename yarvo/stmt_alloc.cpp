@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -14,9 +15,23 @@
 #include "dm_stmt_state.h"
 #include "trace/trace_writers.h"
 
+namespace yarvo::stmt {
+namespace {
+std::atomic<AllocFailFn> g_alloc_fails{nullptr};
+}  // namespace
+
+AllocFailFn set_alloc_failure(AllocFailFn fn) noexcept { return g_alloc_fails.exchange(fn); }
+
+bool alloc_fails() noexcept {
+  const AllocFailFn fn = g_alloc_fails.load(std::memory_order_relaxed);
+  return fn != nullptr && fn();
+}
+}  // namespace yarvo::stmt
+
 namespace {
 
 namespace drv = yarvo::drv;
+using yarvo::stmt::alloc_fails;
 
 constexpr SQLINTEGER kFirstDescAttr = SQL_ATTR_APP_ROW_DESC;  // then 10011, 10012, 10013
 
@@ -39,7 +54,7 @@ class Partial {
   }
 
   dm_stmt* make() {
-    stmt_ = new (std::nothrow) dm_stmt;
+    stmt_ = alloc_fails() ? nullptr : new (std::nothrow) dm_stmt;
     if (stmt_ != nullptr) stmt_->owner_dbc = dbc_;
     return stmt_;
   }
@@ -77,7 +92,7 @@ int16_t fail(dm_dbc* dbc, void** out, int code) {
 // The row status array an ODBC 3 application needs from an ODBC 2 driver's SQLExtendedFetch.
 bool make_row_status(dm_dbc* dbc, dm_stmt* stmt) {
   if (drv::driver_version(dbc) >= 3 || drv::app_version(dbc) < 3) return true;
-  stmt->row_status_array = std::calloc(stmt->dm_row_array_size, 4);
+  stmt->row_status_array = alloc_fails() ? nullptr : std::calloc(stmt->dm_row_array_size, 4);
   if (stmt->row_status_array == nullptr) return false;
   stmt->row_status_owned = 1;
   return true;
@@ -100,7 +115,7 @@ int make_descriptors(dm_dbc* dbc, dm_stmt* stmt) {
   void* get_attr = odbc2 ? nullptr : drv::lookup(dbc, drv::ids::SQLGetStmtAttr);
   if (!odbc2 && get_attr == nullptr) return en_HYC00;
   for (int i = 0; i < 4; ++i) {
-    auto* desc = new (std::nothrow) dm_desc;
+    auto* desc = alloc_fails() ? nullptr : new (std::nothrow) dm_desc;
     if (desc == nullptr) return en_HY001;
     desc->owner_dbc = dbc;
     desc->owner_stmt = stmt;

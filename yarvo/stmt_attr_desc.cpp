@@ -21,24 +21,27 @@ struct Choice {
   void* driver_hdesc = nullptr;
 };
 
-// Under the global mutex, since descriptors are freed under it.
-Choice choose_locked(const dm_stmt* stmt, int role, void* value) {
-  dm_desc* implicit = stmt->implicit_desc[role];
-  if (value == nullptr) return Choice{};
-  if (implicit != nullptr && value == static_cast<dm_head*>(implicit)) return Choice{0, nullptr, implicit->driver_hdesc};
-  auto* head = static_cast<dm_head*>(value);
-  if (head->handle_tag != DM_TAG_DESC) return Choice{en_HY024};
-  auto* desc = static_cast<dm_desc*>(head);
-  if (!live_desc(desc)) return Choice{en_HY024};
-  if (desc->owner_dbc != stmt->owner_dbc || live_stmt(desc->owner_stmt)) return Choice{en_HY017};
-  return Choice{0, desc, desc->driver_hdesc};
-}
-
 // Whether an explicit descriptor is still linked into the connection.
 bool still_allocated_locked(const dm_dbc* dbc, const dm_desc* desc) {
   for (const dm_desc* d = dbc->desc_list; d != nullptr; d = d->next_in_dbc)
     if (d == desc) return true;
   return false;
+}
+
+// Under the global mutex, since descriptors are freed under it.
+Choice choose_locked(const dm_stmt* stmt, int role, void* value) {
+  dm_desc* implicit = stmt->implicit_desc[role];
+  if (value == nullptr) return Choice{};
+  if (implicit != nullptr && value == static_cast<dm_head*>(implicit))
+    return Choice{0, nullptr, implicit->driver_hdesc};
+  auto* head = static_cast<dm_head*>(value);
+  if (head->handle_tag != DM_TAG_DESC) return Choice{en_HY024};
+  auto* desc = static_cast<dm_desc*>(head);
+  if (!live_desc(desc)) return Choice{en_HY024};
+  if (desc->owner_dbc != stmt->owner_dbc || live_stmt(desc->owner_stmt)) return Choice{en_HY017};
+  // One that another thread is releasing is no longer usable.
+  if (!still_allocated_locked(stmt->owner_dbc, desc)) return Choice{en_HY024};
+  return Choice{0, desc, desc->driver_hdesc};
 }
 
 }  // namespace

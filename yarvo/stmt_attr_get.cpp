@@ -8,6 +8,7 @@
 
 #include "dm_aforms.h"
 #include "dm_frame.h"
+#include "dm_stmt_width.h"
 #include "dm_lock.h"
 #include "dm_stmt_attr.h"
 #include "stmt_attr_internal.h"
@@ -118,9 +119,9 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue), [&] {
-    return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A');
-  });
+  return yarvo::stmt::stmt_entry<'A'>(
+      hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
+      [&](dm_stmt* s, char w) { return SQLGetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, pcbValue, w); });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -130,9 +131,7 @@ extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-                         [&] {
-                           return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue,
-                                                          cbValueMax, pcbValue, 'W');
-                         });
+  return yarvo::stmt::stmt_entry<'W'>(
+      hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
+      [&](dm_stmt* s, char w) { return SQLGetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, pcbValue, w); });
 }

@@ -8,6 +8,7 @@
 
 #include "dm_aforms.h"
 #include "dm_frame.h"
+#include "dm_stmt_width.h"
 #include "dm_stmt_attr.h"
 #include "stmt_attr_internal.h"
 #include "stmt_prep_internal.h"
@@ -158,9 +159,9 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax), [&] {
-    return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'A');
-  });
+  return yarvo::stmt::stmt_entry<'A'>(
+      hstmt, writer(trace_SQLSetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax),
+      [&](dm_stmt* s, char w) { return SQLSetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, w); });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -170,7 +171,7 @@ extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax), [&] {
-    return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'W');
-  });
+  return yarvo::stmt::stmt_entry<'W'>(
+      hstmt, writer(trace_SQLSetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax),
+      [&](dm_stmt* s, char w) { return SQLSetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, w); });
 }

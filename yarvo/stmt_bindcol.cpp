@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "dm_bind.h"
@@ -13,7 +14,7 @@
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_stmt_state.h"
-#include "stmt_typecodes_standin.h"
+#include "dm_typecodes.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -40,31 +41,43 @@ bool _yarvodm_valid_c_type(int16_t code) noexcept {
   return std::find(std::begin(kValidCTypes), std::end(kValidCTypes), code) != std::end(kValidCTypes);
 }
 
+namespace {
+
+// The link that holds the column's node, or the list's NULL end when the
+// column has none (where a new node is appended).
+dm_wbind** link_of(dm_stmt* stmt, uint16_t column) {
+  dm_wbind** p = &stmt->wbind_list;
+  while (*p != nullptr && (*p)->column_number != column) p = &(*p)->next_wbind;
+  return p;
+}
+
+// Stores binding in the node at *link, or in `fresh` linked there.
+void store(dm_wbind** link, const dm_wbind& binding, dm_wbind* fresh) {
+  dm_wbind* node = *link != nullptr ? *link : fresh;
+  dm_wbind* next = *link != nullptr ? (*link)->next_wbind : nullptr;
+  *node = binding;
+  node->next_wbind = next;
+  *link = node;
+}
+
+}  // namespace
+
 extern "C" int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding) {
-  dm_wbind** tail = &stmt->wbind_list;
-  for (; *tail != nullptr; tail = &(*tail)->next_wbind) {
-    if ((*tail)->column_number == binding->column_number) {
-      dm_wbind* next = (*tail)->next_wbind;
-      **tail = *binding;
-      (*tail)->next_wbind = next;
-      return 0;
-    }
+  dm_wbind** link = link_of(stmt, binding->column_number);
+  dm_wbind* fresh = nullptr;
+  if (*link == nullptr) {
+    fresh = new (std::nothrow) dm_wbind;
+    if (fresh == nullptr) return -1;
   }
-  auto* node = new (std::nothrow) dm_wbind(*binding);
-  if (node == nullptr) return -1;
-  node->next_wbind = nullptr;
-  *tail = node;
+  store(link, *binding, fresh);
   return 0;
 }
 
 extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
-  for (dm_wbind** p = &stmt->wbind_list; *p != nullptr; p = &(*p)->next_wbind) {
-    if ((*p)->column_number == column) {
-      dm_wbind* gone = *p;
-      *p = gone->next_wbind;
-      delete gone;
-      break;
-    }
+  dm_wbind** link = link_of(stmt, column);
+  if (dm_wbind* gone = *link) {
+    *link = gone->next_wbind;
+    delete gone;
   }
   return 0;
 }
@@ -76,24 +89,13 @@ extern "C" void _yarvodm_RemoveBind(dm_stmt* stmt) {
   }
 }
 
-namespace {
-
-// Whether the column already has a node, so that recording it again cannot fail.
-bool has_node(const dm_stmt* stmt, uint16_t column) {
-  for (const dm_wbind* b = stmt->wbind_list; b != nullptr; b = b->next_wbind)
-    if (b->column_number == column) return true;
-  return false;
-}
-
-}  // namespace
-
 extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* data, int64_t length,
                                        int64_t* indicator) {
   if (!_yarvodm_valid_c_type(type)) return fail(stmt, en_S1003);
   if (length < 0) return fail(stmt, en_S1090);
   if (yarvo::stmt::check(stmt, en_SQLBindCol) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const int16_t mapped = yarvo::typecodes::in_version(type, drv::driver_version(dbc));
+  const int16_t mapped = _yarvodm_map_c_type(type, drv::driver_version(dbc));
   void* entry = drv::lookup(dbc, drv::ids::SQLBindCol);
   if (entry == nullptr) return fail(stmt, en_IM001);
 
@@ -103,10 +105,11 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   const bool record = widen && (data != nullptr || indicator != nullptr);
   // The node is made before the driver call, so that a binding the manager
   // could not convert is never left with the driver.
-  std::unique_ptr<dm_wbind> node;
-  if (record && !has_node(stmt, column)) {
-    node.reset(new (std::nothrow) dm_wbind);
-    if (!node) return fail(stmt, en_S1001);
+  dm_wbind** link = link_of(stmt, column);
+  std::unique_ptr<dm_wbind> fresh;
+  if (record && *link == nullptr) {
+    fresh.reset(new (std::nothrow) dm_wbind);
+    if (!fresh) return fail(stmt, en_S1001);
   }
   const drv::Result r =
       widen ? drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
@@ -122,14 +125,7 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
     binding.data_ptr = data;
     binding.buffer_length = length;
     binding.indicator_ptr = indicator;
-    if (node) {
-      *node = binding;
-      dm_wbind** tail = &stmt->wbind_list;
-      while (*tail != nullptr) tail = &(*tail)->next_wbind;
-      *tail = node.release();
-    } else {
-      _yarvodm_BindColumn(stmt, &binding);  // overwrites the column's node: cannot fail
-    }
+    store(link, binding, fresh.release());
   } else {
     _yarvodm_UnBindColumn(stmt, column);
   }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "dm_aforms.h"
 #include "dm_diag.h"
@@ -16,23 +17,23 @@
 #include "dm_frame.h"
 #include "dm_result.h"
 #include "dm_scratch.h"
+#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_typecodes.h"
 #include "dm_width.h"
-#include "stmt_typecodes_standin.h"
 #include "trace/trace_writers.h"
 
 namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using yarvo::result::clamp16;
 
 constexpr int64_t kWideUnit = static_cast<int64_t>(sizeof(SQLWCHAR));
 
-int16_t fail(dm_stmt* stmt, int code) {
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
-}
+int16_t fail(dm_stmt* stmt, int code) { return yarvo::stmt::refuse(stmt, code); }
+
+// A length as the 16-bit value the API returns, saturated.
+int16_t clamp16(int64_t n) { return static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX)); }
 
 template <size_t N>
 bool member(const uint16_t (&set)[N], uint16_t v) {
@@ -47,48 +48,39 @@ constexpr uint16_t kColAttributeText[] = {
     SQL_COLUMN_QUALIFIER_NAME, SQL_COLUMN_LABEL,        SQL_DESC_BASE_COLUMN_NAME, SQL_DESC_BASE_TABLE_NAME,
     SQL_DESC_LITERAL_PREFIX,  SQL_DESC_LITERAL_SUFFIX, SQL_DESC_LOCAL_TYPE_NAME, SQL_DESC_NAME};
 
-// The buffer length a mismatched text field gives the driver: a quarter of
-// the caller's bytes for a narrow driver, four times them for a Unicode
-// driver, kept to whole wide characters within the 16-bit length.
-int16_t driver_length(int16_t length, bool driver_wide) {
-  if (!driver_wide) return static_cast<int16_t>(length / kWideUnit);
-  constexpr int64_t most = std::numeric_limits<int16_t>::max() / kWideUnit * kWideUnit;
-  return static_cast<int16_t>(std::min<int64_t>(int64_t{length} * kWideUnit, most));
-}
-
-// A text attribute across widths: the driver writes into `buffer` (of
-// `length` bytes of its width, with room for a terminator after them); the
-// answer goes to the caller's buffer of app_length bytes, its length in the
-// caller's bytes. Without a conversion buffer only the length is scaled.
-struct TextAnswer {
-  bool driver_wide;
-  void* buffer;      // the conversion buffer, or NULL
-  int16_t length;    // bytes the driver was told
-  void* app;
-  int16_t app_length;
-
-  // Returns true when the caller's copy was cut.
-  bool finish(int16_t* string_length, int16_t driver_said) const {
-    int64_t bytes = driver_said;
-    bool cut = false;
-    if (buffer != nullptr) {
-      const int64_t units = driver_wide ? length / kWideUnit : length;
-      if (driver_wide) static_cast<SQLWCHAR*>(buffer)[units] = 0;
-      else static_cast<char*>(buffer)[units] = '\0';
-      const int64_t app_units = driver_wide ? app_length : app_length / kWideUnit;
-      cut = yarvo::result::copy_out(buffer, driver_wide, app, app_units);
-      if (driver_said >= 0 && driver_said < length) {
-        // The driver's text was whole: its exact length in the caller's bytes.
-        const int64_t n = yarvo::result::converted_units(buffer, driver_wide);
-        if (string_length != nullptr) *string_length = clamp16(driver_wide ? n : n * kWideUnit);
-        return cut;
-      }
-    }
-    if (string_length != nullptr && bytes >= 0) {
-      *string_length = clamp16(driver_wide ? bytes / kWideUnit : bytes * kWideUnit);
-    }
-    return cut;
+// A text attribute across widths, in a scratch slot: the caller's buffer
+// length counts bytes of its width, the driver's bytes of its own.
+class TextAnswer {
+ public:
+  TextAnswer(dm_stmt* stmt, char width, void* app, int16_t app_bytes)
+      : wide_caller_(width == drv::kWideCall),
+        driver_wide_(drv::unicode(stmt->owner_dbc)),
+        out_(stmt, 0, width, app, wide_caller_ ? app_bytes / kWideUnit : app_bytes) {}
+  bool ok() const { return out_.ok(); }
+  void* buffer() const { return out_.buffer(); }
+  // The byte length the driver is told: its buffer, within the 16-bit length
+  // and in whole wide characters.
+  int16_t driver_bytes() const {
+    if (out_.buffer() == nullptr) return 0;
+    if (!driver_wide_) return static_cast<int16_t>(std::min<int64_t>(out_.driver_capacity(), INT16_MAX));
+    constexpr int64_t most = INT16_MAX / kWideUnit * kWideUnit;
+    return static_cast<int16_t>(std::min<int64_t>(out_.driver_capacity() * kWideUnit, most));
   }
+  // Converts the driver's answer (said: its length in its bytes) into the
+  // caller's buffer; the length in the caller's bytes goes to *string_length.
+  // True when the caller's copy was cut.
+  bool finish(int16_t said, int16_t* string_length) const {
+    bool cut = false;
+    const int64_t driver_chars = driver_wide_ && said > 0 ? said / kWideUnit : said;
+    const int64_t chars = out_.copy_back(driver_chars, &cut);
+    if (string_length != nullptr && said >= 0) *string_length = clamp16(wide_caller_ ? chars * kWideUnit : chars);
+    return cut && out_.buffer() != nullptr;
+  }
+
+ private:
+  bool wide_caller_;
+  bool driver_wide_;
+  yarvo::stmt::SlotOut out_;
 };
 
 // The identifier an ODBC 3 entry is given for an ODBC 2 one.
@@ -204,7 +196,33 @@ void map_type_answer(dm_dbc* dbc, uint16_t asked, int64_t* numeric) {
     *numeric = SQL_DATETIME;
     return;
   }
-  *numeric = yarvo::typecodes::in_version(static_cast<int16_t>(t), app);
+  *numeric = _yarvodm_map_sql_type(static_cast<int16_t>(t), app);
+}
+
+// The driver's SQLColAttributes or SQLColAttribute (one signature): a text
+// answer into its conversion buffer, anything else into the caller's places.
+drv::Result call_attribute(dm_stmt* stmt, void* proc, uint16_t column, uint16_t field, void* buffer, int16_t length,
+                           const std::optional<TextAnswer>& answer, bool want_length, SQLSMALLINT* said,
+                           int64_t* numeric) {
+  return drv::invoke<decltype(SQLColAttributes)>(
+      stmt->owner_dbc, stmt, proc, stmt->driver_hstmt, column, field, answer ? answer->buffer() : buffer,
+      answer ? answer->driver_bytes() : length, want_length || answer ? said : nullptr,
+      reinterpret_cast<SQLLEN*>(numeric));
+}
+
+// After a successful call: a text answer converted for the caller (a cut
+// reported as the driver reports its own), or the driver's length as it is.
+int16_t finish_text(dm_stmt* stmt, const std::optional<TextAnswer>& answer, int16_t said, int16_t* string_length,
+                    int16_t rc) {
+  if (!answer) {
+    if (string_length != nullptr) *string_length = said;
+    return rc;
+  }
+  if (answer->finish(said, string_length) && rc == SQL_SUCCESS) {
+    dm_push_diag(stmt, en_01004);
+    return SQL_SUCCESS_WITH_INFO;
+  }
+  return rc;
 }
 
 }  // namespace
@@ -217,37 +235,21 @@ extern "C" int16_t SQLColAttributes_Internal(dm_stmt* stmt, uint16_t column, uin
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
   const bool text = member(kColAttributesText, field) && drv::width_mismatch(width, wide);
-  TextAnswer answer{wide, nullptr, length, buffer, length};
-  if (text && buffer != nullptr && length > 0) {
-    answer.length = driver_length(length, wide);
-    answer.buffer = _yarvodm_alloc_var(stmt, 0, static_cast<uint32_t>(answer.length + kWideUnit));
-    if (answer.buffer == nullptr) return fail(stmt, en_HY001);
+  std::optional<TextAnswer> answer;
+  if (text) {
+    answer.emplace(stmt, width, buffer, length);
+    if (!answer->ok()) return fail(stmt, en_HY001);
   }
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLColAttributes,
                                     drv::ids::SQLColAttribute);
-  if (e.pick == dm_entry::none) {
-    _yarvodm_FreeStmtVars(stmt);
-    return fail(stmt, en_IM001);
-  }
+  if (e.pick == dm_entry::none) return yarvo::stmt::release(stmt, fail(stmt, en_IM001));
   const uint16_t driver_field = e.pick == dm_entry::odbc3 ? odbc3_field(field) : field;
-  void* target = answer.buffer != nullptr ? answer.buffer : buffer;
   SQLSMALLINT said = -1;
-  const drv::Result r = drv::invoke<decltype(SQLColAttributes)>(
-      dbc, stmt, e.proc, stmt->driver_hstmt, column, driver_field, target, answer.length,
-      string_length != nullptr || text ? &said : nullptr, reinterpret_cast<SQLLEN*>(numeric));
+  const drv::Result r =
+      call_attribute(stmt, e.proc, column, driver_field, buffer, length, answer, string_length != nullptr, &said, numeric);
   int16_t rc = r.rc;
-  if (r.succeeded()) {
-    if (text) {
-      if (answer.finish(string_length, said) && rc == SQL_SUCCESS) {
-        dm_push_diag(stmt, en_01004);
-        rc = SQL_SUCCESS_WITH_INFO;
-      }
-    } else if (string_length != nullptr) {
-      *string_length = said;
-    }
-  }
-  if (r.rc != SQL_STILL_EXECUTING) _yarvodm_FreeStmtVars(stmt);
-  st::after(stmt, en_SQLColAttributes, r.rc);
+  if (r.succeeded()) rc = finish_text(stmt, answer, said, string_length, rc);
+  yarvo::stmt::release(stmt, st::after(stmt, en_SQLColAttributes, r.rc));
   return rc;
 }
 
@@ -265,33 +267,20 @@ extern "C" int16_t SQLColAttribute_Internal(dm_stmt* stmt, uint16_t column, uint
   if (e.pick == dm_entry::none) return fail(stmt, en_IM001);
 
   const bool text = member(kColAttributeText, driver_field) && drv::width_mismatch(width, wide) && length >= 0;
-  TextAnswer answer{wide, nullptr, length, buffer, length};
-  std::unique_ptr<char[]> temp;
+  std::optional<TextAnswer> answer;
   if (text) {
-    answer.length = driver_length(length, wide);
-    temp.reset(new (std::nothrow) char[static_cast<size_t>(answer.length) + kWideUnit]);
-    if (!temp) return fail(stmt, en_HY001);
-    answer.buffer = temp.get();
+    answer.emplace(stmt, width, buffer, length);
+    if (!answer->ok()) return fail(stmt, en_HY001);
   }
-  void* target = text ? answer.buffer : buffer;
   SQLSMALLINT said = -1;
-  const drv::Result r = drv::invoke<decltype(SQLColAttribute)>(
-      dbc, stmt, e.proc, stmt->driver_hstmt, column, driver_field, target, answer.length,
-      string_length != nullptr || text ? &said : nullptr, reinterpret_cast<SQLLEN*>(numeric));
-  if (!r.succeeded()) return r.rc;
+  const drv::Result r =
+      call_attribute(stmt, e.proc, column, driver_field, buffer, length, answer, string_length != nullptr, &said, numeric);
   int16_t rc = r.rc;
-  if (driver_field == SQL_DESC_CONCISE_TYPE || (emulate && driver_field == SQL_COLUMN_TYPE)) {
-    map_type_answer(dbc, field, numeric);
+  if (r.succeeded()) {
+    if (driver_field == SQL_DESC_CONCISE_TYPE) map_type_answer(dbc, field, numeric);
+    rc = finish_text(stmt, answer, said, string_length, rc);
   }
-  if (text) {
-    if (answer.finish(string_length, said) && rc == SQL_SUCCESS) {
-      dm_push_diag(stmt, en_01004);
-      rc = SQL_SUCCESS_WITH_INFO;
-    }
-  } else if (string_length != nullptr) {
-    *string_length = said;
-  }
-  return rc;
+  return yarvo::stmt::release(stmt, rc);
 }
 
 using namespace yarvo::frame;

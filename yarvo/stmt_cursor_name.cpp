@@ -4,10 +4,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <climits>
+
 #include "dm_aforms.h"
-#include "dm_frame.h"
 #include "dm_params.h"
-#include "dm_width.h"
+#include "dm_stmt_width.h"
 #include "stmt_prep_internal.h"
 #include "trace/trace_writers.h"
 
@@ -17,24 +18,18 @@ using namespace yarvo::stmtp;
 
 bool bad_length(int32_t length) noexcept { return length < 0 && length != SQL_NTS; }
 
+SQLSMALLINT clamp_small(int64_t n) noexcept {
+  return static_cast<SQLSMALLINT>(n > SHRT_MAX ? SHRT_MAX : n < SHRT_MIN ? SHRT_MIN : n);
+}
+
 }  // namespace
 
 extern "C" int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, int16_t length, char width) {
   if (name == nullptr) return fail(stmt, en_S1009);
   if (bad_length(length)) return fail(stmt, en_S1090);
   if (st::check(stmt, en_SQLSetCursorName) != SQL_SUCCESS) return SQL_ERROR;
-
-  dm_dbc* dbc = stmt->owner_dbc;
-  const bool wide = drv::unicode(dbc);
-  const drv::InText text(width, wide, name, length);
-  if (!text.ok()) return fail(stmt, en_HY001);
-  const auto n = static_cast<SQLSMALLINT>(text.length());
-  const drv::Result r =
-      wide ? drv::call<decltype(SQLSetCursorNameW)>(dbc, stmt, drv::ids::SQLSetCursorName, stmt->driver_hstmt,
-                                                    text.wide(), n)
-           : drv::call<decltype(SQLSetCursorName)>(dbc, stmt, drv::ids::SQLSetCursorName, stmt->driver_hstmt,
-                                                   text.narrow(), n);
-  return st::after(stmt, en_SQLSetCursorName, r.rc);
+  return st::text_call<decltype(SQLSetCursorName), decltype(SQLSetCursorNameW)>(
+      stmt, en_SQLSetCursorName, drv::ids::SQLSetCursorName, width, name, static_cast<SQLSMALLINT>(length));
 }
 
 extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_t capacity, int16_t* length_out,
@@ -43,27 +38,38 @@ extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_
   if (st::check(stmt, en_SQLGetCursorName) != SQL_SUCCESS) return SQL_ERROR;
 
   dm_dbc* dbc = stmt->owner_dbc;
-  const bool wide = drv::unicode(dbc);
   // The capacity counts characters in both widths; on a mismatch the driver
-  // writes into a buffer of its own width and the name is copied back cut to
-  // the caller's capacity.
-  drv::OutText name(width, wide, buffer, capacity);
-  if (!name.ok()) return fail(stmt, en_HY001);
+  // writes into a slot of its own width, and the name is copied back cut to
+  // the caller's characters.
+  const st::SlotOut name(stmt, 0, width, buffer, capacity);
+  if (!name.ok()) return st::release(stmt, fail(stmt, en_HY001));
+  SQLSMALLINT driver_length = 0;
+  SQLSMALLINT* length_place = name.converted() ? &driver_length : length_out;
+  const SQLSMALLINT told = clamp_small(name.driver_capacity());
   const drv::Result r =
-      wide ? drv::call<decltype(SQLGetCursorNameW)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
-                                                    name.wide(), capacity, length_out)
-           : drv::call<decltype(SQLGetCursorName)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
-                                                   name.narrow(), capacity, length_out);
-  if (r.succeeded() && capacity > 0) name.copy_back();
-  return r.rc;
+      drv::unicode(dbc)
+          ? drv::call<decltype(SQLGetCursorNameW)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                   name.wide(), told, length_place)
+          : drv::call<decltype(SQLGetCursorName)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                  name.narrow(), told, length_place);
+  rc_t rc = r.rc;
+  if (name.converted() && ok(rc)) {
+    bool cut = false;
+    const int64_t chars = name.copy_back(driver_length, &cut);
+    if (length_out != nullptr) *length_out = clamp_small(chars);
+    if (cut && rc == SQL_SUCCESS && buffer != nullptr) {
+      dm_push_diag(stmt, en_01004);
+      rc = SQL_SUCCESS_WITH_INFO;
+    }
+  }
+  return st::release(stmt, rc);
 }
 
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor), [&] {
-    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursor, 'A');
-  });
+  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor),
+                             [&](dm_stmt* s, char w) { return SQLSetCursorName_Internal(s, szCursor, cbCursor, w); });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
@@ -71,16 +77,16 @@ extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor), [&] {
-    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
-  });
+  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor),
+                             [&](dm_stmt* s, char w) { return SQLSetCursorName_Internal(s, szCursor, cchCursor, w); });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
                                               SQLSMALLINT* pcbCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor), [&] {
-    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursorMax, pcbCursor, 'A');
-  });
+  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor),
+                             [&](dm_stmt* s, char w) {
+                               return SQLGetCursorName_Internal(s, szCursor, cbCursorMax, pcbCursor, w);
+                             });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
@@ -90,7 +96,8 @@ extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursorMax,
                                                SQLSMALLINT* pcchCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor), [&] {
-    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursorMax, pcchCursor, 'W');
-  });
+  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor),
+                             [&](dm_stmt* s, char w) {
+                               return SQLGetCursorName_Internal(s, szCursor, cchCursorMax, pcchCursor, w);
+                             });
 }

@@ -4,6 +4,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <cstdint>
+
 
 #include "dm_aforms.h"
 #include "dm_diag.h"
@@ -11,9 +14,10 @@
 #include "dm_frame.h"
 #include "dm_result.h"
 #include "dm_scratch.h"
+#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_typecodes.h"
 #include "dm_width.h"
-#include "stmt_typecodes_standin.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -21,9 +25,9 @@ namespace {
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
 
-int16_t fail(dm_stmt* stmt, int code) {
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
+// A length as the 16-bit value the API returns, saturated.
+int16_t clamp16(int64_t n) {
+  return static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX));
 }
 
 }  // namespace
@@ -50,56 +54,41 @@ extern "C" int16_t SQLRowCount_Internal(dm_stmt* stmt, int64_t* count) {
 extern "C" int16_t SQLDescribeCol_Internal(dm_stmt* stmt, uint16_t column, void* name, int16_t capacity,
                                            int16_t* name_length, int16_t* type, uint64_t* size, int16_t* digits,
                                            int16_t* nullable, char width) {
-  if (column == 0) return fail(stmt, en_S1002);
-  if (capacity < 0) return fail(stmt, en_S1090);
+  if (column == 0) return st::refuse(stmt, en_S1002);
+  if (capacity < 0) return st::refuse(stmt, en_S1090);
   // Only the pending-call rule: another function's pending call owns the scratch slots.
   if (st::check(stmt, en_SQLDescribeCol) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
-  const bool convert = name != nullptr && capacity > 0 && drv::width_mismatch(width, wide);
-  void* target = name;
-  if (convert) {
-    // capacity characters of the driver's width, and one more for a
-    // terminator the driver may leave out when it fills the buffer.
-    const uint32_t unit = wide ? sizeof(SQLWCHAR) : 1;
-    target = _yarvodm_alloc_var(stmt, 0, (static_cast<uint32_t>(capacity) + 1) * unit);
-    if (target == nullptr) return fail(stmt, en_HY001);
-  }
+  const st::SlotOut out(stmt, 0, width, name, capacity);
+  if (!out.ok()) return st::refuse(stmt, en_HY001);
   void* entry = drv::lookup(dbc, drv::ids::SQLDescribeCol);
-  if (entry == nullptr) {
-    _yarvodm_FreeStmtVars(stmt);
-    return fail(stmt, en_IM001);
-  }
+  if (entry == nullptr) return st::release(stmt, st::refuse(stmt, en_IM001));
+  const auto told = static_cast<SQLSMALLINT>(std::min<int64_t>(out.driver_capacity(), INT16_MAX));
   SQLSMALLINT driver_length = 0;
-  SQLSMALLINT* length_place = convert && name_length != nullptr ? &driver_length : name_length;
+  SQLSMALLINT* length_place = out.converted() ? &driver_length : name_length;
   auto* ulen = reinterpret_cast<SQLULEN*>(size);
-  const drv::Result r =
-      wide ? drv::invoke<decltype(SQLDescribeColW)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                                    static_cast<SQLWCHAR*>(target), capacity, length_place, type, ulen,
-                                                    digits, nullable)
-           : drv::invoke<decltype(SQLDescribeCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                                   static_cast<SQLCHAR*>(target), capacity, length_place, type, ulen,
-                                                   digits, nullable);
+  const drv::Result r = wide ? drv::invoke<decltype(SQLDescribeColW)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                                      out.wide(), told, length_place, type, ulen,
+                                                                      digits, nullable)
+                             : drv::invoke<decltype(SQLDescribeCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                                     out.narrow(), told, length_place, type, ulen,
+                                                                     digits, nullable);
   int16_t rc = r.rc;
   if (r.succeeded()) {
-    if (type != nullptr) *type = yarvo::typecodes::in_version(*type, drv::app_version(dbc));
-    if (convert) {
-      if (wide) static_cast<SQLWCHAR*>(target)[capacity] = 0;
-      else static_cast<char*>(target)[capacity] = '\0';
-      const bool cut = yarvo::result::copy_out(target, wide, name, capacity);
-      // A name the driver gave whole has its length in the caller's characters.
-      if (name_length != nullptr) {
-        *name_length = driver_length < capacity ? yarvo::result::clamp16(yarvo::result::converted_units(target, wide))
-                                                : driver_length;
-      }
-      if (cut && rc == SQL_SUCCESS) {
+    if (type != nullptr) *type = _yarvodm_map_sql_type(*type, drv::app_version(dbc));
+    if (out.converted()) {
+      bool cut = false;
+      const int64_t length = out.copy_back(driver_length, &cut);
+      if (name_length != nullptr) *name_length = clamp16(length);
+      // A name cut to fit the caller's buffer is reported as the driver reports its own cuts.
+      if (cut && name != nullptr && capacity > 0 && rc == SQL_SUCCESS) {
         dm_push_diag(stmt, en_01004);
         rc = SQL_SUCCESS_WITH_INFO;
       }
     }
   }
-  if (r.rc != SQL_STILL_EXECUTING) _yarvodm_FreeStmtVars(stmt);
-  st::after(stmt, en_SQLDescribeCol, r.rc);
+  st::release(stmt, st::after(stmt, en_SQLDescribeCol, r.rc));
   return rc;
 }
 

@@ -57,7 +57,8 @@ static_assert(option_row(5000).get_length == kTextBuffer && option_row(SQL_ATTR_
 extern "C" int16_t SQLSetStmtOption_Internal(dm_stmt* stmt, uint16_t option, uint64_t value) {
   if (st::check(stmt, en_SQLSetStmtOption, st::set_stmt_option_form(option)) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLSetStmtOption, drv::ids::SQLSetStmtAttr);
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLSetStmtOption, drv::ids::SQLSetStmtAttr);
   drv::Result r;
   if (e.pick == dm_entry::odbc3) {
     const OptionRow& row = option_row(option);
@@ -80,7 +81,8 @@ extern "C" int16_t SQLSetStmtOption_Internal(dm_stmt* stmt, uint16_t option, uin
 extern "C" int16_t SQLGetStmtOption_Internal(dm_stmt* stmt, uint16_t option, void* place) {
   if (st::check(stmt, en_SQLGetStmtOption, st::get_stmt_option_form(option)) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetStmtOption, drv::ids::SQLGetStmtAttr);
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetStmtOption, drv::ids::SQLGetStmtAttr);
   if (e.pick == dm_entry::odbc3) {
     const OptionRow& row = option_row(option);
     if (row.refused) return fail(stmt, en_IM001);

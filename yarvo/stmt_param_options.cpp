@@ -26,7 +26,8 @@ rc_t set_as_attributes(dm_stmt* stmt, void* set_attr, uint64_t row_count, SQLULE
   stmt->paramset_rows = static_cast<uint32_t>(row_count);
   if (size.rc == SQL_SUCCESS_WITH_INFO) {
     uint64_t held = 0;
-    if (yarvo::stmtattr::read_back(stmt, SQL_ATTR_PARAMSET_SIZE, &held)) stmt->paramset_rows = static_cast<uint32_t>(held);
+    if (yarvo::stmtattr::read_back(stmt, SQL_ATTR_PARAMSET_SIZE, &held))
+      stmt->paramset_rows = static_cast<uint32_t>(held);
   }
   const drv::Result processed =
       drv::invoke<decltype(SQLSetStmtAttr)>(dbc, stmt, set_attr, stmt->driver_hstmt, SQL_ATTR_PARAMS_PROCESSED_PTR,

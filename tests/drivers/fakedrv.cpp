@@ -300,6 +300,7 @@ SQLRETURN free_dbc(Call& c, SQLHDBC hdbc) {
 void close_cursor(Handle* stmt) {
   stmt->cursor.reset();
   stmt->row = -1;
+  stmt->rowset = 0;
   stmt->data_column = 0;
 }
 
@@ -366,11 +367,13 @@ size_t rowset_size(const Handle* stmt, SQLINTEGER attr) {
 // column-wise the elements lie the bound length apart (the indicators one
 // SQLLEN apart), row-wise SQL_ATTR_ROW_BIND_TYPE bytes apart, all after the
 // bind offset. *fetched receives the rows filled; the rows-fetched and row
-// status attributes are written as the driver's rowset fetch does.
-SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE) {
+// status attributes are written as the driver's rowset fetch does. An ODBC 2
+// driver's SQLFetch (one_row) fetches a single row.
+SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE,
+                     bool one_row = false) {
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   const Result& r = *stmt->cursor;
-  const size_t n = rowset_size(stmt, size_attr);
+  const size_t n = one_row ? 1 : rowset_size(stmt, size_attr);
   size_t got = 0;
   bool cut = false;
   stmt->rowset_first = stmt->row + 1;
@@ -389,6 +392,7 @@ SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGE
     return c.done(stmt, SQL_NO_DATA);
   }
   c.num("*Row", stmt->row + 1);
+  c.num("*RowsFetched", static_cast<long long>(got));
   return with_truncation(c, stmt, cut);
 }
 
@@ -919,7 +923,7 @@ FD_EXPORT SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
   c.handle("StatementHandle", hstmt);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  return fd::fetch_next(c, stmt);
+  return fd::fetch_next(c, stmt, nullptr, SQL_ATTR_ROW_ARRAY_SIZE, fd::driver_odbc_version() != 3);
 }
 
 FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orientation, SQLLEN offset,

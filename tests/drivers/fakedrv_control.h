@@ -46,6 +46,9 @@
   /* SQL_STILL_EXECUTING without doing anything, the one after does the work */         \
   /* and returns its real code (queued like script_rc_once). */                        \
   X(void, script_still_executing, (const char* func, int times))                       \
+  /* (SQLParamData and SQLPutData record their calls and succeed unless scripted; */   \
+  /* SQLCancel of a statement with no call waiting closes its cursor on ODBC 2 */       \
+  /* variants only, as ODBC 2 drivers do.) */                                          \
   /* A diagnostic record posted on the handle of the next call of func */              \
   /* (NULL: of any function but SQLError, SQLGetDiagRec and SQLGetDiagField). */       \
   X(void, push_diag, (const char* func, const char* sqlstate, int native, const char* message)) \
@@ -74,6 +77,14 @@
   /* SMALLINT, DOUBLE, CHAR(n), VARCHAR(n), WCHAR(n), WVARCHAR(n), DATE, TIME, */      \
   /* TIMESTAMP or a number (the SQL type code) optionally with (size); \N is NULL, */  \
   /* "\," "\;" "\\" escape. NULL table removes the result. 0: table malformed. */       \
+  /* SQLExecDirect, and SQLExecute after SQLPrepare, open the result of their text; */ \
+  /* SQLNumResultCols, SQLDescribeCol and SQLRowCount describe it. SQLFetch (one */    \
+  /* row, or SQL_ATTR_ROW_ARRAY_SIZE rows on an ODBC 3 variant), SQLFetchScroll */     \
+  /* (SQL_ATTR_ROW_ARRAY_SIZE) and SQLExtendedFetch (SQL_ROWSET_SIZE) fill the */      \
+  /* columns bound with SQLBindCol at the buffer length they were given, column- */    \
+  /* wise or row-wise by SQL_ATTR_ROW_BIND_TYPE, each address moved by */              \
+  /* *SQL_ATTR_ROW_BIND_OFFSET_PTR, and set the row status array and rows-fetched */   \
+  /* count (SQL_ROW_NOROW past the end). SQLGetData reads the current row in parts. */ \
   X(int, set_result, (const char* sql, const char* table))                             \
                                                                                        \
   /* Calls inside the driver now, and the most seen at once since reset. */            \

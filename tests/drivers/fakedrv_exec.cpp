@@ -63,10 +63,22 @@ SQLLEN* param_ind_at(const Handle* stmt, const ParamBinding& p, size_t row) {
   return reinterpret_cast<SQLLEN*>(at(p.indicator, offset_at(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR) + row * step));
 }
 
+// The size of one element of a column-wise array: the C type's own size for
+// fixed-length types, the buffer length for text and binary.
+size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
+  switch (c_type) {
+    case SQL_C_LONG: case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_FLOAT: return 4;
+    case SQL_C_SHORT: case SQL_C_SSHORT: case SQL_C_USHORT: return 2;
+    case SQL_C_SBIGINT: case SQL_C_UBIGINT: case SQL_C_DOUBLE: return 8;
+    case SQL_C_TINYINT: case SQL_C_STINYINT: case SQL_C_UTINYINT: case SQL_C_BIT: return 1;
+    default: return capacity > 0 ? static_cast<size_t>(capacity) : 0;
+  }
+}
+
 char* column_value_at(const Handle* stmt, const Binding& b, size_t pos) {
   if (!b.buffer) return nullptr;
   const auto row_size = static_cast<size_t>(attr_of(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN));
-  const size_t step = row_size != 0 ? row_size : static_cast<size_t>(b.capacity);
+  const size_t step = row_size != 0 ? row_size : element_size(b.c_type, b.capacity);
   return at(b.buffer, offset_at(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR) + pos * step);
 }
 

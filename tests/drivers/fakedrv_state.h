@@ -77,7 +77,8 @@ struct Handle {
   std::string sql;
   bool prepared = false;
   std::shared_ptr<const Result> cursor;  // the open cursor, or none
-  long row = -1;                         // current row of the cursor
+  long row = -1;                         // current row of the cursor (first of the rowset)
+  long rowset = 0;                       // rows of the current rowset
   SQLUSMALLINT data_column = 0;          // column SQLGetData is reading in parts
   size_t data_offset = 0;                // bytes of it already returned
   std::map<SQLUSMALLINT, Binding> bindings;

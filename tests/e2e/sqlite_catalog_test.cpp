@@ -151,4 +151,31 @@ TEST_F(SqliteCatalog, WideBoundColumnOfACatalogResult) {
   EXPECT_EQ(dm_record<dm_stmt>(hstmt_)->wbind_list, nullptr);
 }
 
+// Two rows of the same column bound column-wise as wide text: the driver's
+// rowset fetch fills them narrow, a quarter of an element apart, and each is
+// widened into its own element.
+TEST_F(SqliteCatalog, WideColumnWiseArrayOfACatalogResult) {
+  driver_exec("CREATE TABLE more (x INTEGER)");
+  ASSERT_EQ(SQLTables(hstmt_, nullptr, 0, nullptr, 0, nullptr, 0, n("TABLE"), SQL_NTS), SQL_SUCCESS);
+  constexpr size_t kChars = 12;
+  SQLWCHAR names[2 * kChars + 1];
+  for (SQLWCHAR& c : names) c = L'#';
+  SQLLEN indicators[2] = {0, 0};
+  ASSERT_EQ(SQLBindCol(hstmt_, 3, SQL_C_WCHAR, names, kChars * sizeof(SQLWCHAR), indicators), SQL_SUCCESS);
+  // The rowset size as the attribute call would keep it, and the driver's own.
+  dm_record<dm_stmt>(hstmt_)->conv_rows = 2;
+  ASSERT_EQ(driver_entry<decltype(SQLSetStmtAttr)>("SQLSetStmtAttr")(
+                driver_hstmt(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0),
+            SQL_SUCCESS);
+  const SQLRETURN rc = driver_entry<decltype(SQLFetchScroll)>("SQLFetchScroll")(driver_hstmt(), SQL_FETCH_NEXT, 0);
+  ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
+  EXPECT_EQ(_yarvodm_ConvBindData(dm_record<dm_stmt>(hstmt_)), 0);
+  const std::wstring first(names), second(names + kChars);
+  EXPECT_TRUE((first == L"items" && second == L"more") || (first == L"more" && second == L"items"))
+      << std::string(first.begin(), first.end()) << " " << std::string(second.begin(), second.end());
+  EXPECT_EQ(indicators[0], static_cast<SQLLEN>(first.size() * sizeof(SQLWCHAR)));
+  EXPECT_EQ(indicators[1], static_cast<SQLLEN>(second.size() * sizeof(SQLWCHAR)));
+  EXPECT_EQ(names[2 * kChars], L'#');
+}
+
 }  // namespace

@@ -8,25 +8,11 @@
 
 #include <string>
 
-#include "dm_handles.h"
-#include "odbc_connection_test.h"
+#include "sqlite_test_util.h"
 
 namespace {
 
-class SqliteConnect : public yarvo_test::OdbcConnectionTest {
- protected:
-  void SetUp() override {
-    OdbcConnectionTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    yarvo_test::write_file(file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite 3 ODBC driver\nDriver=" + lib + "\n");
-    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" +
-                                                 file("lite.db") + "\n");
-  }
-  dm_dbc* rec() const { return dm_record<dm_dbc>(hdbc_); }
-};
+class SqliteConnect : public sqlite_test::SqliteTest {};
 
 TEST_F(SqliteConnect, NarrowCallerConnectsAndDisconnects) {
   const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0,

@@ -9,33 +9,17 @@
 #include <cwctype>
 #include <string>
 
-#include "yarvo_test.h"
+#include "sqlite_test_util.h"
 
 namespace {
 
-class SqliteGetInfo : public yarvo_test::TempHomeTest {
+class SqliteGetInfo : public sqlite_test::SqliteTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                     "\nDatabase=" + file("info.db") + "\n");
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-    const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS,
-                                    nullptr, 0, nullptr, 0);
-    ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
-    connected_ = true;
-  }
-  void TearDown() override {
-    if (connected_) SQLDisconnect(hdbc_);
-    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
-    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
+    SqliteTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const SQLRETURN rc = connect();
+    ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc << diagnostics();
   }
 
   std::string narrow_info(SQLUSMALLINT type) {
@@ -52,10 +36,6 @@ class SqliteGetInfo : public yarvo_test::TempHomeTest {
     EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::wstring(text).size() * sizeof(SQLWCHAR))) << type;
     return text;
   }
-
-  SQLHENV henv_ = SQL_NULL_HENV;
-  SQLHDBC hdbc_ = SQL_NULL_HDBC;
-  bool connected_ = false;
 };
 
 TEST_F(SqliteGetInfo, DbmsNameInBothWidths) {

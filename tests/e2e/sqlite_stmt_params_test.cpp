@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "yarvo_test.h"
+#include "sqlite_test_util.h"
 
 namespace {
 
@@ -27,35 +27,23 @@ std::string stmt_state(SQLHSTMT hstmt) {
   return reinterpret_cast<char*>(state);
 }
 
-class SqliteStmtParams : public yarvo_test::TempHomeTest {
+// A statement on the "lite" data source.
+class SqliteStmtParams : public sqlite_test::SqliteTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                     "\nDatabase=" + file("params.db") + "\n");
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-    ASSERT_TRUE(ok(SQLConnect(hdbc_, narrow("lite"), SQL_NTS, nullptr, 0, nullptr, 0)));
-    connected_ = true;
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
+    SqliteTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(ok(connect())) << diagnostics();
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS) << diagnostics();
   }
   void TearDown() override {
-    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
-    if (connected_) SQLDisconnect(hdbc_);
-    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
-    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
+    if (hstmt_ != SQL_NULL_HSTMT) {
+      EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, hstmt_), SQL_SUCCESS);
+    }
+    SqliteTest::TearDown();
   }
 
-  SQLHENV henv_ = SQL_NULL_HENV;
-  SQLHDBC hdbc_ = SQL_NULL_HDBC;
   SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
-  bool connected_ = false;
 };
 
 TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {

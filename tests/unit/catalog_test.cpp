@@ -12,7 +12,9 @@
 #include <string>
 
 #include "dm_aforms.h"
+#include "dm_stmt_state.h"
 #include "stmt_bind_util.h"
+#include "stmt_test_util.h"
 
 namespace {
 
@@ -237,6 +239,179 @@ TEST_F(Catalog, AsynchronousCallKeepsItsCopiesUntilItCompletes) {
   const int second = s->drv->find_call("SQLTables", s->drv->find_call("SQLTables", 0) + 1);
   ASSERT_GE(second, 0);
   EXPECT_STREQ(s->drv->call_str(second, "TableName"), "t");
+}
+
+}  // namespace
+
+namespace {
+
+namespace fn = stmt_test::fn;
+
+// States reached through real call sequences (execution and fetching through
+// the test-local statement functions): a table of (setup, SQLSTATE or none,
+// whether the driver was reached, the state after).
+TEST_F(Catalog, StateRowOfTheFamily) {
+  struct Case {
+    const char* what;
+    std::function<void(stmt_bind::Stmt&)> setup;
+    const char* state;  // "" when the call passes the manager
+    int after;
+  } const cases[] = {
+      {"allocated", [](stmt_bind::Stmt&) {}, "", SS_CURSOR_OPEN},
+      {"fetched",
+       [](stmt_bind::Stmt& s) {
+         ASSERT_EQ(s.drv->set_result("SELECT 1", "a:INTEGER;1;2"), 1);
+         ASSERT_EQ(fn::exec_direct(s.hstmt, "SELECT 1"), SQL_SUCCESS);
+         ASSERT_EQ(fn::fetch(s.hstmt), SQL_SUCCESS);
+       },
+       "24000", SS_FETCHED},
+      {"ext fetched",
+       [](stmt_bind::Stmt& s) {
+         ASSERT_EQ(s.drv->set_result("SELECT 1", "a:INTEGER;1;2"), 1);
+         ASSERT_EQ(fn::exec_direct(s.hstmt, "SELECT 1"), SQL_SUCCESS);
+         ASSERT_EQ(fn::extended_fetch(s.hstmt), SQL_SUCCESS);
+       },
+       "24000", SS_EXT_FETCHED},
+      {"need data",
+       [](stmt_bind::Stmt& s) {
+         s.drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+         ASSERT_EQ(fn::exec_direct(s.hstmt, "INSERT"), SQL_NEED_DATA);
+       },
+       "S1010", SS_NEED_DATA},
+      {"must put",
+       [](stmt_bind::Stmt& s) {
+         s.drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+         ASSERT_EQ(fn::exec_direct(s.hstmt, "INSERT"), SQL_NEED_DATA);
+         s.drv->script_rc_once("SQLParamData", SQL_NEED_DATA);
+         ASSERT_EQ(fn::param_data(s.hstmt), SQL_NEED_DATA);
+       },
+       "S1010", SS_MUST_PUT},
+      {"executed without result",
+       [](stmt_bind::Stmt& s) {
+         ASSERT_EQ(s.drv->set_result("DELETE", nullptr), 1);
+         ASSERT_EQ(fn::exec_direct(s.hstmt, "DELETE"), SQL_SUCCESS);
+       },
+       "", SS_CURSOR_OPEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = open("fakedrv3");
+    c.setup(*s);
+    s->drv->reset();
+    const SQLRETURN rc = SQLProceduresW(s->hstmt, nullptr, 0, nullptr, 0, wide(L"p"), SQL_NTS);
+    const bool reached = s->drv->count_calls("SQLProcedures") == 1;
+    if (*c.state != 0) {
+      EXPECT_EQ(rc, SQL_ERROR);
+      EXPECT_FALSE(reached);
+      EXPECT_EQ(s->first_state(), c.state);
+      // A refused call touches no slot.
+      for (const dm_scratch& slot : s->rec()->scratch) EXPECT_EQ(slot.slot_buffer, nullptr);
+    } else {
+      EXPECT_TRUE(reached);
+    }
+    EXPECT_EQ(s->rec()->stmt_state, c.after);
+    if (s->rec()->stmt_state >= SS_NEED_DATA) {
+      EXPECT_EQ(SQLCancel(s->hstmt), SQL_SUCCESS);
+    }
+  }
+}
+
+// A prepared statement whose catalog call fails in the driver is no longer
+// prepared: a following execution is refused as for an unprepared one.
+TEST_F(Catalog, FailedCallForgetsThePreparedStatement) {
+  auto s = open("fakedrv3");
+  ASSERT_EQ(fn::prepare(s->hstmt, "SELECT 1"), SQL_SUCCESS);
+  ASSERT_EQ(s->rec()->stmt_state, SS_PREPARED);
+  s->drv->script_rc_once("SQLStatistics", SQL_ERROR);
+  EXPECT_EQ(SQLStatistics(s->hstmt, nullptr, 0, nullptr, 0, n("t"), SQL_NTS, SQL_INDEX_ALL, SQL_ENSURE), SQL_ERROR);
+  EXPECT_EQ(s->rec()->stmt_state, SS_ALLOCATED);
+  EXPECT_EQ(s->rec()->is_prepared, 0);
+  s->drv->reset();
+  EXPECT_EQ(fn::execute(s->hstmt), SQL_ERROR);
+  EXPECT_EQ(s->first_state(), "S1010");
+  EXPECT_EQ(s->drv->count_calls("SQLExecute"), 0);
+}
+
+// A name whose converted copy cannot be made fails the call with "S1001"; the
+// driver never sees a NULL in its place. Here the copy has no buffer because
+// a pending call's slots are never replaced: the repeated call of the pending
+// function with a longer name than the first cannot be converted.
+TEST_F(Catalog, NameThatCannotBeConvertedFailsWithS1001) {
+  auto s = open("fakedrv3");
+  s->drv->script_rc_once("SQLTables", SQL_STILL_EXECUTING);
+  ASSERT_EQ(SQLTablesW(s->hstmt, wide(L"c"), SQL_NTS, nullptr, 0, nullptr, 0, nullptr, 0), SQL_STILL_EXECUTING);
+  const int calls = s->drv->count_calls("SQLTables");
+  EXPECT_EQ(SQLTablesW(s->hstmt, wide(L"a much longer catalog name"), SQL_NTS, nullptr, 0, nullptr, 0, nullptr, 0),
+            SQL_ERROR);
+  EXPECT_EQ(s->drv->count_calls("SQLTables"), calls);
+  EXPECT_EQ(s->first_state(), "S1001");
+  // The pending call keeps its copy and still completes.
+  EXPECT_STREQ(static_cast<const char*>(s->rec()->scratch[0].slot_buffer), "c");
+  EXPECT_EQ(SQLTablesW(s->hstmt, wide(L"c"), SQL_NTS, nullptr, 0, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  EXPECT_EQ(s->rec()->pending_call, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every member of the family, called in its W form on a narrow driver: each
+// name reaches the driver's narrow entry as a terminated copy of its own
+// argument (non-ASCII text whole, an explicit length honoured), with SQL_NTS.
+TEST_F(Catalog, EveryMemberConvertsItsNamesInOrder) {
+  SQLWCHAR* a = wide(L"\u00e4a");
+  SQLWCHAR* b = wide(L"b\u20ac");
+  SQLWCHAR* c = wide(L"cXYZ");  // given with length 1
+  SQLWCHAR* d = wide(L"d");
+  SQLWCHAR* e = wide(L"e");
+  SQLWCHAR* f = wide(L"f");
+  const char* const utf8[] = {"\xC3\xA4" "a", "b\xE2\x82\xAC", "c", "d", "e", "f"};
+  struct Member {
+    const char* base;
+    std::vector<const char*> args;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+  } const members[] = {
+      {"SQLTables", {"CatalogName", "SchemaName", "TableName", "TableType"},
+       [&](SQLHSTMT h) { return SQLTablesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLColumns", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLColumnPrivileges", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLColumnPrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLProcedureColumns", {"CatalogName", "SchemaName", "ProcName", "ColumnName"},
+       [&](SQLHSTMT h) { return SQLProcedureColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
+      {"SQLPrimaryKeys", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLPrimaryKeysW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLProcedures", {"CatalogName", "SchemaName", "ProcName"},
+       [&](SQLHSTMT h) { return SQLProceduresW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLTablePrivileges", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLTablePrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
+      {"SQLStatistics", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) { return SQLStatisticsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_INDEX_ALL, SQL_QUICK); }},
+      {"SQLSpecialColumns", {"CatalogName", "SchemaName", "TableName"},
+       [&](SQLHSTMT h) {
+         return SQLSpecialColumnsW(h, SQL_ROWVER, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_SCOPE_CURROW, SQL_NULLABLE);
+       }},
+      {"SQLForeignKeys",
+       {"PkCatalogName", "PkSchemaName", "PkTableName", "FkCatalogName", "FkSchemaName", "FkTableName"},
+       [&](SQLHSTMT h) {
+         return SQLForeignKeysW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS, e, SQL_NTS, f, SQL_NTS);
+       }},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.base);
+    auto s = open("fakedrv3");
+    ASSERT_EQ(m.call(s->hstmt), SQL_SUCCESS);
+    const int call = s->drv->find_call(m.base, 0);
+    ASSERT_GE(call, 0);
+    EXPECT_STREQ(s->drv->call_name(call), m.base);  // the narrow entry
+    for (size_t i = 0; i < m.args.size(); ++i) {
+      SCOPED_TRACE(m.args[i]);
+      EXPECT_STREQ(s->drv->call_str(call, m.args[i]), utf8[i]);
+      EXPECT_EQ(s->drv->call_int(call, (std::string(m.args[i]) + "Length").c_str()), SQL_NTS);
+    }
+    EXPECT_EQ(s->rec()->stmt_state, SS_CURSOR_OPEN);
+    for (const dm_scratch& slot : s->rec()->scratch) EXPECT_EQ(slot.slot_buffer, nullptr);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -116,7 +117,11 @@ TEST_P(CursorNameWidth, RoundTripsInTheCallersWidth) {
   }
   const int set = only_call(c.set_entry);
   EXPECT_EQ(drv->call_str(set, "CursorName"), std::string(c.wide_caller ? "cur\xc3\xa9_one" : "cur_one"));
-  EXPECT_EQ(drv->call_int(only_call(c.get_entry), "BufferLength"), 10);  // characters in both widths
+  // The caller's ten characters; a narrow driver gets room for nine of the
+  // locale's longest characters and the terminator.
+  const bool narrow_driver = std::string(c.variant) != "fakedrv3w";
+  const long long told = c.wide_caller && narrow_driver ? 9 * static_cast<long long>(MB_CUR_MAX) + 1 : 10;
+  EXPECT_EQ(drv->call_int(only_call(c.get_entry), "BufferLength"), told);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CursorNameWidth,
@@ -139,8 +144,9 @@ TEST_P(CursorNameGuard, WideResultStaysInsideTheCallersCharacters) {
   SQLWCHAR buffer[8];
   std::wmemset(reinterpret_cast<wchar_t*>(buffer), L'#', 8);
   SQLSMALLINT length = 0;
-  const SQLRETURN rc = SQLGetCursorNameW(hstmt, buffer, 4, &length);
-  EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
+  // Cut is reported as cut, also when the driver's own buffer held it all.
+  EXPECT_EQ(SQLGetCursorNameW(hstmt, buffer, 4, &length), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(first_state(hstmt), "01004");
   EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer), 3), L"a_r");
   EXPECT_EQ(buffer[3], 0u);
   for (int i = 4; i < 8; ++i) EXPECT_EQ(buffer[i], static_cast<SQLWCHAR>(L'#')) << i;

@@ -152,4 +152,12 @@ TEST_F(ScrollOptions, Odbc2CallerOnADriverWithoutItIsEmulated) {
   EXPECT_EQ(settings(), "6=0 7=1 9=3");
 }
 
+TEST_F(ScrollOptions, EmulationNeedsThePlainAttributeAndInformationEntries) {
+  open("fakedrvw");  // wide entry points only
+  support(SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2, SQL_CA2_READ_ONLY_CONCURRENCY);
+  EXPECT_EQ(SQLSetScrollOptions(hstmt, SQL_CONCUR_READ_ONLY, 0, 3), SQL_ERROR);
+  EXPECT_EQ(first_state(hstmt), "IM001");
+  EXPECT_EQ(driver_calls(), "");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dm_stmt_handles.h"
 #include "stmt_test_util.h"
 
 namespace {
@@ -142,6 +143,62 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// The manager's own allocations failing one after the other: the nth one
+// fails, everything made before it is released again.
+int g_allocations_left = 0;
+bool nth_allocation_fails() { return g_allocations_left-- == 0; }
+
+struct OutOfMemory {
+  const char* variant;
+  std::vector<const char*> states;  // of the allocation failing at each step
+};
+
+TEST_F(StmtAlloc, ManagerOutOfMemoryAtEachStepRollsBack) {
+  const OutOfMemory cases[] = {
+      // the record, then the four descriptors
+      {"fakedrv3", {"S1001", "HY001", "HY001", "HY001", "HY001"}},
+      // the record, the row status array, the four descriptors
+      {"fakedrv2", {"S1001", "HY001", "HY001", "HY001", "HY001", "HY001"}},
+  };
+  for (const OutOfMemory& c : cases) {
+    SCOPED_TRACE(c.variant);
+    settle();
+    conn.reset();
+    connect(c.variant);
+    for (size_t n = 0; n < c.states.size(); ++n) {
+      SCOPED_TRACE(n);
+      drv->reset();
+      g_allocations_left = static_cast<int>(n);
+      const auto previous = yarvo::stmt::set_alloc_failure(nth_allocation_fails);
+      SQLHSTMT h = reinterpret_cast<SQLHSTMT>(1);
+      const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, hdbc(), &h);
+      yarvo::stmt::set_alloc_failure(previous);
+      EXPECT_EQ(rc, SQL_ERROR);
+      EXPECT_EQ(h, nullptr);
+      EXPECT_EQ(dbc_states(hdbc()), V{c.states[n]});
+      EXPECT_EQ(dbc()->stmt_list, nullptr);
+      EXPECT_EQ(drv->live_handles(SQL_HANDLE_STMT), 0) << drv->call_names();
+    }
+    g_allocations_left = static_cast<int>(c.states.size());
+    const auto previous = yarvo::stmt::set_alloc_failure(nth_allocation_fails);
+    EXPECT_NE(alloc(), nullptr) << "one allocation more than the steps above succeeds";
+    yarvo::stmt::set_alloc_failure(previous);
+  }
+}
+
+TEST_F(StmtAlloc, ExplicitDescriptorOutOfMemory) {
+  connect("fakedrv3");
+  g_allocations_left = 0;
+  const auto previous = yarvo::stmt::set_alloc_failure(nth_allocation_fails);
+  SQLHDESC d = SQL_NULL_HDESC;
+  const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DESC, hdbc(), &d);
+  yarvo::stmt::set_alloc_failure(previous);
+  EXPECT_EQ(rc, SQL_ERROR);
+  EXPECT_EQ(dbc_states(hdbc()), V{"HY001"});
+  EXPECT_EQ(drv->live_handles(SQL_HANDLE_DESC), 0);
+  EXPECT_EQ(dbc()->desc_list, nullptr);
+}
 
 TEST_F(StmtAlloc, DriverInfoOnAllocationIsSuccess) {
   connect("fakedrv3");

@@ -59,6 +59,10 @@ TEST_F(StmtAttr, Odbc2DriverAnswersTheParameterSetSizeOfSQLParamOptions) {
   EXPECT_EQ(get(SQL_ATTR_PARAMSET_SIZE), 9u);
   EXPECT_EQ(get(SQL_ATTR_METADATA_ID), 0u);  // all eight bytes written
   EXPECT_EQ(driver_calls(), "");
+  // Rows the driver refused are not recorded.
+  drv->script_rc("SQLParamOptions", SQL_ERROR);
+  EXPECT_EQ(SQLParamOptions(hstmt, 12, &processed), SQL_ERROR);
+  EXPECT_EQ(get(SQL_ATTR_PARAMSET_SIZE), 9u);
 }
 
 TEST_F(StmtAttr, Odbc2DriverRowArraySizeBecomesItsRowsetSize) {
@@ -287,12 +291,18 @@ TEST_F(DescAttr, ImplicitExplicitAndBackToImplicit) {
             reinterpret_cast<long long>(dm_record<dm_desc>(explicit_desc)->driver_hdesc));
   EXPECT_EQ(get_desc(SQL_ATTR_APP_ROW_DESC), explicit_desc);
   EXPECT_EQ(get_desc(SQL_ATTR_APP_PARAM_DESC), implicit(1));
+  drv->reset();
   ASSERT_EQ(set(SQL_ATTR_APP_ROW_DESC, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(drv->call_int(only_call("SQLSetStmtAttr"), "ValuePtr"), 0);
   EXPECT_EQ(get_desc(SQL_ATTR_APP_ROW_DESC), implicit(0));
-  // The implicit handle itself resets the role too.
+  // The implicit handle itself resets the role too; the driver is told its own handle of it.
   ASSERT_EQ(set(SQL_ATTR_APP_PARAM_DESC, explicit_desc), SQL_SUCCESS);
   EXPECT_EQ(get_desc(SQL_ATTR_APP_PARAM_DESC), explicit_desc);
+  drv->reset();
   ASSERT_EQ(set(SQL_ATTR_APP_PARAM_DESC, implicit(1)), SQL_SUCCESS);
+  EXPECT_EQ(drv->call_int(only_call("SQLSetStmtAttr"), "ValuePtr"),
+            reinterpret_cast<long long>(rec()->implicit_desc[1]->driver_hdesc));
+  EXPECT_NE(rec()->implicit_desc[1]->driver_hdesc, nullptr);
   EXPECT_EQ(get_desc(SQL_ATTR_APP_PARAM_DESC), implicit(1));
   // Freeing the explicit descriptor puts the implicit one back in force.
   ASSERT_EQ(set(SQL_ATTR_APP_ROW_DESC, explicit_desc), SQL_SUCCESS);

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "dm_bind.h"
+#include "dm_drvcall.h"
+#include "dm_frame.h"
+#include "dm_stmt_state.h"
 #include "stmt_bind_util.h"
+#include "stmt_test_util.h"
 
 namespace {
 
@@ -403,6 +407,61 @@ TEST_F(BindArrays, RowBindOffsetIsAddedToEveryAddress) {
     EXPECT_TRUE(rows.guards_intact());
     s->rec()->row_bind_offset_ptr = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A test-local fetch in the manager's fetch frame (the fetch functions are
+// built elsewhere): the driver's SQLFetch, then the frame widens the bound
+// columns before the call returns.
+SQLRETURN frame_fetch(SQLHSTMT h) {
+  using namespace yarvo::frame;
+  return run<kFetch>(h, no_trace, [&]() -> rc_t {
+    dm_stmt* s = dm_record<dm_stmt>(h);
+    return yarvo::drv::call<decltype(SQLFetch)>(s->owner_dbc, s, yarvo::drv::ids::SQLFetch, s->driver_hstmt);
+  });
+}
+
+// The frame reports a value it had to cut like the driver's own cuts, also
+// when the driver answered SQL_SUCCESS.
+TEST_F(BindCol, FetchFrameWidensAndReportsACut) {
+  auto s = open("fakedrv3");
+  s->open_cursor("name:VARCHAR(20);abc;abcdefghij");
+  SQLWCHAR text[5];  // 20 bytes: the driver is told 5
+  SQLLEN indicator = 0;
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, text, sizeof text, &indicator), SQL_SUCCESS);
+  EXPECT_EQ(frame_fetch(s->hstmt), SQL_SUCCESS);
+  EXPECT_EQ(std::wstring(text), L"abc");
+  EXPECT_EQ(indicator, 12);
+  s->drv->script_rc("SQLFetch", SQL_SUCCESS);  // the driver cuts without saying so
+  EXPECT_EQ(frame_fetch(s->hstmt), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(s->first_state(), "01004");
+  EXPECT_EQ(std::wstring(text), L"abcd");
+  EXPECT_EQ(indicator, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The state row of SQLBindCol, reached through real call sequences.
+TEST_F(BindCol, BindsDuringNeedDataButNotWhilePutting) {
+  namespace fn = stmt_test::fn;
+  auto s = open("fakedrv3");
+  SQLINTEGER n = 0;
+  s->drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+  ASSERT_EQ(fn::exec_direct(s->hstmt, "INSERT"), SQL_NEED_DATA);
+  EXPECT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_LONG, &n, 0, nullptr), SQL_SUCCESS);
+  s->drv->script_rc_once("SQLParamData", SQL_NEED_DATA);
+  ASSERT_EQ(fn::param_data(s->hstmt), SQL_NEED_DATA);
+  ASSERT_EQ(s->rec()->stmt_state, SS_MUST_PUT);
+  s->drv->reset();
+  EXPECT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_LONG, &n, 0, nullptr), SQL_ERROR);
+  EXPECT_EQ(s->drv->count_calls("SQLBindCol"), 0);
+  EXPECT_EQ(s->first_state(), "S1010");
+  EXPECT_EQ(SQLCancel(s->hstmt), SQL_SUCCESS);
 }
 
 }  // namespace

@@ -76,6 +76,34 @@ TEST_F(CancelThreaded, CancelOfABusyStatementLeavesItsState) {
   EXPECT_EQ(fn::fetch(h), SQL_SUCCESS) << "the cursor is still open in the driver and in the manager";
 }
 
+// The cancel found the statement idle, but another call took it while the
+// driver's cancel ran: the cancel leaves the state to that call.
+TEST_F(CancelThreaded, CallStartedDuringTheCancelKeepsTheStatement) {
+  connect_locked("fakedrv2");
+  const SQLHSTMT h = alloc();
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_SUCCESS);
+  drv->block("SQLCancel");
+  auto cancelled = std::async(std::launch::async, [h] { return SQLCancel(h); });
+  ASSERT_TRUE(drv->wait_blocked("SQLCancel", 5000));
+
+  std::promise<void> inside, go;
+  auto go_signal = go.get_future().share();
+  auto other = std::async(std::launch::async, [&, h] {
+    using namespace yarvo::frame;
+    return run<kStatement>(h, no_trace, [&]() -> rc_t {
+      inside.set_value();
+      go_signal.wait();  // owns the statement while the cancel ends
+      return SQL_SUCCESS;
+    });
+  });
+  inside.get_future().wait();
+  drv->release("SQLCancel");
+  EXPECT_EQ(cancelled.get(), SQL_SUCCESS);
+  go.set_value();
+  EXPECT_EQ(other.get(), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN) << "an idle cancel of an ODBC 2 driver would have closed it";
+}
+
 TEST_F(CancelThreaded, PendingAsynchronousCallCancelledFromAnotherThread) {
   connect_locked("fakedrv3");
   const SQLHSTMT h = alloc();

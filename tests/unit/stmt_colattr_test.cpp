@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "dm_aforms.h"
@@ -65,14 +66,16 @@ TEST_F(ColAttr, ColAttributesArgumentAndStateChecks) {
   EXPECT_EQ(n, 2);
 }
 
-TEST_F(ColAttr, WideLabelOnNarrowDriverIsGivenAQuarterAndAnsweredInBytes) {
+// 64 bytes hold 15 wide characters and a terminator: the narrow driver gets
+// room for them in the locale's longest encoding.
+TEST_F(ColAttr, WideLabelOnNarrowDriverGetsRoomForItsCharactersAndAnswersInBytes) {
   auto s = open("fakedrv3", SQL_OV_ODBC2);
   s->open_cursor("label:VARCHAR(10);x");
   Guarded buffer(64);
   SQLSMALLINT length = 0;
   ASSERT_EQ(SQLColAttributesW(s->hstmt, 1, SQL_COLUMN_LABEL, buffer.data(), 64, &length, nullptr), SQL_SUCCESS);
   EXPECT_EQ(last(*s).name, "SQLColAttributes");
-  EXPECT_EQ(last(*s).length, 16);
+  EXPECT_EQ(last(*s).length, static_cast<long long>(15 * MB_CUR_MAX + 1));
   EXPECT_EQ(std::wstring(buffer.wide()), L"label");
   EXPECT_EQ(length, 20);
   EXPECT_TRUE(buffer.guards_intact());
@@ -201,9 +204,9 @@ TEST_F(ColAttr, TextAttributesStayInsideEveryByteLength) {
         const std::wstring got(buffer.wide());
         EXPECT_LT(got.size(), room);
         EXPECT_EQ(got, whole.substr(0, got.size()));
-        // The narrow driver is told a quarter of the bytes: the name comes
-        // whole when its narrow form fits them.
-        if (room > utf8.size()) {
+        // A narrow driver gets room for the caller's characters in the
+        // locale's longest encoding: a name that fits the caller comes whole.
+        if (room > whole.size()) {
           EXPECT_EQ(got, whole);
           EXPECT_EQ(length, static_cast<SQLSMALLINT>(whole.size() * sizeof(SQLWCHAR)));
         }
@@ -236,11 +239,19 @@ TEST_F(ColAttr, LengthOnlyAnswersAreInTheCallersUnits) {
   {
     auto s = open("fakedrvw");
     s->open_cursor("abcdef:INTEGER;1");
+    // The Unicode driver counts characters: the most bytes they can take in
+    // the locale, so that a buffer of that length holds the name.
     SQLSMALLINT length = -1;
     ASSERT_EQ(SQLColAttribute(s->hstmt, 1, SQL_DESC_NAME, nullptr, 0, &length, nullptr), SQL_SUCCESS);
-    EXPECT_EQ(length, 6);
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(6 * MB_CUR_MAX));
     length = -1;
     ASSERT_EQ(SQLColAttributes(s->hstmt, 1, SQL_COLUMN_NAME, nullptr, 0, &length, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(6 * MB_CUR_MAX));
+    std::string name(static_cast<size_t>(length) + 1, 'x');
+    ASSERT_EQ(SQLColAttribute(s->hstmt, 1, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &length,
+                              nullptr),
+              SQL_SUCCESS);
+    EXPECT_STREQ(name.c_str(), "abcdef");
     EXPECT_EQ(length, 6);
   }
 }

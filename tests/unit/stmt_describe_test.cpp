@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -60,7 +61,10 @@ TEST_F(Describe, ArgumentChecksComeBeforeTheDriver) {
   EXPECT_EQ(s->drv->count_calls("SQLDescribeCol"), 0);
 }
 
-TEST_F(Describe, WideCallerOnNarrowDriverLendsABufferOfTheCapacity) {
+// The driver gets room for the caller's 15 characters and terminator in the
+// locale's longest encoding, so a name that fits the caller's buffer is never
+// cut by the narrow driver.
+TEST_F(Describe, WideCallerOnNarrowDriverLendsRoomForTheCallersCharacters) {
   auto s = open("fakedrv3");
   s->open_cursor("customer_name:VARCHAR(30);x");
   Guarded name(16 * sizeof(SQLWCHAR));
@@ -72,7 +76,7 @@ TEST_F(Describe, WideCallerOnNarrowDriverLendsABufferOfTheCapacity) {
   const int call = s->drv->find_call("SQLDescribeCol", 0);
   ASSERT_GE(call, 0);
   EXPECT_STREQ(s->drv->call_name(call), "SQLDescribeCol");
-  EXPECT_EQ(s->drv->call_int(call, "BufferLength"), 16);
+  EXPECT_EQ(s->drv->call_int(call, "BufferLength"), static_cast<long long>(15 * MB_CUR_MAX + 1));
   EXPECT_EQ(std::wstring(name.wide()), L"customer_name");
   EXPECT_EQ(length, 13);
   EXPECT_EQ(type, SQL_VARCHAR);
@@ -131,9 +135,9 @@ TEST_F(Describe, NamesAcrossWidthsStayInsideEveryCapacity) {
         const std::wstring got(name.wide());
         EXPECT_LT(got.size(), static_cast<size_t>(cap));
         EXPECT_EQ(got, whole.substr(0, got.size()));
-        // The narrow driver is told the capacity as bytes, so the name comes
-        // whole when its narrow form fits them.
-        if (static_cast<size_t>(cap) > std::string(c.column).size()) {
+        // A narrow driver gets room for the caller's characters in the
+        // locale's longest encoding: a name that fits the caller comes whole.
+        if (static_cast<size_t>(cap) > whole.size()) {
           EXPECT_EQ(got, whole);
           EXPECT_EQ(rc, SQL_SUCCESS);
           EXPECT_EQ(length, static_cast<SQLSMALLINT>(whole.size()));
@@ -209,6 +213,34 @@ TEST_F(Describe, PendingCallKeepsItsConvertedArguments) {
   SQLSMALLINT count = 0;
   EXPECT_EQ(SQLNumResultCols(s->hstmt, &count), SQL_SUCCESS);
   EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A caller asking for the name's length only gets it in its own characters:
+// as many as the narrow driver's bytes (never fewer than the characters), or
+// the most bytes a Unicode driver's characters can take in the locale.
+TEST_F(Describe, LengthOnlyAnswersAreInTheCallersCharacters) {
+  {
+    auto s = open("fakedrv3");
+    s->open_cursor("abc:INTEGER;1");
+    SQLSMALLINT length = -1;
+    ASSERT_EQ(SQLDescribeColW(s->hstmt, 1, nullptr, 0, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(length, 3);
+  }
+  {
+    auto s = open("fakedrvw");
+    s->open_cursor("abc:INTEGER;1");
+    SQLSMALLINT length = -1;
+    ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, nullptr, 0, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(3 * MB_CUR_MAX));
+    SQLCHAR name[32];
+    ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, name, sizeof name, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "abc");
+    EXPECT_EQ(length, 3);
+  }
 }
 
 }  // namespace

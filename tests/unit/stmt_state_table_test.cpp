@@ -223,6 +223,27 @@ TEST(StateTable, DataAtExecutionAlwaysHasAnOriginAndAlwaysEnds) {
   }
 }
 
+// A data-at-execution state whose origin is unknown (no way in leaves one,
+// but a statement in it must never become impossible to release).
+TEST(StateTable, SequenceWithoutAnOriginEndsByThePreparedFlag) {
+  struct Exit {
+    int32_t id;
+    SQLRETURN rc;
+  };
+  for (const Exit& x : {Exit{en_SQLCancel, SQL_SUCCESS}, Exit{en_SQLPutData, SQL_ERROR},
+                        Exit{en_SQLParamData, SQL_ERROR}, Exit{en_SQLParamData, SQL_NO_DATA}}) {
+    for (int32_t prepared : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << odbcapi_symtab[x.id] << " " << x.rc << " prepared " << prepared);
+      dm_stmt s;
+      s.stmt_state = SS_MUST_PUT;
+      s.is_prepared = prepared;
+      st::apply(&s, *st::row_of(x.id), x.rc);
+      EXPECT_EQ(s.stmt_state, prepared ? SS_PREPARED : SS_ALLOCATED);
+      EXPECT_EQ(s.need_data_origin, 0);
+    }
+  }
+}
+
 TEST(StateTable, NoDataFromAnExecutionCompletesItWithoutAResult) {
   for (int32_t id : {en_SQLExecute, en_SQLExecDirect}) {
     SCOPED_TRACE(odbcapi_symtab[id]);

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fn = stmt_test::fn;
+using stmt_test::narrow;
 using stmt_test::stmt_states;
 using V = std::vector<std::string>;
 
@@ -286,6 +287,51 @@ TEST_F(StmtState, ScratchCopiesOfAPendingCallSurviveOtherCalls) {
   EXPECT_EQ(rec(h)->scratch_used, 0);
 }
 
+// A catalog function as its worker brackets the driver call with the shared
+// catalog pair; the driver's result set comes from a scripted text here.
+SQLRETURN catalog(SQLHSTMT h, int32_t id) {
+  using namespace yarvo::frame;
+  return run<kStatement>(h, no_trace, [&]() -> rc_t {
+    dm_stmt* s = dm_record<dm_stmt>(h);
+    if (_yarvodm_cata_state_ok(s, id) != SQL_SUCCESS) return SQL_ERROR;
+    const auto r = yarvo::drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, yarvo::drv::ids::SQLExecDirect,
+                                                             s->driver_hstmt, narrow("SELECT"), SQLINTEGER{SQL_NTS});
+    return _yarvodm_cata_state_tr(s, id, r.rc);
+  });
+}
+
+TEST_F(StmtState, CatalogResultIsNotPrepared) {
+  const SQLHSTMT h = alloc();
+  ASSERT_EQ(catalog(h, en_SQLTables), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN);
+  EXPECT_EQ(rec(h)->is_prepared, 0);
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS);
+  EXPECT_EQ(catalog(h, en_SQLColumns), SQL_ERROR) << "a fetched cursor";
+  EXPECT_EQ(stmt_states(h), V{"24000"});
+  EXPECT_EQ(fn::fetch(h), SQL_SUCCESS);
+  EXPECT_EQ(fn::fetch(h), SQL_NO_DATA);
+  EXPECT_EQ(rec(h)->stmt_state, SS_ALLOCATED) << "the end of a catalog result closes an unprepared statement";
+  EXPECT_EQ(rec(h)->cursor_phase, CP_NONE);
+  ASSERT_EQ(SQLFreeStmt(h, SQL_CLOSE), SQL_SUCCESS);  // the driver's cursor stays open until closed
+
+  // Asynchronous: recorded under the function's own identifier, refused for another.
+  drv->script_still_executing("SQLExecDirect", 1);
+  ASSERT_EQ(catalog(h, en_SQLTables), SQL_STILL_EXECUTING);
+  EXPECT_EQ(rec(h)->pending_call, en_SQLTables);
+  EXPECT_EQ(catalog(h, en_SQLColumns), SQL_ERROR);
+  EXPECT_EQ(fn::exec_direct(h, "SELECT"), SQL_ERROR);
+  ASSERT_EQ(catalog(h, en_SQLTables), SQL_SUCCESS);
+  EXPECT_EQ(rec(h)->pending_call, 0);
+  ASSERT_EQ(SQLFreeStmt(h, SQL_CLOSE), SQL_SUCCESS);
+
+  // A failed catalog call leaves an unprepared statement.
+  ASSERT_EQ(fn::prepare(h, "SELECT"), SQL_SUCCESS);
+  drv->script_rc_once("SQLExecDirect", SQL_ERROR);
+  EXPECT_EQ(catalog(h, en_SQLTables), SQL_ERROR);
+  EXPECT_EQ(rec(h)->stmt_state, SS_ALLOCATED);
+  EXPECT_EQ(rec(h)->is_prepared, 0);
+}
+
 class StmtStateOdbc2 : public stmt_test::StmtTest {};
 
 TEST_F(StmtStateOdbc2, CancelOfAnIdleCursorClosesItOnAnOdbc2Driver) {
@@ -307,17 +353,33 @@ TEST_F(StmtState, CancelOfAnIdleCursorKeepsItOnAnOdbc3Driver) {
   EXPECT_EQ(rec(h)->stmt_state, SS_FETCHED);
 }
 
-TEST_F(StmtState, CancelWithoutADriverEntryIsIM001AndChangesNothing) {
-  // fakedrv3 has SQLCancel; the state of a refused cancel is checked on a
-  // driver failure instead.
+TEST_F(StmtState, RefusedCancelChangesNothing) {
   const SQLHSTMT h = alloc();
   drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
   ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_NEED_DATA);
   drv->script_rc_once("SQLCancel", SQL_ERROR);
   EXPECT_EQ(SQLCancel(h), SQL_ERROR);
   EXPECT_EQ(rec(h)->stmt_state, SS_NEED_DATA);
+  EXPECT_EQ(rec(h)->last_rc, SQL_ERROR);
   EXPECT_EQ(SQLCancel(h), SQL_SUCCESS);
   EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, h), SQL_SUCCESS) << "a cancelled sequence leaves a releasable statement";
+  EXPECT_EQ(SQLCancel(nullptr), SQL_INVALID_HANDLE);
+}
+
+class StmtStateNoCancel : public stmt_test::StmtTest {};
+
+TEST_F(StmtStateNoCancel, CancelWithoutADriverEntryIsIM001AndChangesNothing) {
+  connect("fakedrv3_nocancel");
+  const SQLHSTMT h = alloc();
+  drv->script_rc_once("SQLExecDirect", SQL_NEED_DATA);
+  ASSERT_EQ(fn::exec_direct(h, "SELECT"), SQL_NEED_DATA);
+  EXPECT_EQ(SQLCancel(h), SQL_ERROR);
+  EXPECT_EQ(stmt_states(h), V{"IM001"});
+  EXPECT_EQ(rec(h)->stmt_state, SS_NEED_DATA);
+  // The sequence still ends: the driver's own failure of SQLParamData.
+  drv->script_rc_once("SQLParamData", SQL_ERROR);
+  EXPECT_EQ(fn::param_data(h), SQL_ERROR);
+  EXPECT_EQ(rec(h)->stmt_state, SS_ALLOCATED);
 }
 
 }  // namespace
