@@ -68,6 +68,10 @@ int16_t _SQLExecute_ConvParams(dm_stmt* stmt, int direction);
 // notes whether the pieces of that parameter or column are to be narrowed.
 void* _yarvodm_dae_token(dm_stmt* stmt, void* token);
 
+// A data-at-execution sequence begun by a positioned call (origin_before)
+// that has just ended returns the statement to the state it had before that call.
+void _yarvodm_EndPositioned(dm_stmt* stmt, int32_t origin_before);
+
 int16_t SQLExecute_Internal(dm_stmt* stmt);
 int16_t SQLExecDirect_Internal(dm_stmt* stmt, const void* text, int32_t length, char width);
 int16_t SQLPutData_Internal(dm_stmt* stmt, void* data, int64_t length);

@@ -5,6 +5,7 @@
 
 #include "dm_diag.h"
 #include "dm_drvcall.h"
+#include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_lock.h"
 #include "dm_stmt_handles.h"
@@ -45,8 +46,10 @@ extern "C" int16_t SQLCancel_Internal(dm_stmt* stmt, int busy) {
   yarvo::GlobalLock held;
   if (stmt->in_call) return r.rc;
   stmt->last_rc = r.rc;
-  if (r.succeeded() && stmt->stmt_state == seen.state && stmt->need_data_origin == seen.origin)
+  if (r.succeeded() && stmt->stmt_state == seen.state && stmt->need_data_origin == seen.origin) {
     yarvo::stmt::apply(stmt, *yarvo::stmt::row_of(en_SQLCancel), r.rc);
+    _yarvodm_EndPositioned(stmt, seen.origin);
+  }
   return r.rc;
 }
 

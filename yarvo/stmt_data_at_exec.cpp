@@ -19,17 +19,6 @@ namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
 using rc_t = int16_t;
 
-// A sequence begun by a positioned call returns the statement to the state
-// it had before that call once it ends.
-void end_of_positioned(dm_stmt* stmt, int32_t origin_before) {
-  if (origin_before != en_SQLSetPos || stmt->need_data_origin != 0 || stmt->exec == nullptr) return;
-  dm_exec_state& ex = *stmt->exec;
-  if (ex.saved_state < 0) return;
-  stmt->stmt_state = ex.saved_state;
-  stmt->cursor_phase = ex.saved_phase;
-  ex.saved_state = -1;
-}
-
 // A wide piece in the driver's narrow width, in scratch slot 0; NULL when no
 // room could be had.
 const char* narrowed_piece(dm_stmt* stmt, const void* data, int64_t* length) {
@@ -55,6 +44,15 @@ bool carries_value(const void* data, int64_t length) {
 
 }  // namespace
 
+extern "C" void _yarvodm_EndPositioned(dm_stmt* stmt, int32_t origin_before) {
+  if (origin_before != en_SQLSetPos || stmt->need_data_origin != 0 || stmt->exec == nullptr) return;
+  dm_exec_state& ex = *stmt->exec;
+  if (ex.saved_state < 0) return;
+  stmt->stmt_state = ex.saved_state;
+  stmt->cursor_phase = ex.saved_phase;
+  ex.saved_state = -1;
+}
+
 extern "C" int16_t SQLParamData_Internal(dm_stmt* stmt, void** token) {
   if (st::check(stmt, en_SQLParamData) != SQL_SUCCESS) return SQL_ERROR;
   const int32_t origin = stmt->need_data_origin;
@@ -67,7 +65,7 @@ extern "C" int16_t SQLParamData_Internal(dm_stmt* stmt, void** token) {
   // The end of an execution's data: its outputs are in.
   if (r.succeeded() && (origin == en_SQLExecute || origin == en_SQLExecDirect)) _SQLExecute_ConvParams(stmt, 1);
   const rc_t rc = st::after(stmt, en_SQLParamData, r.rc);
-  end_of_positioned(stmt, origin);
+  _yarvodm_EndPositioned(stmt, origin);
   return rc;
 }
 
@@ -86,7 +84,7 @@ extern "C" int16_t SQLPutData_Internal(dm_stmt* stmt, void* data, int64_t length
   const drv::Result r =
       drv::invoke<decltype(SQLPutData)>(dbc, stmt, entry, stmt->driver_hstmt, piece, static_cast<SQLLEN>(length));
   const rc_t rc = st::release(stmt, st::after(stmt, en_SQLPutData, r.rc));
-  end_of_positioned(stmt, origin);
+  _yarvodm_EndPositioned(stmt, origin);
   return rc;
 }
 

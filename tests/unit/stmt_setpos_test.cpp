@@ -138,6 +138,21 @@ TEST_F(SetPos, PositionedDataAtExecutionRestoresTheStatementsState) {
   EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(value)), L"de");
 }
 
+TEST_F(SetPos, ACancelledPositionedSequenceRestoresTheStatementsState) {
+  auto s = open("fakedrv3");
+  open_result(*s, "q", "t:VARCHAR(10);abc;de");
+  SQLWCHAR value[10] = {};
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, value, sizeof value, &ind), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+  ind = SQL_DATA_AT_EXEC;
+  ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE), SQL_NEED_DATA);
+  ASSERT_EQ(SQLCancel(s->hstmt), SQL_SUCCESS);
+  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
+  ind = 0;
+  EXPECT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+}
+
 TEST_F(SetPos, BulkAddFallsBackOnSetPosAndOtherOperationsAreNotCapable) {
   auto s = open("fakedrv2");
   open_result(*s, "q", "t:VARCHAR(10);abc");
