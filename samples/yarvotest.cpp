@@ -33,6 +33,7 @@ struct BuildText {
   SQLCHAR text[kStatementLineChars];
   explicit BuildText(const char* line) { std::strcpy(reinterpret_cast<char*>(text), line); }
 #endif
+  bool empty() const { return text[0] == 0; }
   bool equals(const tchar* other) const {
 #ifdef YARVO_WIDE
     return std::wcscmp(text, other) == 0;
@@ -224,8 +225,9 @@ extern "C" int ODBC_Test(void) {
     char line[kStatementLineChars] = {};
     const LineResult r = yt_read_line(line, kStatementLineChars);
     if (r == LineResult::End) return 0;
-    if (r == LineResult::TooLong || line[0] == '\0') continue;
+    if (r == LineResult::TooLong) continue;
     const BuildText command(line);
+    if (command.empty()) continue;
     const int result = run_command(command);
     if (result == 1) return 0;
     if (result == -1) return -1;

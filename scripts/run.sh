@@ -4,21 +4,18 @@
 #   scripts/run.sh                  connects to the sample data source
 #   scripts/run.sh "DSN=...;..."    connects with the connect string given
 # Input may come from a terminal or a pipe. Build output goes to standard error.
+# The build lives in build/run (JOBS parallel jobs, default: all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 {
   scripts/deps.sh
   scripts/fetch-drivers.sh "$root/build/deps"
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARVO_BUILD_TESTS=OFF \
+  cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARVO_BUILD_TESTS=OFF \
     -DYARVO_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/release -j "$(nproc)"
+  cmake --build build/run --target yarvotestw -j "${JOBS:-$(nproc)}"
 } >&2
-program=build/release/samples/yarvotestw
-if [ ! -x "$program" ]; then
-  echo "built: build/release/libyarvo.a (the test program is not linked in this build yet)" >&2
-  exit 0
-fi
+program=build/run/samples/yarvotestw
 
 # The sample configuration, made from the templates in samples/config.
 sample="$root/build/sample"

@@ -91,7 +91,8 @@ rc_t hand_out(dm_stmt* stmt, dm_exec_state& ex, SQLWCHAR* buffer, int64_t length
     return SQL_SUCCESS_WITH_INFO;
   }
   const size_t k = std::min(rest, static_cast<size_t>(length / kWide - 1));
-  std::memcpy(buffer, ex.wide.data() + ex.wide_pos, k * sizeof(SQLWCHAR));
+  // An empty value may have no storage at all: nothing to copy then.
+  if (k > 0) std::memcpy(buffer, ex.wide.data() + ex.wide_pos, k * sizeof(SQLWCHAR));
   buffer[k] = 0;
   ex.wide_pos += k;
   if (k < rest) {
