@@ -54,8 +54,10 @@ TEST_P(TestProgramConnect, AnOverLongArgumentIsRefusedBeforeAnyCall) {
 }
 
 TEST_P(TestProgramConnect, AnArgumentThatJustFitsIsUsedWhole) {
-  // 1023 characters: the whole name reaches the manager, which does not know it.
-  const std::string connect = "DSN=" + std::string(1019, 'a');
+  // 1023 characters: the whole string reaches the manager, which does not
+  // know the data source (a name that long would be refused as too long).
+  const std::string prefix = "DSN=nosuch;PAD=";
+  const std::string connect = prefix + std::string(1023 - prefix.size(), 'a');
   const auto r = run("", {connect});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has_manager_line(r.out));
