@@ -158,3 +158,43 @@ TEST_F(PostgresExec, AServerErrorIsReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result set's application row descriptor (its bound columns) copied into
+// an allocated descriptor of the same connection and read back through the
+// manager in both widths. (This driver copies only between descriptors of one
+// kind, so the implementation row descriptor cannot be the source here.)
+TEST_F(PostgresExec, RowDescriptorCopiedIntoAnAllocatedDescriptor) {
+  ASSERT_TRUE(ok(SQLExecDirect(hstmt_, narrow("SELECT 7 AS id, 'seven' AS name"), SQL_NTS))) << stmt_diag();
+  SQLINTEGER id = 0;
+  SQLCHAR text[32] = {};
+  SQLLEN id_ind = 0, text_ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_SLONG, &id, 0, &id_ind), SQL_SUCCESS) << stmt_diag();
+  ASSERT_EQ(SQLBindCol(hstmt_, 2, SQL_C_CHAR, text, sizeof text, &text_ind), SQL_SUCCESS) << stmt_diag();
+  SQLHDESC own_ard = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLGetStmtAttr(hstmt_, SQL_ATTR_APP_ROW_DESC, &own_ard, SQL_IS_POINTER, nullptr), SQL_SUCCESS);
+  SQLHDESC ard = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DESC, hdbc_, &ard), SQL_SUCCESS) << diagnostics();
+  // This driver gives an allocated descriptor its kind once a statement uses it.
+  SQLHSTMT other = SQL_NULL_HSTMT;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &other), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetStmtAttr(other, SQL_ATTR_APP_ROW_DESC, ard, SQL_IS_POINTER), SQL_SUCCESS);
+  ASSERT_TRUE(ok(SQLCopyDesc(own_ard, ard))) << yarvo_test::diagnostics(SQL_HANDLE_DESC, ard);
+  SQLSMALLINT count = 0;
+  ASSERT_TRUE(ok(SQLGetDescField(ard, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr)));
+  EXPECT_EQ(count, 2);
+  SQLSMALLINT type = 0;
+  ASSERT_TRUE(ok(SQLGetDescFieldW(ard, 2, SQL_DESC_CONCISE_TYPE, &type, SQL_IS_SMALLINT, nullptr)));
+  EXPECT_EQ(type, SQL_C_CHAR);
+  SQLLEN octets = 0;
+  ASSERT_TRUE(ok(SQLGetDescField(ard, 2, SQL_DESC_OCTET_LENGTH, &octets, SQL_IS_INTEGER, nullptr)));
+  EXPECT_EQ(octets, static_cast<SQLLEN>(sizeof text));
+  SQLPOINTER data = nullptr;
+  ASSERT_TRUE(ok(SQLGetDescField(ard, 2, SQL_DESC_DATA_PTR, &data, SQL_IS_POINTER, nullptr)));
+  EXPECT_EQ(data, static_cast<SQLPOINTER>(text));
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, other), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, ard), SQL_SUCCESS);
+}
+
+}  // namespace
