@@ -75,7 +75,9 @@ TEST_F(BindArdThreaded, BindingsChangedThroughOneStatementWhileAnotherFetches) {
     EXPECT_TRUE(b.guards_intact());
   });
   int fetched = 0;
-  while (stmt_bind::frame_fetch(s->hstmt) == SQL_SUCCESS) {
+  // A binding the other thread makes between the driver's fetch and the
+  // widening may see its buffer reported as cut: the row is fetched all the same.
+  while (SQL_SUCCEEDED(stmt_bind::frame_fetch(s->hstmt))) {
     ++fetched;
     ASSERT_EQ(text_of(a), L"abc");
     ASSERT_EQ(a_ind, 12);
