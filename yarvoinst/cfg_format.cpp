@@ -46,7 +46,9 @@ bool __yarvodm_cfg_outputformatted(const dm_cfg *p, std::string &out)
 try {
   bool in_section = false;
   std::size_t width = 0;
-  if (p->has_bom) out += "\xEF\xBB\xBF";
+  static constexpr char kBom[] = "\xEF\xBB\xBF";
+  if (p->has_bom) out += kBom;
+  const std::size_t text_start = out.size();
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
     // The file's own empty line already separates what follows.
@@ -95,6 +97,9 @@ try {
   }
   if (p->raw_tail && p->raw_tail_size > 0)
     out.append(p->raw_tail, static_cast<std::size_t>(p->raw_tail_size));
+  // A first line that itself begins with a byte order mark would lose it to
+  // the parser when read back: a mark in front keeps the line whole.
+  if (!p->has_bom && out.compare(text_start, 3, kBom) == 0) out.insert(text_start, kBom);
   return true;
 } catch (const std::bad_alloc &) {
   return false;
