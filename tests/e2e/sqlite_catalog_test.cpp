@@ -15,6 +15,7 @@
 
 #include "dm_bind.h"
 #include "dm_handles.h"
+#include "sqlite_test_util.h"
 #include "yarvo_test.h"
 
 namespace {
@@ -22,32 +23,13 @@ namespace {
 SQLCHAR* n(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
 SQLWCHAR* w(const wchar_t* s) { return const_cast<SQLWCHAR*>(s); }
 
-class SqliteCatalog : public yarvo_test::TempHomeTest {
+class SqliteCatalog : public sqlite_test::SqliteStmtTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                     "\nDatabase=" + file("cat.db") + "\n");
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-    const SQLRETURN rc = SQLConnect(hdbc_, n("lite"), SQL_NTS, nullptr, 0, nullptr, 0);
-    ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
-    connected_ = true;
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
+    SqliteStmtTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     driver_exec("CREATE TABLE items (id INTEGER PRIMARY KEY, label VARCHAR(20))");
     driver_exec("INSERT INTO items VALUES (1, 'one')");
-  }
-  void TearDown() override {
-    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
-    if (connected_) SQLDisconnect(hdbc_);
-    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
-    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
   }
 
   template <class F>
@@ -94,11 +76,6 @@ class SqliteCatalog : public yarvo_test::TempHomeTest {
     EXPECT_EQ(attr_length, static_cast<SQLSMALLINT>(narrow.size() * sizeof(SQLWCHAR)));
     return narrow;
   }
-
-  SQLHENV henv_ = SQL_NULL_HENV;
-  SQLHDBC hdbc_ = SQL_NULL_HDBC;
-  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
-  bool connected_ = false;
 };
 
 TEST_F(SqliteCatalog, TablesDescribesItsResult) {

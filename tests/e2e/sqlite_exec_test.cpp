@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sqlite_test_util.h"
 #include "yarvo_test.h"
 
 namespace {
@@ -28,30 +29,12 @@ std::string stmt_state(SQLHSTMT hstmt) {
   return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message);
 }
 
-class SqliteExec : public yarvo_test::TempHomeTest {
+class SqliteExec : public sqlite_test::SqliteStmtTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
-    const std::string lib = yarvo_test::sqlite_driver();
-    if (lib.empty()) {
-      YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
-    }
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                     "\nDatabase=" + file("exec.db") + "\n");
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
-    ASSERT_TRUE(ok(SQLConnect(hdbc_, narrow("lite"), SQL_NTS, nullptr, 0, nullptr, 0)));
-    connected_ = true;
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
+    SqliteStmtTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     exec("CREATE TABLE t (id INTEGER, name VARCHAR(2000), price DOUBLE, day DATE)");
-  }
-  void TearDown() override {
-    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
-    if (connected_) SQLDisconnect(hdbc_);
-    if (hdbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, hdbc_);
-    if (henv_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, henv_);
   }
   void exec(const char* sql) {
     ASSERT_TRUE(ok(SQLExecDirect(hstmt_, narrow(sql), SQL_NTS))) << sql << ": " << stmt_state(hstmt_);
@@ -95,11 +78,6 @@ class SqliteExec : public yarvo_test::TempHomeTest {
     }
     return out;
   }
-
-  SQLHENV henv_ = SQL_NULL_HENV;
-  SQLHDBC hdbc_ = SQL_NULL_HDBC;
-  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
-  bool connected_ = false;
 };
 
 TEST_F(SqliteExec, InsertsWithParametersAndReadsEveryRowBack) {
