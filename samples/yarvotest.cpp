@@ -55,7 +55,8 @@ void list_data_sources() {
     const SQLRETURN rc =
         YT_API(SQLDataSources)(henv, direction, dsn, static_cast<SQLSMALLINT>(kDsnChars), &dsn_length,
                                description, static_cast<SQLSMALLINT>(kDescriptionChars), &description_length);
-    if (rc != SQL_SUCCESS) break;
+    // A name or description cut to its buffer is still a row of the list.
+    if (!yt_succeeded(rc)) break;
     std::fprintf(stderr, "%-32" YT_S " | %-40" YT_S "\n", dsn, description);
     direction = SQL_FETCH_NEXT;
   }
@@ -68,7 +69,7 @@ int prompt_for_connect_string(char* line) {
     std::printf("\nEnter ODBC connect string (? shows list): ");
     const LineResult r = yt_read_line(line, kConnectLineChars);
     if (r == LineResult::End) return 1;
-    if (r == LineResult::TooLong) continue;
+    if (r == LineResult::Ignored) continue;
     if (std::strcmp(line, "quit") == 0 || std::strcmp(line, "exit") == 0) return -1;
     if (line[0] == '\0' || line[0] == '?') {
       list_data_sources();
@@ -225,7 +226,7 @@ extern "C" int ODBC_Test(void) {
     char line[kStatementLineChars] = {};
     const LineResult r = yt_read_line(line, kStatementLineChars);
     if (r == LineResult::End) return 0;
-    if (r == LineResult::TooLong) continue;
+    if (r == LineResult::Ignored) continue;
     const BuildText command(line);
     if (command.empty()) continue;
     const int result = run_command(command);
@@ -273,6 +274,10 @@ int main(int argc, char** argv) {
   const char* connect_string = argc == 2 ? argv[1] : nullptr;
   if (connect_string != nullptr && std::strlen(connect_string) >= kConnectLineChars) {
     std::fprintf(stderr, "Connect string too long: at most %zu characters.\n", kConnectLineChars - 1);
+    return 1;
+  }
+  if (connect_string != nullptr && !yt_convertible(connect_string)) {
+    std::fprintf(stderr, "Connect string cannot be converted in the current locale.\n");
     return 1;
   }
   if (ODBC_Connect(connect_string) != 0) {

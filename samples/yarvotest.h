@@ -7,6 +7,7 @@
 #include <sqlucode.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #ifdef YARVO_WIDE
 // Text of the build's width, and the API forms that carry it.
@@ -74,9 +75,17 @@ inline bool yt_succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_S
 // ends with a non-zero status.
 extern bool yt_connect_failed;
 
-// Reads one line from standard input into line, without its final newline.
-enum class LineResult { Ok, End, TooLong };
+// Reads one line from standard input into line, without its final newline; a
+// line that is too long or cannot be converted is reported and ignored.
+enum class LineResult { Ok, End, Ignored };
 LineResult yt_read_line(char* line, std::size_t capacity);
+// Whether the build can take text as it stands: the wide build must be able to
+// widen it in the current locale.
+bool yt_convertible(const char* text);
+
+// The columns text takes on screen; prints text cut and padded to width columns.
+uint64_t yt_screen_width(const tchar* text);
+void yt_print_cell(const tchar* text, uint64_t width);
 
 // Prints every result set of the statement that just ran.
 void yt_print_results(void);

@@ -2,22 +2,12 @@
 // table of at most 32 columns, with its summary.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <cwchar>
 
 #include "yarvotest.h"
 
 namespace {
 
 constexpr uint64_t kMaxWidth = 1023;
-
-std::size_t text_length(const tchar* s) {
-#ifdef YARVO_WIDE
-  return std::wcslen(s);
-#else
-  return std::strlen(reinterpret_cast<const char*>(s));
-#endif
-}
 
 // Display width of a column by its SQL type; 0 for a type not shown.
 uint64_t display_width(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits) {
@@ -45,11 +35,6 @@ uint64_t display_width(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits) {
   }
 }
 
-void print_padded(const tchar* text, uint64_t width) {
-  const int w = static_cast<int>(width);
-  std::printf("%-*.*" YT_S, w, w, text);
-}
-
 // Describes the columns and prints the header and its underline; false when a
 // description failed (its diagnostics printed).
 bool print_header(SQLSMALLINT columns, uint64_t* widths) {
@@ -68,11 +53,11 @@ bool print_header(SQLSMALLINT columns, uint64_t* widths) {
       widths[i - 1] = 0;
       continue;
     }
-    const uint64_t name_length = text_length(name);
+    const uint64_t name_length = yt_screen_width(name);
     if (name_length > width) width = name_length;
     if (width > kMaxWidth) width = kMaxWidth;
     widths[i - 1] = width;
-    print_padded(name, width);
+    yt_print_cell(name, width);
     if (i < columns) std::printf("|");
   }
   std::printf("\n");
@@ -99,7 +84,7 @@ bool print_row(SQLSMALLINT columns, const uint64_t* widths) {
       for (uint64_t k = 0; k < w; ++k) value[k] = '*';
       value[w] = 0;
     }
-    print_padded(value, widths[i - 1]);
+    yt_print_cell(value, widths[i - 1]);
     if (i < columns) std::printf("|");
   }
   std::printf("\n");

@@ -27,14 +27,28 @@ class TestProgram : public TempHomeTest, public ::testing::WithParamInterface<Pr
  protected:
   bool wide() const { return GetParam().wide; }
   std::string program() const {
-    const char* dir = std::getenv("YARVO_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/samples/" + GetParam().program;
+    return binary_dir() + "/samples/" + GetParam().program;
   }
   std::string banner() const {
     return std::string(wide() ? "Yarvo Unicode Demonstration program\n" : "Yarvo Demonstration program\n") +
            "This program shows an interactive SQL processor\n";
   }
   std::string connect_label() const { return wide() ? "SQLDriverConnectW" : "SQLDriverConnect"; }
+  // Standard error without the records the connect itself reported (a real
+  // driver answers the program's connection option with a warning).
+  std::string other_diagnostics(const std::string& err) const {
+    std::string rest;
+    for (size_t at = 0, end = 0; at < err.size(); at = end) {
+      end = err.find('\n', at);
+      end = end == std::string::npos ? err.size() : end + 1;
+      const std::string line = err.substr(at, end - at);
+      const size_t colon = line.find(": " + connect_label() + " = ");
+      const bool connect_record = colon != std::string::npos && colon > 0 &&
+                                  line.find_first_not_of("0123456789") == colon;
+      if (!connect_record) rest += line;
+    }
+    return rest;
+  }
 
   // The driver and data-source files the child reads.
   void configure(const std::string& odbcinst, const std::string& odbc) {

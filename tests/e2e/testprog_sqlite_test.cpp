@@ -30,16 +30,6 @@ class TestProgramSqlite : public TestProgram {
   yarvo_test::ChildResult sql(const std::string& input, std::map<std::string, std::string> env = {}) {
     return run_on("DSN=lite", input, std::move(env));
   }
-  // Standard error without the records the connect itself reported (the
-  // driver answers the program's connection option with a warning).
-  std::string other_diagnostics(const std::string& err) const {
-    std::istringstream in(err);
-    std::string line, rest;
-    const std::regex connect_record("^[0-9]+: " + connect_label() + " = .*");
-    while (std::getline(in, line))
-      if (!std::regex_match(line, connect_record)) rest += line + "\n";
-    return rest;
-  }
 };
 
 const char kPeople[] =

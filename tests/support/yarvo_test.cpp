@@ -72,6 +72,16 @@ void write_file(const std::string& path, const std::string& text) {
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::string source_dir() {
+  const char* d = ::getenv("YARVO_SOURCE_DIR");
+  return d ? d : ".";
+}
+
+std::string binary_dir() {
+  const char* d = ::getenv("YARVO_BINARY_DIR");
+  return d ? d : ".";
+}
+
 std::string driver_dir() {
   const char* d = ::getenv("YARVO_TEST_DRIVER_DIR");
   return d ? d : ".";

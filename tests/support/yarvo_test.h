@@ -56,6 +56,11 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 
+// The source tree and the build tree (YARVO_SOURCE_DIR, YARVO_BINARY_DIR, set
+// by the tests' main), or "." when not named.
+std::string source_dir();
+std::string binary_dir();
+
 // Directory holding the test drivers built by this tree.
 std::string driver_dir();
 std::string driver_path(const std::string& name);
