@@ -2,7 +2,7 @@
 # Fetches the real ODBC drivers the tests use, unpacked into a folder and never
 # installed, so that no other driver manager comes with them.
 #   scripts/fetch-drivers.sh DIR   ->  DIR/sqliteodbc/libsqlite3odbc.so
-#                                      DIR/psqlodbc/psqlodbca.so (and psqlodbcw.so)
+#                                      DIR/psqlodbc/psqlodbca.so
 set -euo pipefail
 dest=${1:?usage: fetch-drivers.sh DIR}
 mkdir -p "$dest"
@@ -39,14 +39,16 @@ if [ ! -e "$lib" ]; then
   echo "fetched $lib"
 fi
 
-# The PostgreSQL driver; it needs the client library, and finds the installer
-# API through the libodbcinst.so.2 that the build makes.
+# The PostgreSQL driver, its narrow library only: the Unicode one is built for
+# 2-byte wide characters and cannot work with this manager's 4-byte ones. It
+# needs the client library, and finds the installer API through the
+# libodbcinst.so.2 that the build makes.
 lib="$dest/psqlodbc/psqlodbca.so"
 if [ ! -e "$lib" ]; then
   need_runtime libpq5
   work=$(unpack odbc-postgresql)
   mkdir -p "$dest/psqlodbc"
-  cp "$work"/x/usr/lib/*/odbc/psqlodbca.so "$work"/x/usr/lib/*/odbc/psqlodbcw.so "$dest/psqlodbc/"
+  cp "$work"/x/usr/lib/*/odbc/psqlodbca.so "$dest/psqlodbc/"
   rm -rf "$work"
   echo "fetched $lib"
 fi
