@@ -3,50 +3,64 @@
 # a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build,
 # a ThreadSanitizer build of the threaded tests, and a short fuzzing run,
 # with a PostgreSQL server of its own running throughout.
+# A passing run prints a short summary: per build what passed and how long it
+# took with ctest's closing line, per fuzzer its runs, and the totals; all
+# output goes to log files in build/logs. A failing step prints its output
+# (a failing test's in full) and ends the run with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-scripts/deps.sh test
-scripts/fetch-drivers.sh "$root/build/deps"
+export YARVO_LOG_DIR="$root/build/logs"
+rm -rf "$YARVO_LOG_DIR"
+mkdir -p "$YARVO_LOG_DIR"
+source scripts/test-summary.sh
+echo "logs of this run: $YARVO_LOG_DIR"
+run_logged deps scripts/deps.sh test
+run_logged fetch-drivers scripts/fetch-drivers.sh "$root/build/deps"
 # Tests that use a real driver fail, rather than skip, when it is missing.
 export YARVO_REQUIRE_REAL_DRIVERS=1
 
 # The PostgreSQL server of the end-to-end tests, for the whole run.
 pgdir=$(mktemp -d /tmp/yarvo-pg.XXXXXX)
-trap 'scripts/pg-server.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
-scripts/pg-server.sh start "$pgdir"
+trap 'scripts/pg-server.sh stop "$pgdir" >>"$YARVO_LOG_DIR/pg-server.log" 2>&1; rm -rf "$pgdir"' EXIT
+run_logged pg-server scripts/pg-server.sh start "$pgdir"
 export YARVO_PG_PORT=$(cat "$pgdir/port")
 export YARVO_PG_LOG="$pgdir/server.log"
 echo "PostgreSQL server on 127.0.0.1:$YARVO_PG_PORT"
 
 configure() {  # dir, extra cmake args...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DYARVO_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DYARVO_WERROR=ON "$@"
   cmake --build "$dir" -j "$jobs"
 }
 
-echo "== normal build"
-configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+start=$SECONDS
+run_logged release-build configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_ctest "normal build" release "$start" build/release --output-on-failure -j "$jobs"
 
-echo "== address and undefined-behaviour sanitizers"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug -DYARVO_SANITIZE=address,undefined -DYARVO_BUILD_BENCH=OFF
+start=$SECONDS
+run_logged asan-build configure build/asan -DCMAKE_BUILD_TYPE=Debug -DYARVO_SANITIZE=address,undefined \
+  -DYARVO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  run_ctest "address and undefined-behaviour sanitizers" asan "$start" build/asan --output-on-failure -j "$jobs"
 
-echo "== thread sanitizer (threaded tests)"
-configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DYARVO_SANITIZE=thread -DYARVO_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded
+start=$SECONDS
+run_logged tsan-build configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DYARVO_SANITIZE=thread -DYARVO_BUILD_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 \
+  run_ctest "thread sanitizer (threaded tests)" tsan "$start" build/tsan --output-on-failure -j "$jobs" -L threaded
 
-echo "== fuzzing"
-CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DYARVO_BUILD_FUZZ=ON \
+start=$SECONDS
+CC=clang CXX=clang++ run_logged fuzz-build configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DYARVO_BUILD_FUZZ=ON \
   -DYARVO_BUILD_TESTS=OFF -DYARVO_BUILD_BENCH=OFF
+echo "fuzzers built in $((SECONDS - start)) s"
 for f in build/fuzz/fuzz/*_fuzz; do
   [ -x "$f" ] || continue
-  corpus="$root/fuzz/corpus/$(basename "$f")"
-  mkdir -p "build/fuzz/corpus-$(basename "$f")"
-  "$f" -max_total_time=20 -timeout=5 "build/fuzz/corpus-$(basename "$f")" \
-    $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+  name=$(basename "$f")
+  corpus="$root/fuzz/corpus/$name"
+  mkdir -p "build/fuzz/corpus-$name"
+  run_fuzzer "$name" "$f" -max_total_time=20 -timeout=5 "build/fuzz/corpus-$name" \
+    $( [ -d "$corpus" ] && echo "$corpus" )
 done
+print_totals
 echo "all test builds passed"
