@@ -68,6 +68,17 @@ TEST_P(TestProgramText, ALineTheLocaleCannotConvertAtTheConnectPromptIsReported)
   }
 }
 
+TEST_P(TestProgramText, AnArgumentTheLocaleCannotConvertIsRefusedBeforeAnyCall) {
+  const auto r = run("", {"DSN=l\u00e8te"}, {{"LC_ALL", "C"}});
+  EXPECT_EQ(r.status, 1);
+  if (wide()) {
+    EXPECT_EQ(r.out, banner());
+    EXPECT_EQ(r.err, "Connect string cannot be converted in the current locale.\n");
+  } else {
+    EXPECT_NE(r.err.find("SQLSTATE=IM002"), std::string::npos) << r.err;
+  }
+}
+
 TEST_P(TestProgramText, CellsArePaddedAndCutByTheirWidthOnScreen) {
   std::string accents, kanji;
   for (int i = 0; i < 20; ++i) accents += "\u00e9";
