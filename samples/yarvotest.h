@@ -83,8 +83,9 @@ LineResult yt_read_line(char* line, std::size_t capacity);
 // widen it in the current locale.
 bool yt_convertible(const char* text);
 
-// The columns text takes on screen; prints text cut and padded to width columns.
-uint64_t yt_screen_width(const tchar* text);
+// The number of characters of text; prints text cut and padded to width
+// columns on screen.
+uint64_t yt_char_count(const tchar* text);
 void yt_print_cell(const tchar* text, uint64_t width);
 
 // Prints every result set of the statement that just ran.

@@ -16,13 +16,14 @@ uint64_t char_width(wchar_t c) {
 }
 
 // The number of text units (wide characters, or bytes in the narrow build) of
-// text that fit in width columns, and the columns they take in *used.
-std::size_t fitting_units(const tchar* text, uint64_t width, uint64_t* used) {
+// text that fit in width columns, and the columns they take in *used; with
+// per_char, every character counts one column.
+std::size_t fitting_units(const tchar* text, uint64_t width, uint64_t* used, bool per_char = false) {
   *used = 0;
 #ifdef YARVO_WIDE
   std::size_t n = 0;
   for (; text[n] != 0; ++n) {
-    const uint64_t w = char_width(static_cast<wchar_t>(text[n]));
+    const uint64_t w = per_char ? 1 : char_width(static_cast<wchar_t>(text[n]));
     if (*used + w > width) break;
     *used += w;
   }
@@ -41,7 +42,7 @@ std::size_t fitting_units(const tchar* text, uint64_t width, uint64_t* used) {
       units = 1;
       c = static_cast<unsigned char>(s[n]);
     }
-    const uint64_t w = char_width(c);
+    const uint64_t w = per_char ? 1 : char_width(c);
     if (*used + w > width) break;
     *used += w;
     n += units;
@@ -52,9 +53,9 @@ std::size_t fitting_units(const tchar* text, uint64_t width, uint64_t* used) {
 
 }  // namespace
 
-uint64_t yt_screen_width(const tchar* text) {
+uint64_t yt_char_count(const tchar* text) {
   uint64_t used = 0;
-  fitting_units(text, UINT64_MAX, &used);
+  fitting_units(text, UINT64_MAX, &used, true);
   return used;
 }
 

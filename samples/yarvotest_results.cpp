@@ -53,7 +53,7 @@ bool print_header(SQLSMALLINT columns, uint64_t* widths) {
       widths[i - 1] = 0;
       continue;
     }
-    const uint64_t name_length = yt_screen_width(name);
+    const uint64_t name_length = yt_char_count(name);
     if (name_length > width) width = name_length;
     if (width > kMaxWidth) width = kMaxWidth;
     widths[i - 1] = width;

@@ -101,6 +101,17 @@ TEST_P(TestProgramText, CellsArePaddedAndCutByTheirWidthOnScreen) {
       << r.out;
 }
 
+TEST_P(TestProgramText, AColumnIsAsWideAsItsNameHasCharacters) {
+  // The width is the name's length in characters; a name of double-width
+  // characters is cut on screen to the columns that gives.
+  std::string name, shown;
+  for (int i = 0; i < 6; ++i) name += "\u6771\u4eac";
+  for (int i = 0; i < 3; ++i) shown += "\u6771\u4eac";
+  const auto r = sql("select 7 as \"" + name + "\"\n", "C.UTF-8");
+  EXPECT_EQ(other_diagnostics(r.err), "");
+  EXPECT_NE(session(r.out).find("\n" + shown + "\n------------\n7           \n"), std::string::npos) << r.out;
+}
+
 TEST_P(TestProgramText, InTheCLocaleEachByteTakesAColumn) {
   // The narrow build passes the bytes through; a terminal in the C locale
   // shows one column for each. ASCII text is the same in both builds.
