@@ -78,7 +78,9 @@ int _yarvodm_cfg_merge_filedsn(dm_cfg *image, const char *filedsn, void *out,
  * section of the file data source filedsn (narrow name or path). The keys
  * DSN, FILEDSN, SAVEFILE and every form of PWD (any case, blanks or quotes
  * around it) are left out, and the file's own DSN key is removed; other
- * keys already in the file stay. A new file is created with mode 0600. The
+ * keys already in the file stay. A string with no DRIVER (or an empty one)
+ * that names a DSN is saved with that data source's Driver from odbc.ini,
+ * so the file connects again without the DSN. A new file is created with mode 0600. The
  * whole file is replaced at once through the engine's write-back: on any
  * failure (including a key or value holding a line break, which the file
  * cannot hold) the file is left exactly as it was, and a file created for

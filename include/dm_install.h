@@ -14,7 +14,13 @@ extern "C" {
 /* The functions change the images in memory only; the caller commits them.
  * Results are 1 (TRUE) or 0 (FALSE). Input that would corrupt a file (an
  * empty or malformed name, a line break in a value) is refused before the
- * images are changed; a failure later leaves the changes made so far. */
+ * images are changed; a failure later leaves the changes made so far. So
+ * are, with an installer error, a component or data source named after one
+ * of the store's own sections ("ODBC", "ODBC Data Sources", "ODBC Drivers",
+ * "ODBC Translators", "ODBC Connection Pooling"; error 7 or 9) and a key or
+ * value that would not read back as written (the check of
+ * SQLWritePrivateProfileString; error 8). Each call empties the installer
+ * error stack first. */
 
 /* Registers the component (driver_flag nonzero: a driver, else a
  * translator) described in the INF file at inf_path. */

@@ -1,5 +1,6 @@
 // SAVEFILE: a completed connect string saved as the "ODBC" section of a file
-// data source, without its password, replacing the file in one step.
+// data source, without its password but with the driver to connect with
+// again, replacing the file in one step.
 #include "dm_connstr.h"
 
 #include <sql.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include "connstr_internal.h"
 #include "dm_file_lock.h"
 #include "dm_inst.h"
+#include "dm_profile.h"
 
 namespace {
 
@@ -52,19 +55,42 @@ Image open_file_image(const char* path, const yarvo::FileLock& lock) {
   return Image(image);
 }
 
-// Copies the pairs to keep into the file's image; the file's DSN goes.
-bool copy_pairs(dm_cfg* from, dm_cfg* file) {
+// The first value of key in the string's image, or NULL.
+const char* value_of(dm_cfg* image, const char* key) {
+  return _yarvodm_cfg_find(image, kSection, key) == 0 ? image->cur_value : nullptr;
+}
+
+// The driver a string without one of its own connected with: that of the
+// data source it names, as the connect read it. The file loses the DSN, so
+// without this it would name neither and could not connect again. Empty
+// when the string has a driver, names no data source, or that has none.
+std::string driver_to_add(dm_cfg* parsed) {
+  const char* driver = value_of(parsed, "DRIVER");
+  const char* dsn = value_of(parsed, "DSN");
+  if ((driver != nullptr && *driver != '\0') || dsn == nullptr || *dsn == '\0') return {};
+  return yarvo::read_data_source(dsn, true).driver;
+}
+
+// Sets one pair in the file's image. A pair the file cannot hold as it
+// stands (a line break would make a password line of "x\nPWD=secret") fails
+// the whole save.
+bool put(dm_cfg* file, const char* key, const char* value) {
+  return _yarvodm_cfg_holds(kSection, key, value) == 1 && _yarvodm_cfg_write(file, kSection, key, value) == 0;
+}
+
+// Copies the pairs to keep into the file's image, with driver (when not
+// empty) as its DRIVER in place of any the string has; the file's DSN goes.
+bool copy_pairs(dm_cfg* from, dm_cfg* file, const std::string& driver) {
   for (uint32_t before = UINT32_MAX; before != file->entry_count;) {
     before = file->entry_count;
     if (_yarvodm_cfg_write(file, kSection, "DSN", nullptr) != 0) return false;
   }
+  if (!driver.empty() && !put(file, "DRIVER", driver.c_str())) return false;
   for (uint32_t i = 0; i < from->entry_count; ++i) {
     const dm_cfg_entry& e = from->entry_table[i];
     if (e.key == nullptr || e.value == nullptr || left_out(e.key)) continue;
-    // A pair the file cannot hold as it stands (a line break would make a
-    // password line of "x\nPWD=secret") fails the whole save.
-    if (_yarvodm_cfg_holds(kSection, e.key, e.value) != 1) return false;
-    if (_yarvodm_cfg_write(file, kSection, e.key, e.value) != 0) return false;
+    if (!driver.empty() && is_keyword(e.key, "DRIVER")) continue;
+    if (!put(file, e.key, e.value)) return false;
   }
   return true;
 }
@@ -75,6 +101,7 @@ extern "C" int _yarvodm_cfg_savefile(const char* filedsn, const void* connect_st
   dm_cfg* parsed = nullptr;
   if (_yarvodm_cfg_init_str(&parsed, connect_string, SQL_NTS, wide) != 0) return -1;
   const Image string_image(parsed);
+  const std::string driver = driver_to_add(parsed);
   char path[kPathSize];
   if (filedsn == nullptr || _yarvodm_getdsnfile(filedsn, path, sizeof path) == nullptr) return -1;
 
@@ -85,7 +112,8 @@ extern "C" int _yarvodm_cfg_savefile(const char* filedsn, const void* connect_st
   const Image file = open_file_image(path, lock);
   // One write-back for the whole save: the file holds either its old text or
   // the new one, never a part of the keys.
-  const bool saved = file && copy_pairs(string_image.get(), file.get()) && _yarvodm_cfg_commit(file.get()) == 0;
+  const bool saved =
+      file && copy_pairs(string_image.get(), file.get(), driver) && _yarvodm_cfg_commit(file.get()) == 0;
   if (!saved && created) ::unlink(path);
   return saved ? 0 : -1;
 }

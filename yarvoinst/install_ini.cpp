@@ -1,5 +1,7 @@
 // Installing a driver or a translator from its INF description: the whole
 // description is read and checked first, then written into the images.
+#include <odbcinst.h>
+
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "dm_cfg.h"
+#include "dm_inst.h"
 #include "dm_install.h"
 #include "install_internal.h"
 
@@ -91,6 +94,21 @@ std::optional<Description> read_description(dm_cfg* inf, const char* component, 
   return d;
 }
 
+// 0 when every pair and data source of the description can be written as it
+// stands, else the installer error that refuses it.
+int description_error(const char* component, const inst::Kind& kind, const Description& d) {
+  int error = inst::pair_error(kind.list_section, component, inst::kInstalled);
+  if (error == 0) error = inst::pair_error(component, kind.library_key, d.library);
+  if (error == 0 && d.setup) error = inst::pair_error(component, "Setup", *d.setup);
+  for (const auto& [key, value] : d.quoted)
+    if (error == 0) error = inst::pair_error(component, key, value);
+  for (const auto& [key, value] : d.extra)
+    if (error == 0)
+      error = key == inst::kCreateDsn ? inst::dsn_list_error(value, component, d.library.c_str())
+                                      : inst::pair_error(component, key, value);
+  return error;
+}
+
 bool set(dm_cfg* image, const char* section, const std::string& key, const std::string& value) {
   return _yarvodm_cfg_write(image, section, key.c_str(), value.c_str()) == 0;
 }
@@ -116,9 +134,14 @@ bool write_description(dm_cfg* driver_image, dm_cfg* dsn_image, const char* comp
 
 extern "C" int32_t install_from_ini(dm_cfg* driver_image, dm_cfg* dsn_image, const char* inf_path,
                                     const char* component, int32_t driver_flag) try {
+  inst_error_reset();
   if (!_yarvodm_cfg_valid(driver_image) || inf_path == nullptr || component == nullptr ||
       !inst::name_ok(component))
     return 0;
+  if (inst::store_section(component)) {
+    inst_error_push(ODBC_ERROR_INVALID_NAME);
+    return 0;
+  }
   const bool driver = driver_flag != 0;
   const inst::Kind kind = inst::kind_of(driver);
   dm_cfg* opened = nullptr;
@@ -126,6 +149,10 @@ extern "C" int32_t install_from_ini(dm_cfg* driver_image, dm_cfg* dsn_image, con
   const std::unique_ptr<dm_cfg, ImageDone> inf(opened);
   const std::optional<Description> d = read_description(inf.get(), component, kind, driver);
   if (!d) return 0;
+  if (const int error = description_error(component, kind, *d); error != 0) {
+    inst_error_push(error);
+    return 0;
+  }
   return write_description(driver_image, dsn_image, component, kind, *d) ? 1 : 0;
 } catch (const std::bad_alloc&) {
   return 0;

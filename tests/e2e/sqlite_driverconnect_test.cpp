@@ -6,6 +6,7 @@
 #include <sqlucode.h>
 
 #include <gtest/gtest.h>
+#include <odbcinst.h>
 
 #include <cstdlib>
 #include <cwchar>
@@ -133,6 +134,27 @@ TEST_P(SqliteDriverConnect, ByFileDataSource) {
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << "the file data source is named after a connect";
   expect_connected();
   EXPECT_TRUE(yarvo_test::file_exists(db));
+}
+
+// A file saved from a connect by data source names the data source's driver
+// (the driver's completed string names none), so connecting with it again
+// reaches the same database; the password stays out of it.
+TEST_P(SqliteDriverConnect, AFileSavedFromADataSourceConnectsAgain) {
+  const std::string saved = file("saved.dsn");
+  driver_connect("DSN=lite;PWD=secret;SAVEFILE=" + saved);
+  expect_connected();
+  ASSERT_EQ(SQLDisconnect(hdbc_), SQL_SUCCESS);
+  connected_ = false;
+  const std::string text = yarvo_test::read_file(saved);
+  EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+  char driver[256] = "";
+  ASSERT_TRUE(SQLReadFileDSN(saved.c_str(), "ODBC", "DRIVER", driver, sizeof driver, nullptr));
+  EXPECT_STREQ(driver, "SQLite") << text;
+
+  const std::string out = driver_connect("FILEDSN=" + saved);
+  expect_connected();
+  EXPECT_NE(out.find("Database=" + file("dsn.db")), std::string::npos) << out;
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SqliteDriverConnect, testing::Values('A', 'W'),

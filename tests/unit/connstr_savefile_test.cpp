@@ -98,4 +98,35 @@ TEST_F(SaveFile, WideStringAndPathName) {
   EXPECT_EQ(saved("sub.dsn"), (std::vector<std::string>{"[ODBC]", "DRIVER=d", "DESC=r\xC3\xA9sum\xC3\xA9"}));
 }
 
+// A string without a driver of its own is saved with its data source's, the
+// one the connect used, so that the file connects again without the DSN.
+TEST_F(SaveFile, TheDataSourcesDriverIsSavedWhenTheStringHasNone) {
+  write_file(home() + "/.odbc.ini",
+             "[ODBC Data Sources]\nx=My Driver\nbare=My Driver\n\n[x]\nDriver=/lib/x.so\n\n[bare]\nDatabase=d\n");
+  struct Case {
+    const char* text;
+    std::vector<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"DSN=x;UID=u", {"[ODBC]", "DRIVER=/lib/x.so", "UID=u"}},
+      {"UID=u;DSN=x;PWD=secret", {"[ODBC]", "DRIVER=/lib/x.so", "UID=u"}},
+      {"DSN=x;DRIVER=;UID=u", {"[ODBC]", "DRIVER=/lib/x.so", "UID=u"}},  // an empty one names none
+      {"DSN=x;DRIVER={Other};UID=u", {"[ODBC]", "DRIVER={Other}", "UID=u"}},
+      {"DSN=bare;UID=u", {"[ODBC]", "UID=u"}},
+      {"DSN=missing;UID=u", {"[ODBC]", "UID=u"}},
+      {"DSN=;UID=u", {"[ODBC]", "UID=u"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string name = "d" + std::to_string(n++);
+    ASSERT_EQ(_yarvodm_cfg_savefile(name.c_str(), c.text, 0), 0);
+    EXPECT_EQ(saved(name + ".dsn"), c.saved);
+  }
+  // The driver replaces one the file had; its other keys stay.
+  write_file(file("old.dsn"), "[ODBC]\nDSN=stale\nDRIVER=olddrv\nPORT=5\n");
+  ASSERT_EQ(_yarvodm_cfg_savefile("old", L"DSN=x;UID=u", 1), 0);
+  EXPECT_EQ(saved("old.dsn"), (std::vector<std::string>{"[ODBC]", "DRIVER=/lib/x.so", "PORT=5", "UID=u"}));
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "dm_install.h"
 
 #include <gtest/gtest.h>
+#include <odbcinst.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 using cfg_test::Image;
 using yarvo_test::get_profile;
+using yarvo_test::installer_errors;
 using yarvo_test::read_file;
 using yarvo_test::write_file;
 
@@ -285,6 +288,164 @@ TEST_F(InstallTest, AttributeListForATranslator) {
   EXPECT_EQ(driver_key("Latin", "Translator"), "/lib/tr.so");
   EXPECT_EQ(driver_key("Latin", "CreateDSN"), "Kept");
   EXPECT_EQ(read_file(home() + "/.odbc.ini"), "");
+}
+
+// Both files with every section the store keeps for itself.
+constexpr char kStoreDrivers[] =
+    "[ODBC Drivers]\nOther=Installed\n\n[Other]\nDriver=/lib/o.so\n\n[ODBC Translators]\nLatin=Installed\n\n"
+    "[ODBC Connection Pooling]\nRetry Wait=60\n\n[ODBC]\nFileDSNPath=/srv/dsn\n";
+constexpr char kStoreSources[] =
+    "[ODBC Data Sources]\nStock=Other\n\n[Stock]\nDriver=/lib/o.so\n\n[ODBC]\nTrace=1\nTraceFile=/tmp/t.log\n";
+
+// One install attempt and what it must leave behind: FALSE, exactly one
+// installer error, and both images (so both files) as they were.
+struct Refusal {
+  std::string what;
+  std::function<int32_t(dm_cfg* drivers, dm_cfg* sources)> install;
+  int error;
+};
+
+class InstallRefusalTest : public InstallTest {
+ protected:
+  void expect_refused(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      SCOPED_TRACE(c.what);
+      open(kStoreDrivers, kStoreSources);
+      EXPECT_EQ(c.install(drivers.get(), sources.get()), 0);
+      EXPECT_EQ(installer_errors(), std::vector<int>{c.error});
+      EXPECT_EQ(drivers->changed, 0);
+      EXPECT_EQ(sources->changed, 0);
+      commit();
+      EXPECT_EQ(read_file(home() + "/.odbcinst.ini"), kStoreDrivers);
+      EXPECT_EQ(read_file(home() + "/.odbc.ini"), kStoreSources);
+    }
+  }
+  Refusal from_string(const std::string& what, const std::vector<std::string>& items, int error,
+                      int32_t driver = 1) {
+    const std::string list = attributes(items);
+    return {what, [list, driver](dm_cfg* d, dm_cfg* s) { return install_from_string(d, s, list.c_str(), driver); },
+            error};
+  }
+  Refusal from_inf(const std::string& what, const std::string& text, const std::string& component, int error,
+                   int32_t driver = 1) {
+    const std::string path = file("refused-" + std::to_string(inf_count_++) + ".inf");
+    write_file(path, text);
+    return {what,
+            [path, component, driver](dm_cfg* d, dm_cfg* s) {
+              return install_from_ini(d, s, path.c_str(), component.c_str(), driver);
+            },
+            error};
+  }
+  static Refusal create(const std::string& what, const std::string& list, int error) {
+    return {what,
+            [list](dm_cfg* d, dm_cfg* s) { return do_create_dsns(s, d, "/lib/f.so", list.c_str(), "Fake"); },
+            error};
+  }
+
+ private:
+  int inf_count_ = 0;
+};
+
+// Names of the store's own sections: installing under one of them would
+// replace the data-source list, the tracing keys, the driver list or the
+// pooling keys.
+TEST_F(InstallRefusalTest, TheStoresOwnSectionsAreNoComponentOrDataSourceName) {
+  const std::string driver_inf_head = "\"Driver\"=1,/lib/f.so,\n";
+  std::vector<Refusal> cases;
+  for (const char* name : {"ODBC Data Sources", "ODBC", "ODBC Drivers", "ODBC Connection Pooling", "odbc drivers",
+                           "ODBC Translators"}) {
+    const std::string n = name;
+    // A component named like the INF's list has its keys in that section.
+    const bool list_itself = n == "ODBC Drivers" || n == "odbc drivers";
+    cases.push_back(from_string("component " + n, {n, "Driver=/lib/f.so"}, ODBC_ERROR_INVALID_NAME));
+    cases.push_back(from_string("translator " + n, {n, "Translator=/lib/t.so"}, ODBC_ERROR_INVALID_NAME, 0));
+    cases.push_back(from_inf("INF component " + n,
+                             "[ODBC Drivers]\n" + n + "=1\n" + (list_itself ? "" : "\n[" + n + "]\n") +
+                                 driver_inf_head,
+                             n, ODBC_ERROR_INVALID_NAME));
+    cases.push_back(from_string("CreateDSN=" + n, {"Fake", "Driver=/lib/f.so", "CreateDSN=" + n},
+                                ODBC_ERROR_INVALID_DSN));
+    cases.push_back(from_string("CreateDSN=Fresh," + n + " (nothing of Fresh either)",
+                                {"Fake", "Driver=/lib/f.so", "CreateDSN=Fresh," + n}, ODBC_ERROR_INVALID_DSN));
+    cases.push_back(from_inf("INF CreateDSN=" + n,
+                             "[ODBC Drivers]\nFake=1\n[Fake]\n" + driver_inf_head + "[Fake-Keys]\nCreateDSN=" + n +
+                                 "\n",
+                             "Fake", ODBC_ERROR_INVALID_DSN));
+    cases.push_back(create("do_create_dsns " + n, "Fresh," + n, ODBC_ERROR_INVALID_DSN));
+  }
+  expect_refused(cases);
+}
+
+// Names that only begin like the store's sections are names like any other.
+TEST_F(InstallRefusalTest, NamesLikeTheStoresSectionsAreInstalled) {
+  open(kStoreDrivers, kStoreSources);
+  ASSERT_EQ(install_from_string(drivers.get(), sources.get(),
+                                attributes({"ODBC 2", "Driver=/lib/f.so", "CreateDSN=ODBC Data Sources 2,ODBCX"}).c_str(),
+                                1),
+            1);
+  EXPECT_EQ(installer_errors(), std::vector<int>{});
+  commit();
+  EXPECT_EQ(driver_key("ODBC Drivers", "ODBC 2"), "Installed");
+  EXPECT_EQ(driver_key("ODBC Drivers", "Other"), "Installed");
+  EXPECT_EQ(driver_key("ODBC 2", "Driver"), "/lib/f.so");
+  EXPECT_EQ(source_key("ODBC Data Sources", "ODBC Data Sources 2"), "ODBC 2");
+  EXPECT_EQ(source_key("ODBC Data Sources", "Stock"), "Other");
+  EXPECT_EQ(source_key("ODBCX", "Driver"), "/lib/f.so");
+  EXPECT_EQ(source_key("ODBC", "TraceFile"), "/tmp/t.log");
+}
+
+// Keys and values that a file would not give back as written are refused
+// wherever an install would write them, and they are exactly the ones a
+// profile write refuses. An INF is read by the same parser, so only what it
+// can carry is tried there: quoted keys, keys of "-Keys" holding quotes,
+// second fields that keep their blanks or begin with a comment sign.
+TEST_F(InstallRefusalTest, PairsThatWouldNotReadBackAreRefusedAsProfileWritesRefuseThem) {
+  const std::vector<std::string> bad_keys = {"  padded  ", " k", "k ", "'k'", "\"k\""};
+  const std::vector<std::string> bad_values = {"a ;b", ";starts", "  padded  ", "#hash", "a\t#b"};
+  const std::vector<std::string> inf_keys_keys = {"'k'", "\"k\""};
+  const std::vector<std::string> inf_fields = {";starts", "  padded  ", "#hash"};
+  const int bad = ODBC_ERROR_INVALID_KEYWORD_VALUE;
+  const std::string ini = file("check.ini");
+  for (const std::string& key : bad_keys) {
+    EXPECT_FALSE(SQLWritePrivateProfileString("Fake", key.c_str(), "v", ini.c_str())) << key;
+    EXPECT_EQ(installer_errors(), std::vector<int>{bad}) << key;
+  }
+  for (const std::string& value : bad_values) {
+    EXPECT_FALSE(SQLWritePrivateProfileString("Fake", "Description", value.c_str(), ini.c_str())) << value;
+    EXPECT_EQ(installer_errors(), std::vector<int>{bad}) << value;
+  }
+  EXPECT_FALSE(yarvo_test::file_exists(ini));
+
+  const std::string head = "[ODBC Drivers]\nFake=1\n[Fake]\n";
+  const std::string driver = "\"Driver\"=1,/lib/f.so,\n";
+  std::vector<Refusal> cases;
+  for (const std::string& key : bad_keys) {
+    cases.push_back(from_string("attribute key [" + key + "]", {"Fake", "Driver=/lib/f.so", key + "=v"}, bad));
+    cases.push_back(from_string("component [" + key + "]", {key, "Driver=/lib/f.so"}, bad));
+    cases.push_back(from_string("CreateDSN [" + key + "]", {"Fake", "Driver=/lib/f.so", "CreateDSN=" + key}, bad));
+    cases.push_back(create("do_create_dsns [" + key + "]", "Fresh," + key, bad));
+    cases.push_back(from_inf("INF quoted key [" + key + "]", head + driver + "\"" + key + "\"=1,v,\n", "Fake", bad));
+    cases.push_back(from_inf("INF CreateDSN [" + key + "]", head + driver + "[Fake-Keys]\nCreateDSN=Fresh," + key + ",Last\n",
+                             "Fake", bad));
+  }
+  for (const std::string& key : inf_keys_keys)
+    cases.push_back(from_inf("INF -Keys key [" + key + "]", head + driver + "[Fake-Keys]\n" + key + "=v\n", "Fake",
+                             bad));
+  for (const std::string& value : bad_values) {
+    cases.push_back(
+        from_string("attribute value [" + value + "]", {"Fake", "Driver=/lib/f.so", "Description=" + value}, bad));
+    cases.push_back(from_string("library path [" + value + "]", {"Fake", "Driver=" + value}, bad));
+    cases.push_back(from_string("translator value [" + value + "]", {"Latin", "Translator=/t.so", "K=" + value},
+                                bad, 0));
+  }
+  for (const std::string& value : inf_fields) {
+    cases.push_back(
+        from_inf("INF quoted key value [" + value + "]", head + driver + "\"Description\"=1," + value + ",\n", "Fake",
+                 bad));
+    cases.push_back(from_inf("INF library [" + value + "]", head + "\"Driver\"=1," + value + ",\n", "Fake", bad));
+    cases.push_back(from_inf("INF Setup [" + value + "]", head + driver + "\"Setup\"=1," + value + ",\n", "Fake", bad));
+  }
+  expect_refused(cases);
 }
 
 }  // namespace
