@@ -13,9 +13,6 @@
 #define FAKEDRV_API __attribute__((visibility("default")))
 #include "fakedrv_control.h"
 
-#ifndef FAKEDRV_VARIANT
-#define FAKEDRV_VARIANT "fakedrv"
-#endif
 #ifndef FAKEDRV_ODBC_VERSION
 #ifdef FAKEDRV_ODBC3
 #define FAKEDRV_ODBC_VERSION 3
@@ -180,7 +177,6 @@ Arg& add_arg(State& s, int index, const char* name) {
 }  // namespace
 
 SQLINTEGER driver_odbc_version() { return FAKEDRV_ODBC_VERSION; }
-const char* variant_name() { return FAKEDRV_VARIANT; }
 
 Handle* find_handle(SQLHANDLE h, SQLSMALLINT type) {
   State& s = state();
