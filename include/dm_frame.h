@@ -61,7 +61,7 @@ enum class After : uint8_t { None, WidenBoundColumns, DropStmt, FreeDesc, FreeDb
 struct Variant {
   Check check = Check::None;
   Busy busy = Busy::None;
-  bool reset_diag = false;     // empty diag_list, zero last_rc and diag_cursor
+  bool reset_diag = false;     // empty diag_list, zero last_rc and diag_cursor (cancel: of an idle statement)
   bool free_scratch = false;   // release the statement's scratch copies of the previous call
   Mutex mutex = Mutex::Held;
   Trace trace = Trace::Around;
@@ -188,7 +188,11 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       }
       [[maybe_unused]] int busy = 0;
       if constexpr (V.busy == Busy::Observe) busy = rec->in_call;
-      if constexpr (V.reset_diag) detail::reset_diag_locked(rec);
+      if constexpr (V.reset_diag) {
+        // A cancel beside a running call leaves that call's diagnostics and
+        // last_rc alone: its worker writes them without the mutex.
+        if (!busy) detail::reset_diag_locked(rec);
+      }
       if constexpr (V.trace == Trace::AfterCheck) {
         if (ODBCSharedTraceFlag) trace(TRACE_PHASE_ENTER, kSuccess);
       }

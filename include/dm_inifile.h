@@ -11,14 +11,20 @@ extern "C" {
 #define YARVO_INI_ODBC 0     /* odbc.ini */
 #define YARVO_INI_ODBCINST 1 /* odbcinst.ini */
 
-/* 0: path searches find the user files; 1: the system files. Set by the
- * profile calls while they run, 0 between calls. Each thread has its own, so
- * that profile calls made at once from several threads (a driver's and the
- * manager's) never search each other's file. */
+/* 0: path searches find the user files; 1: the system files. One 16-bit
+ * variable for the process: set by the profile calls while they run, 0
+ * between calls. A profile call's own searches go by a copy kept for its
+ * thread, so that calls made at once from several threads (a driver's and
+ * the manager's) never search each other's file; a search outside a profile
+ * call goes by wSystemDSN. Atomic in C++, with the layout of the plain
+ * unsigned short. */
 #ifdef __cplusplus
-extern thread_local unsigned short wSystemDSN;
+}
+#include <atomic>
+extern "C" {
+extern std::atomic<unsigned short> wSystemDSN;
 #else
-extern _Thread_local unsigned short wSystemDSN;
+extern unsigned short wSystemDSN;
 #endif
 
 /* Writes the path of odbc.ini (bIsInst 0) or odbcinst.ini (bIsInst 1) into

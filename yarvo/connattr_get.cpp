@@ -123,8 +123,9 @@ SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value,
 }
 
 // The width an integer answer is stored at: what the buffer length names (a
-// SQL_IS_ marker or a small byte count), else 64 bits.
-size_t integer_width(SQLINTEGER buffer_length) noexcept {
+// SQL_IS_ marker or a positive byte count), else the width the ODBC API
+// gives the attribute's value, as most callers pass no length for integers.
+size_t integer_width(SQLINTEGER buffer_length, SQLUSMALLINT option) noexcept {
   switch (buffer_length) {
     case SQL_IS_INTEGER:
     case SQL_IS_UINTEGER: return 4;
@@ -132,30 +133,20 @@ size_t integer_width(SQLINTEGER buffer_length) noexcept {
     case SQL_IS_USMALLINT: return 2;
     default: break;
   }
-  if (buffer_length <= 0 || buffer_length >= 8) return 8;
+  if (buffer_length <= 0) return option_value_width(option);
+  if (buffer_length >= 8) return 8;
   return buffer_length >= 4 ? 4 : buffer_length >= 2 ? 2 : 1;
-}
-
-void put_integer(void* place, uint64_t v, size_t width) noexcept {
-  const auto u32 = static_cast<uint32_t>(v);
-  const auto u16 = static_cast<uint16_t>(v);
-  const auto u8 = static_cast<uint8_t>(v);
-  const void* from = width == 8 ? static_cast<const void*>(&v)
-                     : width == 4 ? static_cast<const void*>(&u32)
-                     : width == 2 ? static_cast<const void*>(&u16)
-                                  : static_cast<const void*>(&u8);
-  std::memcpy(place, from, width);
 }
 
 SQLRETURN integer_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value, SQLINTEGER buffer_length,
                               SQLINTEGER* length, char width) {
   SQLRETURN rc;
   if (dbc->dbc_state == DBC_ALLOCATED || option == kOptTrace) {
-    // The manager's own 64-bit answer, stored no wider than the caller's buffer.
-    uint64_t answer = 0;
-    rc = _yarvodm_GetConnectOption(dbc, option, &answer, width);
+    // The manager's own answer, stored no wider than the caller's place.
+    alignas(uint64_t) unsigned char answer[sizeof(uint64_t)] = {};
+    rc = _yarvodm_GetConnectOption(dbc, option, answer, width);
     if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && value != nullptr)
-      put_integer(value, answer, integer_width(buffer_length));
+      put_integer(value, get_integer(answer, option_value_width(option)), integer_width(buffer_length, option));
   } else {
     rc = _yarvodm_GetConnectOption(dbc, option, value, width);  // the driver writes its own width
   }

@@ -25,9 +25,9 @@ SQLRETURN fail(dm_dbc* dbc, int code) {
   return SQL_ERROR;
 }
 
-// Integer options are answered as 64-bit values.
-void put_u64(void* place, uint64_t value) noexcept {
-  if (place != nullptr) std::memcpy(place, &value, sizeof value);
+// An integer option answered at the width the ODBC API gives its value.
+void put_value(void* place, uint16_t option, uint64_t value) noexcept {
+  if (place != nullptr) put_integer(place, value, option_value_width(option));
 }
 
 // A string answer cut to the caller's buffer.
@@ -104,14 +104,15 @@ SQLRETURN get_connect_option(dm_dbc* dbc, SQLUSMALLINT fOption, SQLPOINTER pvPar
   if (allocated && (fOption < kOptAccessMode || fOption > kOptTraceFile)) return fail(dbc, en_08003);
 
   if (fOption == kOptTrace) {
-    put_u64(pvParam, tracing_on() ? 1 : 0);
+    put_value(pvParam, fOption, tracing_on() ? 1 : 0);
     return SQL_SUCCESS;
   }
   if (fOption == kOptTraceFile) return put_trace_file(dbc, pvParam, width, chars);
   if (allocated) {
-    put_u64(pvParam, fOption == kOptAccessMode ? dbc->access_mode
-                     : fOption == kOptAutocommit ? dbc->autocommit
-                                                 : dbc->login_timeout);
+    put_value(pvParam, fOption,
+              fOption == kOptAccessMode ? dbc->access_mode
+              : fOption == kOptAutocommit ? dbc->autocommit
+                                          : dbc->login_timeout);
     return SQL_SUCCESS;
   }
   return ask_driver(dbc, fOption, pvParam, width, chars);

@@ -5,6 +5,7 @@
 
 #include <sql.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,42 @@ constexpr bool integer_option(uint32_t option) noexcept {
     default:
       return false;
   }
+}
+
+// Options whose value is pointer-sized in the ODBC API: the asynchronous
+// switch and the cursor library choice (SQLULEN) and the quiet mode's window
+// handle. Every other integer option is an SQLUINTEGER.
+inline constexpr uint16_t kPointerSizedOptions[] = {4, 110, 111};
+
+// Bytes an integer option's value takes as the ODBC API types it.
+constexpr size_t option_value_width(uint32_t option) noexcept {
+  for (const uint16_t o : kPointerSizedOptions)
+    if (o == option) return sizeof(SQLULEN);
+  return sizeof(SQLUINTEGER);
+}
+
+// Stores v at place in `width` bytes (8, 4, 2 or 1), cut to them.
+inline void put_integer(void* place, uint64_t v, size_t width) noexcept {
+  const auto u32 = static_cast<uint32_t>(v);
+  const auto u16 = static_cast<uint16_t>(v);
+  const auto u8 = static_cast<uint8_t>(v);
+  const void* from = width == 8 ? static_cast<const void*>(&v)
+                     : width == 4 ? static_cast<const void*>(&u32)
+                     : width == 2 ? static_cast<const void*>(&u16)
+                                  : static_cast<const void*>(&u8);
+  std::memcpy(place, from, width);
+}
+
+// Reads back an integer stored at an option's value width (4 or 8 bytes).
+inline uint64_t get_integer(const void* place, size_t width) noexcept {
+  if (width == 8) {
+    uint64_t v;
+    std::memcpy(&v, place, sizeof v);
+    return v;
+  }
+  uint32_t v;
+  std::memcpy(&v, place, sizeof v);
+  return v;
 }
 
 // The string attributes the attribute functions convert themselves on a width

@@ -4,6 +4,7 @@
 
 #include "dm_inifile.h"
 #include "dm_inst.h"
+#include "file_selector.h"
 
 extern "C" {
 std::atomic<unsigned short> configMode{ODBC_BOTH_DSN};
@@ -32,6 +33,6 @@ extern "C" BOOL SQLSetConfigMode(UWORD wConfigMode)
     return FALSE;
   }
   configMode = wConfigMode;
-  wSystemDSN = 0;
+  yarvo::cfg::end_file_choice();
   return TRUE;
 }

@@ -2,6 +2,7 @@
 // variables, the home directory, and the built-in system paths.
 #include "cfg_internal.h"
 #include "dm_inifile.h"
+#include "file_selector.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +13,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-extern "C" {
-thread_local unsigned short wSystemDSN = 0;
-}
 
 namespace yarvo::cfg {
 
@@ -93,7 +90,7 @@ extern "C" char *_yarvoadm_getinifile(char *buf, int size, int bIsInst, int doCr
   const IniKind &k = kinds[bIsInst ? 1 : 0];
   if (!buf || size < static_cast<int>(std::strlen(k.base)) + 1) return nullptr;
 
-  if (wSystemDSN == 0) {
+  if (yarvo::cfg::file_selector() == 0) {
     switch (named_by(k.user_var, buf, size, doCreate)) {
       case Named::found: return buf;
       case Named::too_long: return nullptr;

@@ -8,6 +8,7 @@
 #include "dm_conv.h"
 #include "dm_inifile.h"
 #include "dm_inst.h"
+#include "file_selector.h"
 #include "profile_cache.h"
 
 namespace {
@@ -39,21 +40,21 @@ int read_in_mode(const char *section, const char *key, const char *def,
 {
   switch (configMode) {
     case ODBC_BOTH_DSN: {
-      wSystemDSN = 0;
+      yarvo::cfg::select_files(0);
       int result = filename != nullptr
                        ? GetPrivateProfileString(section, key, def, buf, size, filename)
                        : read_located(section, key, def, buf, size);
       if (result != 0) return result;
       // Only an empty user result falls back to the system file.
       inst_error_reset();
-      wSystemDSN = 1;
+      yarvo::cfg::select_files(1);
       return filename != nullptr
                  ? GetPrivateProfileString(section, key, def, buf, size, filename)
                  : read_located(section, key, def, buf, size);
     }
     case ODBC_USER_DSN:
     case ODBC_SYSTEM_DSN:
-      wSystemDSN = configMode == ODBC_SYSTEM_DSN ? 1 : 0;
+      yarvo::cfg::select_files(configMode == ODBC_SYSTEM_DSN ? 1 : 0);
       return filename != nullptr
                  ? GetPrivateProfileString(section, key, def, buf, size, filename)
                  : read_located(section, key, def, buf, size);
@@ -112,7 +113,7 @@ extern "C" int SQLGetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
     result = read_in_mode(lpszSection, lpszEntry, lpszDefault, lpszRetBuffer,
                           cbRetBuffer, lpszFilename);
   }
-  wSystemDSN = 0;
+  yarvo::cfg::end_file_choice();
   configMode = ODBC_BOTH_DSN;
   return result;
 }

@@ -6,6 +6,7 @@
 #include "dm_file_lock.h"
 #include "dm_inifile.h"
 #include "dm_inst.h"
+#include "file_selector.h"
 #include "profile_cache.h"
 
 namespace {
@@ -29,23 +30,23 @@ BOOL write_in_mode(const char *section, const char *key, const char *value,
 {
   switch (configMode) {
     case ODBC_BOTH_DSN:
-      wSystemDSN = 0;
+      yarvo::cfg::select_files(0);
       if (filename != nullptr) {
         if (WritePrivateProfileString(section, key, value, filename)) return TRUE;
         inst_error_reset();
-        wSystemDSN = 1;
+        yarvo::cfg::select_files(1);
         return WritePrivateProfileString(section, key, value, filename);
       } else {
         char path[kPathSize];
         if (_yarvoadm_getinifile(path, sizeof path, YARVO_INI_ODBC, 1) != nullptr)
           return WritePrivateProfileString(section, key, value, path);
         inst_error_reset();
-        wSystemDSN = 1;
+        yarvo::cfg::select_files(1);
         return write_located(section, key, value);
       }
     case ODBC_USER_DSN:
     case ODBC_SYSTEM_DSN:
-      wSystemDSN = configMode == ODBC_SYSTEM_DSN ? 1 : 0;
+      yarvo::cfg::select_files(configMode == ODBC_SYSTEM_DSN ? 1 : 0);
       return filename != nullptr ? WritePrivateProfileString(section, key, value, filename)
                                  : write_located(section, key, value);
     default:
@@ -104,7 +105,7 @@ extern "C" BOOL SQLWritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntr
 {
   inst_error_reset();
   const BOOL ok = write_in_mode(lpszSection, lpszEntry, lpszString, lpszFilename);
-  wSystemDSN = 0;
+  yarvo::cfg::end_file_choice();
   configMode = ODBC_BOTH_DSN;
   return ok;
 }

@@ -48,8 +48,9 @@ class ConnOptions : public yarvo_test::TempHomeTest {
   SQLRETURN set_wtext(SQLUSMALLINT option, const wchar_t* text) {
     return SQLSetConnectOptionW(hdbc(), option, reinterpret_cast<SQLULEN>(text));
   }
+  // Every integer option the manager answers itself is an SQLUINTEGER.
   SQLULEN get_number(SQLUSMALLINT option) {
-    SQLULEN v = ~SQLULEN{0};
+    SQLUINTEGER v = 0xDEADBEEFu;
     EXPECT_EQ(SQLGetConnectOption(hdbc(), option, &v), SQL_SUCCESS) << "option " << option;
     return v;
   }
@@ -274,7 +275,9 @@ TEST_F(ConnOptions, GetConnectAttrStoresAnIntegerAtTheWidthTheCallerNames) {
     SQLINTEGER buffer_length;
     size_t written;
   } cases[] = {{SQL_IS_UINTEGER, 4}, {SQL_IS_INTEGER, 4}, {SQL_IS_USMALLINT, 2}, {SQL_IS_SMALLINT, 2},
-               {4, 4},               {0, 8},              {8, 8}};
+               {4, 4},               {8, 8},
+               // No width named: the attribute's own, an SQLUINTEGER.
+               {0, 4},               {SQL_NTS, 4},        {SQL_IS_POINTER, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffer_length);
     Guarded value(c.written);

@@ -9,9 +9,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <string>
+#include <thread>
+
 #include "dm_handles.h"
+#include "dm_inifile.h"
 #include "dm_lock.h"
 #include "dm_trace.h"
+#include "yarvo_test.h"
 
 namespace {
 
@@ -53,6 +58,41 @@ TEST_F(Exports, SharedStateIsExported) {
   EXPECT_EQ(lookup("_yarvo_env_counter"), static_cast<void*>(&_yarvo_env_counter));
   EXPECT_EQ(lookup("_yarvodm_attr_connection_pooling"), static_cast<void*>(&_yarvodm_attr_connection_pooling));
   EXPECT_EQ(lookup("yarvodm_global_lock"), static_cast<void*>(&yarvodm_global_lock));
+}
+
+// A library in C that declares the file selector extern binds the program's
+// one process-wide variable: it sees what the installer calls leave there
+// and its writes are the program's.
+class ExportsSelector : public yarvo_test::TempHomeTest {};
+
+TEST_F(ExportsSelector, LibraryDeclaringTheSelectorExternSharesIt) {
+  const std::string path = yarvo_test::driver_dir() + "/libyarvoselector.so";
+  void* lib = dlopen(path.c_str(), RTLD_NOW);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto address = reinterpret_cast<unsigned short* (*)()>(dlsym(lib, "selector_address"));
+  auto read = reinterpret_cast<unsigned short (*)()>(dlsym(lib, "selector_read"));
+  auto write = reinterpret_cast<void (*)(unsigned short)>(dlsym(lib, "selector_write"));
+  ASSERT_TRUE(address != nullptr && read != nullptr && write != nullptr);
+
+  ASSERT_EQ(static_cast<void*>(address()), static_cast<void*>(&wSystemDSN));
+  ASSERT_EQ(SQLSetConfigMode(ODBC_SYSTEM_DSN), TRUE);
+  ASSERT_EQ(read(), 0) << "the selector is 0 between calls";
+
+  write(1);
+  EXPECT_EQ(wSystemDSN, 1);
+  // The same variable for every thread of the process.
+  unsigned short seen_elsewhere = 0;
+  std::thread([&] { seen_elsewhere = read(); }).join();
+  EXPECT_EQ(seen_elsewhere, 1);
+  ASSERT_EQ(SQLSetConfigMode(ODBC_BOTH_DSN), TRUE);
+  EXPECT_EQ(read(), 0) << "SQLSetConfigMode sets the selector back to 0";
+
+  // A profile read ends with the selector at 0 as well.
+  write(1);
+  char value[16] = "x";
+  SQLGetPrivateProfileString("ODBC", "NoSuchKey", "", value, sizeof value, "odbc.ini");
+  EXPECT_EQ(read(), 0);
+  dlclose(lib);
 }
 
 // What a driver does: find the entry point by name and call through it.

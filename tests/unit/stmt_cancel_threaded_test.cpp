@@ -14,6 +14,31 @@
 namespace {
 
 namespace fn = stmt_test::fn;
+namespace drv = yarvo::drv;
+
+// SQLExecDirect as a manager's worker runs it, with a record of its own
+// pushed before the driver is called (as a value cut on the way in would).
+SQLRETURN exec_direct_after_a_record(SQLHSTMT h) {
+  using namespace yarvo::frame;
+  return run<kStatement>(h, no_trace, [h]() -> rc_t {
+    dm_stmt* s = dm_record<dm_stmt>(h);
+    dm_push_diag(s, en_01004);
+    const drv::Result r = drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, drv::ids::SQLExecDirect,
+                                                             s->driver_hstmt, stmt_test::narrow("SELECT"),
+                                                             SQLINTEGER{SQL_NTS});
+    return yarvo::stmt::after(s, en_SQLExecDirect, r.rc);
+  });
+}
+
+// Waits until a call is inside the driver; false after five seconds.
+bool wait_in_driver(fakedrv::Control& d) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (d.in_flight() == 0) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 class CancelThreaded : public stmt_test::StmtTest {
  protected:
@@ -74,6 +99,47 @@ TEST_F(CancelThreaded, CancelOfABusyStatementLeavesItsState) {
   EXPECT_EQ(call_rc, SQL_ERROR);
   EXPECT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN);
   EXPECT_EQ(fn::fetch(h), SQL_SUCCESS) << "the cursor is still open in the driver and in the manager";
+}
+
+// The running call's records are its own: the cancel stops the driver's
+// call and leaves what the call had reported.
+TEST_F(CancelThreaded, CancelBesideARunningCallKeepsItsRecords) {
+  connect_locked("fakedrv3");
+  const SQLHSTMT h = alloc();
+  const auto [cancel_rc, call_rc] = cancel_during(h, "SQLExecDirect", [h] { return exec_direct_after_a_record(h); });
+  EXPECT_EQ(cancel_rc, SQL_SUCCESS);
+  EXPECT_EQ(call_rc, SQL_ERROR);
+  EXPECT_EQ(rec(h)->last_rc, SQL_ERROR) << "the driver's code of the running call";
+  EXPECT_EQ(stmt_test::stmt_states(h), (std::vector<std::string>{"01004", "HY008"}));
+}
+
+// Without a cancel in the driver nothing but the manager orders the cancel
+// against the running call, which writes last_rc and its records without
+// the mutex: the cancel leaves them alone and adds only its own "IM001".
+TEST_F(CancelThreaded, CancelWithoutTheDriversEntryLeavesTheRunningCallAlone) {
+  connect_locked("fakedrv3_nocancel");
+  const SQLHSTMT h = alloc();
+  drv->set_call_delay_us(500000);
+  auto running = std::async(std::launch::async, [h] { return exec_direct_after_a_record(h); });
+  ASSERT_TRUE(wait_in_driver(*drv));
+  EXPECT_EQ(SQLCancel(h), SQL_ERROR);
+  EXPECT_EQ(running.get(), SQL_SUCCESS);
+  drv->set_call_delay_us(0);
+  EXPECT_EQ(rec(h)->last_rc, SQL_SUCCESS);
+  EXPECT_EQ(stmt_test::stmt_states(h), (std::vector<std::string>{"01004", "IM001"}));
+  EXPECT_EQ(rec(h)->stmt_state, SS_CURSOR_OPEN);
+}
+
+// An idle statement's cancel still begins with its diagnostics emptied.
+TEST_F(CancelThreaded, CancelOfAnIdleStatementEmptiesItsDiagnostics) {
+  connect_locked("fakedrv3_nocancel");
+  const SQLHSTMT h = alloc();
+  drv->script_rc_once("SQLExecDirect", SQL_SUCCESS_WITH_INFO);
+  ASSERT_EQ(exec_direct_after_a_record(h), SQL_SUCCESS_WITH_INFO);
+  ASSERT_EQ(rec(h)->last_rc, SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(SQLCancel(h), SQL_ERROR);
+  EXPECT_EQ(rec(h)->last_rc, 0);
+  EXPECT_EQ(stmt_test::stmt_states(h), std::vector<std::string>{"IM001"});
 }
 
 // The cancel found the statement idle, but another call took it while the
