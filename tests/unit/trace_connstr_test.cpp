@@ -108,6 +108,12 @@ TEST_F(TraceConnstr, OutputIsReadUpToTheBufferOnly) {
   SQLSMALLINT five = 5;
   EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 100, &five, 1); }),
             "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n" + box("DSN=x"));
+  // A string cut to the buffer leaves its last byte to the terminator: a
+  // one-byte buffer holds no text, whatever its byte is.
+  EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 6, &wrote, 1); }),
+            "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n" + box("DSN=x"));
+  EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 1, &wrote, 1); }),
+            "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n");
 }
 
 TEST_F(TraceConnstr, WidePrinter) {
