@@ -8,9 +8,7 @@
 
 #include <odbcinst.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include <string>
 
 #include "dm_connstr.h"
+#include "unprivileged.h"
 #include "yarvo_test.h"
 
 namespace {
@@ -25,28 +24,19 @@ namespace {
 using yarvo_test::read_file;
 using yarvo_test::write_file;
 
-constexpr uid_t kNobody = 65534;
 constexpr char kOriginal[] = "[S]\nK = old\n";
 
-bool root() { return ::geteuid() == 0; }
+bool root() { return yarvo_test::running_as_root(); }
 
 // The user the writes run as.
-uid_t writer_uid() { return root() ? kNobody : ::geteuid(); }
-gid_t writer_gid() { return root() ? kNobody : ::getegid(); }
+uid_t writer_uid() { return yarvo_test::unprivileged_uid(); }
+gid_t writer_gid() { return yarvo_test::unprivileged_gid(); }
 
 // Runs body in a child process as the writer; its result (true or false) is
 // the child's, -1 when the child did not run to its end.
 template <typename Body>
 int as_writer(Body body) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (root() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
-    ::_exit(body() ? 1 : 0);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return WEXITSTATUS(status);
+  return yarvo_test::as_unprivileged(body);
 }
 
 std::set<std::string> names_in(const std::string& dir) {

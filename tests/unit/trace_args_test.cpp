@@ -97,7 +97,8 @@ TEST_F(TraceArgs, NarrowStrings) {
   auto* abc = reinterpret_cast<SQLCHAR*>(const_cast<char*>("abc"));
   auto* empty = reinterpret_cast<SQLCHAR*>(const_cast<char*>(""));
   SQLCHAR out[8] = {'r', 'e', 's', 'u', 'l', 't', '!', '!'};  // not terminated: a full buffer
-  SQLSMALLINT wrote = 300, three = 3, negative = -5;
+  SQLCHAR one[1] = {'Z'};  // a cut answer left unterminated: the call wrote no text there
+  SQLSMALLINT wrote = 300, three = 3, negative = -5, eight = 8, seven = 7, single = 1;
   const std::string p = "\t\tSQLCHAR         * " + ptr(abc) + "\n";
   const std::string po = "\t\tSQLCHAR         * " + ptr(out) + "\n";
   check({
@@ -108,7 +109,14 @@ TEST_F(TraceArgs, NarrowStrings) {
       {"length 0", [&] { _trace_string(abc, 0, nullptr, 1); }, p + kEmpty},
       {"negative length", [&] { _trace_string(abc, -4, nullptr, 1); }, p},
       {"place takes the length", [&] { _trace_string(out, 8, &three, 1); }, po + box("res")},
-      {"place past the buffer", [&] { _trace_string(out, 8, &wrote, 1); }, po + box("result!!")},
+      // A text cut to the buffer leaves its last byte to the terminator.
+      {"place past the buffer", [&] { _trace_string(out, 8, &wrote, 1); }, po + box("result!")},
+      {"place of the buffer's length", [&] { _trace_string(out, 8, &eight, 1); }, po + box("result!")},
+      {"place inside the buffer", [&] { _trace_string(out, 8, &seven, 1); }, po + box("result!")},
+      {"one-byte buffer, cut", [&] { _trace_string(one, 1, &wrote, 1); },
+       "\t\tSQLCHAR         * " + ptr(one) + "\n" + kEmpty},
+      {"one-byte buffer, one-byte answer", [&] { _trace_string(one, 1, &single, 1); },
+       "\t\tSQLCHAR         * " + ptr(one) + "\n" + kEmpty},
       {"negative place", [&] { _trace_string(out, 8, &negative, 1); }, po},
   });
 }

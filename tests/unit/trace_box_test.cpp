@@ -48,6 +48,17 @@ TEST_F(TraceBox, TextCases) {
       {"lead cut by the length", "ab\xe2\x82\xac", 4, 1, box("ab\xe2\x82", 3)},
       {"lead broken by a newline", "a\xc3\nb", SQL_NTS, 1, box("a#\\nb", 5)},
       {"newline and tab escaped", "a\nb\tc\r", SQL_NTS, 0, box("a\\nb\\tc\\r")},
+      // Narrow text keeps well-formed UTF-8 and escapes every byte that is no valid text.
+      {"narrow: a stray byte escaped", "a\xff" "b", SQL_NTS, 0, box("a\\xFFb")},
+      {"narrow: a lone continuation", "\x80z", SQL_NTS, 0, box("\\x80z")},
+      {"narrow: a Latin-1 letter", "caf\xe9", SQL_NTS, 0, box("caf\\xE9")},
+      {"narrow: an overlong form", "\xc0\xaf", SQL_NTS, 0, box("\\xC0\\xAF")},
+      {"narrow: a surrogate", "\xed\xa0\x80", SQL_NTS, 0, box("\\xED\\xA0\\x80")},
+      {"narrow: above U+10FFFF", "\xf4\x90\x80\x80", SQL_NTS, 0, box("\\xF4\\x90\\x80\\x80")},
+      {"narrow: a sequence cut by the length", "ab\xe2\x82\xac", 4, 0, box("ab\\xE2\\x82")},
+      {"narrow: a sequence cut by a NUL", "ab\xe2\x82\0\xac", 6, 0, box("ab\\xE2\\x82")},
+      {"narrow: four bytes kept", "\xf0\x9f\x98\x80!", SQL_NTS, 0, box("\xf0\x9f\x98\x80!", 5)},
+      {"narrow: three bytes kept", "\xe2\x82\xac", SQL_NTS, 0, box("\xe2\x82\xac", 3)},
       {"other controls in hex", "\x01x\x7f", SQL_NTS, 0, box("\\x01x\\x7F")},
   };
   for (const auto& c : cases) {
@@ -74,6 +85,11 @@ TEST_F(TraceBox, AForgedTraceLineStaysInsideTheBox) {
 TEST_F(TraceBox, AnEscapeIsNeverSplitAcrossLines) {
   const std::string t = std::string(39, 'a') + "\n";
   EXPECT_EQ(text(t.c_str(), SQL_NTS), box(std::string(39, 'a'), 39) + box("\\n"));
+  const std::string stray = std::string(38, 'a') + "\xfe";
+  EXPECT_EQ(text(stray.c_str(), SQL_NTS), box(std::string(38, 'a'), 38) + box("\\xFE"));
+  // Nor is a UTF-8 sequence of narrow text.
+  const std::string letter = std::string(39, 'a') + "\xc3\xa9";
+  EXPECT_EQ(text(letter.c_str(), SQL_NTS), box(std::string(39, 'a'), 39) + box("\xc3\xa9", 2));
 }
 
 TEST_F(TraceBox, LongTextIsCutAtTheStringLimit) {

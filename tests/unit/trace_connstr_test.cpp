@@ -41,7 +41,15 @@ TEST(TraceMask, Table) {
       {"PWD='a;b;c';UID=u", "PWD=*******;UID=u"},
       {"PWD={unclosed;UID=u", "PWD=***************"},
       {"PWD=a;PWD=bb;pwd=ccc", "PWD=*;PWD=**;pwd=***"},
-      {"DRIVER={x;PWD=y};PWD=z", "DRIVER={x;PWD=y};PWD=*"},
+      // A driver that splits at every ';' reads a password inside another key's braces or quotes.
+      {"DRIVER={x;PWD=y};PWD=z", "DRIVER={x;PWD=**;PWD=*"},
+      {"X={a;PWD=secret}", "X={a;PWD=*******"},
+      {"X={a;pwd=s};UID=u", "X={a;pwd=**;UID=u"},
+      {"X={a;b;NEWPWD=s;c};UID=u", "X={a;b;NEWPWD=*;c};UID=u"},
+      {"X='a;PWD=s';UID=u", "X='a;PWD=**;UID=u"},
+      {"X={a;PWD={s;t}};UID=u", "X={a;PWD=************"},
+      {"DRIVER={my PWD=driver};UID=u", "DRIVER={my PWD=driver};UID=u"},
+      {"X={a;PW=b}", "X={a;PW=b}"},
       {"PWD=", "PWD="},
       {"PWD", "PWD"},
       {"DSN=x;PW D=abc", "DSN=x;PW D=abc"},
@@ -58,7 +66,8 @@ TEST(TraceMask, NoPasswordByteSurvivesAnyReading) {
   const char* secrets[] = {"PWD=secret", "pwd={secret}", "PWD={sec;ret}", "PWD={sec}}ret}", " PWD = secret ",
                            "PWD=\"sec;ret\"", "'Pwd'=secret"};
   for (const char* s : secrets) {
-    for (const char* around : {"%s", "DSN=x;%s", "DSN=x;%s;UID=u", "DRIVER={d};%s;X={y}"}) {
+    for (const char* around : {"%s", "DSN=x;%s", "DSN=x;%s;UID=u", "DRIVER={d};%s;X={y}", "X={a;%s}",
+                               "X={a;%s;b};UID=u", "X='a;%s'"}) {
       char in[128];
       snprintf(in, sizeof in, around, s);
       SCOPED_TRACE(in);
@@ -99,6 +108,12 @@ TEST_F(TraceConnstr, OutputIsReadUpToTheBufferOnly) {
   SQLSMALLINT five = 5;
   EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 100, &five, 1); }),
             "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n" + box("DSN=x"));
+  // A string cut to the buffer leaves its last byte to the terminator: a
+  // one-byte buffer holds no text, whatever its byte is.
+  EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 6, &wrote, 1); }),
+            "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n" + box("DSN=x"));
+  EXPECT_EQ(capture([&] { _trace_connstr(memory.data(), 1, &wrote, 1); }),
+            "\t\tSQLCHAR         * " + ptr(memory.data()) + "\n");
 }
 
 TEST_F(TraceConnstr, WidePrinter) {

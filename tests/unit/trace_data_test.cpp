@@ -113,11 +113,19 @@ TEST_F(TraceData, TextUpToTheIndicatorOrTheBuffer) {
   EXPECT_EQ(value(SQL_C_CHAR, buf, 50, &null_data), "");
   EXPECT_EQ(value(SQL_C_CHAR, buf, 50, &no_total), "");
   EXPECT_EQ(value(SQL_C_CHAR, buf, 50), box("hello world"));
-  // A full buffer without a terminator: never read past its length.
+  // A full buffer without a terminator: never read past its length, and a
+  // value cut to the buffer leaves its last byte to the terminator.
   char full[8];
   std::memcpy(full, "abcdefgh", 8);
-  SQLLEN long_value = 1000;
-  EXPECT_EQ(value(SQL_C_CHAR, full, 8, &long_value), box("abcdefgh"));
+  SQLLEN long_value = 1000, eight = 8, seven = 7, one_byte = 1;
+  EXPECT_EQ(value(SQL_C_CHAR, full, 8, &long_value), box("abcdefg"));
+  EXPECT_EQ(value(SQL_C_CHAR, full, 8, &eight), box("abcdefg"));
+  EXPECT_EQ(value(SQL_C_CHAR, full, 8, &seven), box("abcdefg"));
+  EXPECT_EQ(value(SQL_C_CHAR, full, 8), box("abcdefg"));
+  // A one-byte buffer holds no text: its byte is the terminator's, whether or not the call wrote it.
+  const char one = 'Z';
+  EXPECT_EQ(value(SQL_C_CHAR, one, 1, &one_byte), "");
+  EXPECT_EQ(value(SQL_C_CHAR, one, 1, &long_value), "");
   char lines[16] = "a\nb";
   EXPECT_EQ(value(SQL_C_CHAR, lines, 16), box("a\\nb"));
 }

@@ -80,21 +80,31 @@ class TracedConnect : public connect_test::ConfigTest {
   std::string log_;
 };
 
+// The trace of one SQLDriverConnect of the width given, with a connect string
+// of data source dsn plus rest, that the driver answers with dsn plus its_rest.
+std::string traced_connect(char width, const std::string& rest, const std::string& its_rest,
+                           const std::string& log) {
+  const char* dsn = width == 'A' ? "fake" : "wide";
+  auto drv = connect_test::control(width == 'A' ? "fakedrv3" : "fakedrv3w");
+  drv->script_text("SQLDriverConnect", (std::string("DSN=") + dsn + its_rest).c_str());
+  {
+    connect_test::Conn c;
+    const dconn_test::Outcome o =
+        dconn_test::driver_connect(c.hdbc(), std::string("DSN=") + dsn + rest, SQL_DRIVER_NOPROMPT, 100, width);
+    EXPECT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states);
+    EXPECT_EQ(o.out, std::string("DSN=") + dsn + its_rest) << "the caller gets the driver's string unchanged";
+  }
+  const std::string trace = yarvo_test::read_file(log);
+  std::remove(log.c_str());  // a superuser never opens an existing trace file
+  return trace;
+}
+
 TEST_F(TracedConnect, NoPasswordReachesTheFileInEitherWidth) {
   configure();
   for (const char width : {'A', 'W'}) {
     SCOPED_TRACE(width);
     const char* dsn = width == 'A' ? "fake" : "wide";
-    auto drv = connect_test::control(width == 'A' ? "fakedrv3" : "fakedrv3w");
-    drv->script_text("SQLDriverConnect", (std::string("DSN=") + dsn + ";UID=u;PWD={hun;ter2}").c_str());
-    {
-      connect_test::Conn c;
-      const dconn_test::Outcome o = dconn_test::driver_connect(
-          c.hdbc(), std::string("DSN=") + dsn + ";UID=u; pwd ={hun;ter2}", SQL_DRIVER_NOPROMPT, 100, width);
-      ASSERT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states);
-      EXPECT_NE(o.out.find("hun;ter2"), std::string::npos) << "the caller gets the driver's string unchanged";
-    }
-    const std::string trace = yarvo_test::read_file(log_);
+    const std::string trace = traced_connect(width, ";UID=u; pwd ={hun;ter2}", ";UID=u;PWD={hun;ter2}", log_);
     const std::string fn = width == 'A' ? "SQLDriverConnect" : "SQLDriverConnectW";
     EXPECT_EQ(trace.rfind("** Yarvo Trace file\n", 0), 0u) << trace;
     EXPECT_NE(trace.find("ENTER " + fn + "\n"), std::string::npos) << trace;
@@ -103,7 +113,17 @@ TEST_F(TracedConnect, NoPasswordReachesTheFileInEitherWidth) {
     EXPECT_NE(trace.find("** Trace finished on"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("hun"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("ter2"), std::string::npos) << trace;
-    std::remove(log_.c_str());  // a superuser never opens an existing trace file
+  }
+}
+
+// A driver that splits at every ';' takes a PWD inside another key's braces for the password.
+TEST_F(TracedConnect, APasswordInsideAnotherKeysBracesDoesNotReachTheFile) {
+  configure();
+  for (const char width : {'A', 'W'}) {
+    SCOPED_TRACE(width);
+    const std::string trace = traced_connect(width, ";X={a;PWD=hunter2}", ";UID=u;X={a;PWD=hunter2}", log_);
+    EXPECT_NE(trace.find(";X={a;PWD=********"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("hunter"), std::string::npos) << trace;
   }
 }
 

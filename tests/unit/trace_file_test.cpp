@@ -13,19 +13,12 @@
 namespace {
 
 using trace_test::kFooter;
+using trace_test::current_name;
 using trace_test::kHeader;
 
 std::string expanded(const char* name_template) {
   yarvo::GlobalLock held;
   trace_set_filename(name_template);
-  char* name = trace_get_filename();
-  std::string out = name != nullptr ? name : "(null)";
-  free(name);
-  return out;
-}
-
-std::string current_name() {
-  yarvo::GlobalLock held;
   char* name = trace_get_filename();
   std::string out = name != nullptr ? name : "(null)";
   free(name);

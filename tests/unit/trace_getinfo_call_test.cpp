@@ -68,6 +68,20 @@ TEST_F(TraceGetInfoCall, WideStringAnswerIsNarrowedFromItsBytes) {
       << trace;
 }
 
+// A narrow answer in the trace keeps well-formed UTF-8 and escapes the bytes that are no text.
+TEST_F(TraceGetInfoCall, NarrowStringAnswerEscapesBytesThatAreNoText) {
+  getinfo_test::Connection conn("fakedrv3");
+  conn.drv.set_info_str(SQL_DBMS_NAME, "\xe9t\xc3\xa9\xff\x01z");
+  char name[16] = {};
+  SQLSMALLINT length = 0;
+  const std::string trace =
+      traced([&] { EXPECT_EQ(SQLGetInfo(conn.hdbc, SQL_DBMS_NAME, name, sizeof name, &length), SQL_SUCCESS); });
+  EXPECT_EQ(length, 7);
+  EXPECT_NE(trace.find("\t\tSQLPOINTER        " + ptr(name) + "\n" + box("\\xE9t\xc3\xa9\\xFF\\x01z", 16)),
+            std::string::npos)
+      << trace;
+}
+
 TEST_F(TraceGetInfoCall, FailedCallDecodesNothing) {
   getinfo_test::Connection conn("fakedrv3");
   conn.drv.set_info_int(SQL_FETCH_DIRECTION, SQL_FD_FETCH_NEXT, 4);

@@ -189,16 +189,20 @@ TEST_F(TraceGetInfo, StringAnswers) {
 }
 
 // A cut answer reports the whole length: the text is read no further than the
-// buffer, and a buffer without a terminator is not read past its end.
+// buffer, and a buffer without a terminator is not read past its end; a
+// narrow answer cut to the buffer leaves its last byte to the terminator.
 TEST_F(TraceGetInfo, StringAnswersStayInsideTheBuffer) {
   auto* narrow = static_cast<char*>(std::malloc(4));
   std::memcpy(narrow, "ABCD", 4);
   SQLSMALLINT length = 200;
   EXPECT_EQ(decoded(SQL_DBMS_NAME, narrow, 4, &length),
-            type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow) + box("ABCD"));
+            type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow) + box("ABC"));
   EXPECT_EQ(decoded(SQL_DBMS_NAME, narrow, 4, nullptr),
-            type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow) + box("ABCD"));
+            type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow) + box("ABC"));
   EXPECT_EQ(decoded(SQL_DBMS_NAME, narrow, 0, &length), type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow));
+  // One byte holds no text, also for an answer of one byte.
+  SQLSMALLINT one = 1;
+  EXPECT_EQ(decoded(SQL_DBMS_NAME, narrow, 1, &one), type_line(17, "SQL_DBMS_NAME") + pointer_line(narrow));
   std::free(narrow);
   auto* wide = static_cast<SQLWCHAR*>(std::malloc(3 * sizeof(SQLWCHAR)));
   wide[0] = L'x';

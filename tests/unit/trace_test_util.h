@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,15 @@ inline const char kHeader[] =
     "** Trace started on Wed Mar 04 05:06:07 2026\n"
     "** Driver Manager: 03.52.0812.0326\n\n";
 inline const char kFooter[] = "\n** Trace finished on Wed Mar 04 05:06:07 2026\n";
+
+// The trace file's name as the connection attribute reads it.
+inline std::string current_name() {
+  yarvo::GlobalLock held;
+  char* name = trace_get_filename();
+  std::string out = name != nullptr ? name : "(null)";
+  free(name);
+  return out;
+}
 
 // Tracing into a fresh file of a temporary home, with the stable hooks.
 class TraceTest : public yarvo_test::TempHomeTest {

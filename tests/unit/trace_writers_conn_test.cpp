@@ -175,6 +175,24 @@ TEST_F(TraceWritersConn, GetDiagRecShowsTheNarrowMessageLengthOnEveryExitAndTheW
   EXPECT_EQ(wide_record.find("(40)"), std::string::npos) << wide_record;
 }
 
+// A SQLSTATE is five characters: the sixth byte of its buffer is the
+// terminator's, and is not shown when the call left it unwritten.
+TEST_F(TraceWritersConn, SqlStateShowsItsFiveCharactersOnly) {
+  SQLCHAR state[6] = {'H', 'Y', '0', '0', '0', 'Z'};
+  SQLWCHAR wstate[6] = {L'H', L'Y', L'0', L'0', L'0', L'Z'};
+  SQLINTEGER native = 0;
+  SQLSMALLINT msg_len = 0;
+  const SQLHANDLE h = fake_handle(0x7777);
+  const std::string narrow = capture([&] {
+    trace_SQLGetDiagRec(TRACE_PHASE_EXIT, SQL_SUCCESS, SQL_HANDLE_DBC, h, 1, state, &native, nullptr, 0, &msg_len);
+  });
+  const std::string wide = capture([&] {
+    trace_SQLGetDiagRecW(TRACE_PHASE_EXIT, SQL_SUCCESS, SQL_HANDLE_DBC, h, 1, wstate, &native, nullptr, 0, &msg_len);
+  });
+  EXPECT_NE(narrow.find(place("SQLCHAR", state) + box("HY000")), std::string::npos) << narrow;
+  EXPECT_NE(wide.find(place("SQLWCHAR", wstate) + box("HY000")), std::string::npos) << wide;
+}
+
 TEST_F(TraceWritersConn, WideDiagFieldAndDataSourcesShowTheirMarkedPlaceOnEveryExit) {
   SQLSMALLINT len = 12;
   const SQLHANDLE h = fake_handle(0x8888);

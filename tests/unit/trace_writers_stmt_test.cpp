@@ -206,7 +206,7 @@ TEST_F(TraceWritersStmt, ColAttributeTextAnswersAreReadOnlyWithinTheBuffer) {
     SQLSMALLINT buffer_length, written;
     std::string shown;  // the box, or nothing when the answer is not read
   } cases[] = {
-      {8, 40, box("customer")},  // a cut answer: as much as the buffer holds
+      {8, 40, box("custome")},  // a cut answer: as much as the buffer holds before its terminator
       {8, 3, box("cus")},
       {8, SQL_NTS, ""},  // no measuring up to a terminator the buffer may lack
       {-9, 40, ""},      // no buffer length: no text

@@ -51,8 +51,32 @@ size_t sequence_length(unsigned char c) {
   return 0;
 }
 
-// A control character as a visible escape, so that data never starts a line of its own.
-size_t escape_control(unsigned char c, char* out, size_t size) {
+// The bytes of the well-formed UTF-8 sequence at p (at most avail bytes
+// there), or 0 when none begins there: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+size_t valid_sequence(const unsigned char* p, size_t avail) {
+  const unsigned char c = p[0];
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  }
+  if (n == 0 || avail < n || p[1] < low || p[1] > high) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if (!is_continuation(p[k])) return 0;
+  return n;
+}
+
+// A control character, or a byte that is no valid text, as a visible escape,
+// so that data never starts a line of its own nor breaks the file's text.
+size_t escape_byte(unsigned char c, char* out, size_t size) {
   const char* named = c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : nullptr;
   const int n = named != nullptr ? snprintf(out, size, "%s", named) : snprintf(out, size, "\\x%02X", c);
   return n > 0 ? static_cast<size_t>(n) : 0;
@@ -81,15 +105,39 @@ class TextWalk {
     const unsigned char c = p_[i_];
     if (is_control(c)) {
       char esc[8];
-      const size_t n = escape_control(c, esc, sizeof esc);
+      const size_t n = escape_byte(c, esc, sizeof esc);
       box.put(esc, n, static_cast<int>(n));
       ++i_;
-    } else if (!utf8_ || c < 0x80) {
+    } else if (c < 0x80) {
       box.put(reinterpret_cast<const char*>(p_ + i_), 1, 1);
       ++i_;
+    } else if (!utf8_) {
+      step_narrow(box);
     } else {
       step_sequence(box, c);
     }
+  }
+
+  // Narrow text, a column per byte: a well-formed UTF-8 sequence is written as
+  // it is, any other byte of 0x80 or above escaped.
+  void step_narrow(Box& box) {
+    const size_t n = valid_sequence(p_ + i_, available());
+    if (n > 0) {
+      box.put(reinterpret_cast<const char*>(p_ + i_), n, static_cast<int>(n));
+      i_ += n;
+      return;
+    }
+    char esc[8];
+    const size_t w = escape_byte(p_[i_], esc, sizeof esc);
+    box.put(esc, w, static_cast<int>(w));
+    ++i_;
+  }
+
+  // The bytes from the current one to the end of the text (its length or its NUL).
+  size_t available() const {
+    size_t k = 0;
+    while (inside(i_ + k) && k < 4) ++k;
+    return k;
   }
 
   void step_sequence(Box& box, unsigned char lead) {

@@ -68,9 +68,10 @@ void _trace_connstr(const SQLCHAR* text, SQLLEN length, const SQLSMALLINT* lengt
   if (!show || text == nullptr) return;
   const char* t = reinterpret_cast<const char*>(text);
   // Masked whole, so that a cut for the box never changes how the string reads.
-  const SQLLEN n = length_to_show(length, length_place, [t](SQLLEN max) {
+  SQLLEN n = length_to_show(length, length_place, [t](SQLLEN max) {
     return static_cast<SQLLEN>(max < 0 ? strlen(t) : strnlen(t, static_cast<size_t>(max)));
   });
+  if (length_place != nullptr) n = yarvo::trace::written_text(n, length);  // a returned text
   if (n <= 0) return;
   const Owned copy = masked_copy(t, n);
   if (copy != nullptr) trace_emit_string(copy.get(), n, 0);

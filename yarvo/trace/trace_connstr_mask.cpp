@@ -65,14 +65,19 @@ size_t value_end(std::string_view s, size_t begin, size_t parser_end) {
 
 namespace {
 
-void mask_passwords(char* text) {
-  // Segments are found on an unmasked copy, so that masking never changes how
-  // the rest of the string reads.
-  const std::string original(text);
+// Where a segment ends for a reader that knows nothing of braces or quotes: the next ';'.
+const char* plain_segment_end(const char* p) noexcept {
+  const char* semi = std::strchr(p, ';');
+  return semi != nullptr ? semi : p + std::strlen(p);
+}
+
+// Masks the value of every segment with a password key, segments ending where
+// end_of says; found in original, masked in text (the same bytes).
+void mask_segments(char* text, const std::string& original, const char* (*end_of)(const char*)) {
   const std::string_view s(original);
   const char* base = original.c_str();
   for (const char* p = base; *p != '\0';) {
-    const char* end = yarvo::connstr::segment_end(p);
+    const char* end = end_of(p);
     const std::string_view segment(p, static_cast<size_t>(end - p));
     const size_t eq = segment.find('=');
     if (eq != std::string_view::npos && password_key(segment.substr(0, eq))) {
@@ -83,6 +88,16 @@ void mask_passwords(char* text) {
     if (*end == '\0') break;
     p = end + 1;
   }
+}
+
+void mask_passwords(char* text) {
+  // Segments are found on an unmasked copy, so that masking never changes how
+  // the rest of the string reads. Both readings are masked: the parser's, and
+  // that of a driver which splits at every ';' and so takes a password key
+  // inside the braced or quoted value of another key for the password.
+  const std::string original(text);
+  mask_segments(text, original, yarvo::connstr::segment_end);
+  mask_segments(text, original, plain_segment_end);
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ unsigned long thread_column() noexcept;
 // The record head's parts: the size check (and continuation) and the time since the start.
 void check_size_limit() noexcept;
 void elapsed(timeval* out) noexcept;
+// How many bytes of a narrow text returned in a buffer of capacity bytes the
+// call can have written: what it reports (written), but a text cut to the
+// buffer leaves the last byte to its terminator. Nothing for a buffer of no
+// length; a negative written (no text, no total) passes through.
+constexpr SQLLEN written_text(SQLLEN written, SQLLEN capacity) noexcept {
+  if (written < 0) return written;
+  if (capacity <= 0) return 0;
+  return written < capacity ? written : capacity - 1;
+}
 // Moves the open trace file's position (tests of the size limit); false with no file open.
 bool seek_for_test(off_t position) noexcept;
 

@@ -144,11 +144,16 @@ extern "C" void _trace_data(SQLSMALLINT c_type, const void* data, SQLLEN buffer_
   trace_emit("\t\t%-15.15s   %s\n", "SQLPOINTER", ptr(data).text);
   if (!show) return;
   // Text and binary: never more than the buffer holds, less when the indicator
-  // says so; a null or unknown-length indicator is negative and shows nothing.
+  // says so, and narrow text never in the terminator's place of a value cut to
+  // the buffer; a null or unknown-length indicator is negative and shows nothing.
   SQLLEN n = buffer_length;
   if (indicator != nullptr && *indicator < n) n = *indicator;
   switch (c_type) {
-    case SQL_C_CHAR: trace_emit_string(static_cast<const char*>(data), n > 0 ? n : 0, 0); return;
+    case SQL_C_CHAR: {
+      const SQLLEN written = yarvo::trace::written_text(n, buffer_length);
+      trace_emit_string(static_cast<const char*>(data), written > 0 ? written : 0, 0);
+      return;
+    }
     case SQL_C_BINARY: trace_emit_binary(data, n); return;
     case SQL_C_WCHAR: wide_value(data, n); return;
     default: break;

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "trace_core.h"
@@ -26,7 +28,6 @@ char* trace_fname_template = nullptr;
 char* trace_fname = nullptr;     // the expanded name, used by the next start
 char* trace_open_name = nullptr; // the name of the stream being written
 timeval starttime{};
-int32_t continuation_seq = 0;    // distinct names for continuations the template cannot tell apart
 
 void replace(char*& slot, char* value) noexcept {
   free(slot);
@@ -34,17 +35,22 @@ void replace(char*& slot, char* value) noexcept {
 }
 
 // Opens a trace file for writing without following a symbolic link at the
-// name and without touching a file of another user; created 0600. A
-// superuser never opens an existing file.
-FILE* open_trace_file(const char* name) noexcept {
+// name and without touching a file of another user; created 0600, and a file
+// of the user's own made 0600 when tracing takes it (it will hold SQL text
+// and fetched data). A superuser, and every continuation (exclusive), never
+// opens an existing file.
+FILE* open_trace_file(const char* name, bool exclusive) noexcept {
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  if (geteuid() == 0) flags |= O_EXCL;
+  if (exclusive || geteuid() == 0) flags |= O_EXCL;
   const int fd = open(name, flags, 0600);
   if (fd < 0) return nullptr;
   struct stat st{};
   const bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
-  if (!ours || fcntl(fd, F_SETFL, O_WRONLY) != 0 || ftruncate(fd, 0) != 0) {
+  const bool taken = ours && ((st.st_mode & 07777) == 0600 || fchmod(fd, 0600) == 0);
+  if (!taken || fcntl(fd, F_SETFL, O_WRONLY) != 0 || ftruncate(fd, 0) != 0) {
+    const int saved = errno;
     close(fd);
+    errno = saved;
     return nullptr;
   }
   FILE* fp = fdopen(fd, "w");
@@ -72,28 +78,83 @@ void write_header() {
 
 bool same_name(const char* a, const char* b) noexcept { return a != nullptr && b != nullptr && strcmp(a, b) == 0; }
 
-bool exists(const std::string& name) {
-  struct stat st{};
-  return lstat(name.c_str(), &st) == 0;
+// Every file name tracing has opened in this process: a continuation never
+// takes one of them again, even when the file is gone.
+std::set<std::string>& opened_names() {
+  static auto* names = new std::set<std::string>;  // never destroyed: tracing may run until the very end
+  return *names;
 }
 
-// After the size limit: the template expanded anew, but never the name of the
-// file that was just ended (its trace would be truncated): that name gets the
-// next numbered suffix that names no file yet.
-void name_continuation(const char* ended) {
-  trace_set_filename(nullptr);
-  if (trace_fname == nullptr || !same_name(trace_fname, ended)) return;
-  try {
-    constexpr int kTries = 1000;
-    std::string next;
-    for (int i = 0; i < kTries; ++i) {
-      next = std::string(ended) + "." + std::to_string(++continuation_seq);
-      if (!exists(next)) break;
-    }
-    replace(trace_fname, strdup(next.c_str()));
-  } catch (...) {
-    replace(trace_fname, nullptr);
+bool opened_before(const std::string& name) { return opened_names().count(name) != 0; }
+
+// Opens the stream into trace_fname (standard error for "stderr"); false when
+// it cannot be opened. Nothing is written yet.
+bool open_stream(bool exclusive) {
+  FILE* fp = nullptr;
+  if (strcasecmp(trace_fname, kStderrName) == 0) {
+    fp = stderr;
+  } else {
+    fp = open_trace_file(trace_fname, exclusive);
+    if (fp == nullptr) return false;
+    trace_fp_close = 1;
   }
+  char* open_name = strdup(trace_fname);
+  bool remembered = open_name != nullptr;
+  if (remembered && fp != stderr) {
+    try {
+      opened_names().insert(open_name);
+    } catch (...) {
+      remembered = false;
+    }
+  }
+  if (!remembered) {
+    if (trace_fp_close == 1) fclose(fp);
+    trace_fp_close = 0;
+    free(open_name);
+    return false;
+  }
+  replace(trace_open_name, open_name);
+  trace_fp = fp;
+  return true;
+}
+
+void begin_tracing() {
+  write_header();
+  ODBCSharedTraceFlag = 1;
+}
+
+// After the size limit: the template expanded anew, then (when that names a
+// file this process opened before, or one that exists) the same name with the
+// first numbered suffix that names neither. Opened exclusively, so that no
+// earlier trace is ever truncated. False when no file can be opened; the name
+// last tried stays stored as the one the next start would use.
+bool continue_in_fresh_file() {
+  trace_set_filename(nullptr);
+  if (trace_fname == nullptr) return false;
+  yarvo::trace::now(&starttime);
+  if (strcasecmp(trace_fname, kStderrName) == 0) return open_stream(false);
+  try {
+    const std::string base(trace_fname);
+    constexpr int kTries = 1000;
+    for (int i = 0; i <= kTries; ++i) {
+      const std::string name = i == 0 ? base : base + "." + std::to_string(i);
+      if (opened_before(name)) continue;
+      char* copy = strdup(name.c_str());
+      if (copy == nullptr) return false;
+      replace(trace_fname, copy);
+      if (open_stream(true)) return true;
+      if (errno != EEXIST) return false;
+    }
+  } catch (...) {
+  }
+  return false;
+}
+
+// Said once, when the size limit ended tracing and no new file could be had.
+void report_stopped(const char* ended) {
+  fprintf(stderr, "Yarvo: trace file limit reached in %s and no new trace file could be opened%s%s; tracing stopped\n",
+          ended != nullptr ? ended : "(unknown)", trace_fname != nullptr ? " as " : "",
+          trace_fname != nullptr ? trace_fname : "");
 }
 
 }  // namespace
@@ -111,9 +172,13 @@ void check_size_limit() noexcept {
   trace_emit("\n*** TRACEFILE LIMIT REACHED ***\n");
   char* ended = trace_open_name != nullptr ? strdup(trace_open_name) : nullptr;
   trace_stop();
-  name_continuation(ended);
+  if (continue_in_fresh_file()) {
+    begin_tracing();
+    trace_emit("\n*** TRACEFILE CONTINUED ***\n\n");
+  } else {
+    report_stopped(ended);
+  }
   free(ended);
-  if (trace_start() != 0) trace_emit("\n*** TRACEFILE CONTINUED ***\n\n");
 }
 
 }  // namespace yarvo::trace
@@ -148,24 +213,8 @@ int trace_start(void) {
     trace_fname = strdup(kDefaultName);
     return 0;
   }
-  FILE* fp = nullptr;
-  if (strcasecmp(trace_fname, kStderrName) == 0) {
-    fp = stderr;
-  } else {
-    fp = open_trace_file(trace_fname);
-    if (fp == nullptr) return 0;
-    trace_fp_close = 1;
-  }
-  char* open_name = strdup(trace_fname);
-  if (open_name == nullptr) {
-    if (trace_fp_close == 1) fclose(fp);
-    trace_fp_close = 0;
-    return 0;
-  }
-  replace(trace_open_name, open_name);
-  trace_fp = fp;
-  write_header();
-  ODBCSharedTraceFlag = 1;
+  if (!open_stream(false)) return 0;
+  begin_tracing();
   return 1;
 }
 

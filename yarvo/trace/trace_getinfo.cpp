@@ -31,8 +31,9 @@ SQLLEN answer_bytes(SQLSMALLINT buffer_length, const SQLSMALLINT* length_place) 
 void string_answer(const void* buffer, SQLSMALLINT buffer_length, const SQLSMALLINT* length_place, char width) {
   const SQLLEN bytes = answer_bytes(buffer_length, length_place);
   if (width == 'A') {
+    const SQLLEN written = yarvo::trace::written_text(bytes, buffer_length);
     trace_emit_string(static_cast<const char*>(buffer),
-                      static_cast<SQLLEN>(strnlen(static_cast<const char*>(buffer), bytes)), 0);
+                      static_cast<SQLLEN>(strnlen(static_cast<const char*>(buffer), static_cast<size_t>(written))), 0);
     return;
   }
   // A wide answer is counted in bytes: a quarter as many characters.

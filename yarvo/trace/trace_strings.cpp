@@ -63,7 +63,8 @@ void string_arg(const SQLCHAR* text, SQLLEN length, const Place* place, int show
   pointer_line("SQLCHAR", text);
   if (!show || text == nullptr) return;
   SQLLEN slot = 0;
-  const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
+  SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
+  if (place != nullptr && length >= 0 && n >= 0) n = yarvo::trace::written_text(n, length);  // a returned text
   if (n == SQL_NTS) narrow_text(text, narrow_measure(text));
   else if (n >= 0) narrow_text(text, n);
 }

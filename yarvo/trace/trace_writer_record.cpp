@@ -14,8 +14,8 @@ namespace yarvo::trace::writers {
 
 namespace {
 
-// The ODBC standard's SQLSTATE buffer: five characters and the terminator.
-constexpr SQLLEN kSqlStateChars = 6;
+// The five characters of a SQLSTATE (its buffer holds them and the terminator).
+constexpr SQLLEN kSqlStateChars = 5;
 
 struct Call {
   int phase;
