@@ -41,6 +41,7 @@ const Expected kExpected[] = {
     {"SQLFetch", en_SQLFetch, st::Form::Plain, "SSX...SSSS", "SSX...SSSS", "Own"},
     {"SQLExtendedFetch", en_SQLExtendedFetch, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
     {"SQLFetchScroll", en_SQLFetchScroll, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
+    {"SQLFetchScroll ODBC 3", en_SQLFetchScroll, st::Form::Odbc3Scroll, "SSX...SSSS", "SSX...SSSS", "Own"},
     {"SQLGetData", en_SQLGetData, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
     {"SQLMoreResults", en_SQLMoreResults, st::Form::Plain, ".......SSS", ".......SSS", "Own"},
     {"SQLSetPos", en_SQLSetPos, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
