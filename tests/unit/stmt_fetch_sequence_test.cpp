@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ struct Setting {
   const char* driver;
   SQLINTEGER app;
 };
+
+void PrintTo(const Setting& s, std::ostream* os) {
+  *os << s.driver << (s.app == SQL_OV_ODBC3 ? ", ODBC 3 application" : ", ODBC 2 application");
+}
 
 class FetchSequence : public ExecTest, public ::testing::WithParamInterface<Setting> {};
 
