@@ -127,12 +127,14 @@ TEST_P(FetchSequence, EachStepReachesTheDriverOrIsRefusedAsItsApplicationsRulesS
   }
 }
 
-// fakedrv2 is an ODBC 2 driver: an ODBC 3 application's SQLFetch becomes its
-// SQLExtendedFetch and SQLFetchScroll is emulated through it. An ODBC 2
+// fakedrv2 is an ODBC 2 driver (fakedrv2_allochandle one with the ODBC 3
+// handle functions but no SQLFetchScroll): an ODBC 3 application's SQLFetch
+// becomes its SQLExtendedFetch and SQLFetchScroll is emulated through it. An ODBC 2
 // application's SQLFetchScroll is always emulated, with the status array that
 // only an ODBC 2 driver's statement keeps for it.
 INSTANTIATE_TEST_SUITE_P(Drivers, FetchSequence,
                          ::testing::Values(Setting{"fakedrv3", SQL_OV_ODBC3}, Setting{"fakedrv2", SQL_OV_ODBC3},
+                                           Setting{"fakedrv2_allochandle", SQL_OV_ODBC3},
                                            Setting{"fakedrv2", SQL_OV_ODBC2}),
                          [](const auto& info) {
                            return std::string(info.param.driver) +
