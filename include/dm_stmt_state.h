@@ -19,9 +19,10 @@
 // asynchronous call and applies the row's transitions for the driver's code.
 // A refusal changes nothing on the statement. A function whose row depends
 // on an argument names the form: st::check(stmt, en_SQLSetStmtOption,
-// st::set_stmt_option_form(option)). SQLFreeStmt calls after() only for
-// SQL_CLOSE, the one option with transitions. Neither helper takes a lock:
-// they run in the worker that owns the statement's in_call.
+// st::set_stmt_option_form(option)); SQLFetchScroll names the form of the
+// application's version (st::fetch_scroll_form(dbc)). SQLFreeStmt calls
+// after() only for SQL_CLOSE, the one option with transitions. Neither helper
+// takes a lock: they run in the worker that owns the statement's in_call.
 
 #include <sql.h>
 
@@ -40,8 +41,9 @@ enum : int32_t {
   SS_EXECUTED_UNCHECKED = 2,  // executed with SQL_SUCCESS_WITH_INFO; result not examined yet
   SS_EXECUTED_NO_RESULT = 3,  // executed, no result columns
   SS_CURSOR_OPEN = 4,         // a result set, nothing fetched
-  SS_FETCHED = 5,             // fetched with SQLFetch
-  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch or SQLFetchScroll; after SQLSetPos data at execution
+  SS_FETCHED = 5,             // fetched with SQLFetch, or an ODBC 3 application's SQLFetchScroll
+  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch, or an ODBC 2 application's SQLFetchScroll;
+                              // after SQLSetPos data at execution
   SS_NEED_DATA = 7,           // an execution or SQLSetPos returned SQL_NEED_DATA
   SS_MUST_PUT = 8,            // SQLParamData asked for a parameter's data
   SS_CAN_PUT = 9,             // SQLPutData accepted data
@@ -53,8 +55,8 @@ enum : int32_t {
   CP_NONE = 0,
   CP_NAMED = 1,        // a cursor name was set
   CP_OPEN = 2,
-  CP_FETCHED = 3,      // fetched with SQLFetch
-  CP_EXT_FETCHED = 4,  // fetched with SQLExtendedFetch, SQLFetchScroll, or after SQLSetPos data at execution
+  CP_FETCHED = 3,      // fetched as SS_FETCHED
+  CP_EXT_FETCHED = 4,  // fetched as SS_EXT_FETCHED, or after SQLSetPos data at execution
 };
 
 extern "C" {
