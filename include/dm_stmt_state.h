@@ -19,11 +19,15 @@
 // asynchronous call and applies the row's transitions for the driver's code.
 // A refusal changes nothing on the statement. A function whose row depends
 // on an argument names the form: st::check(stmt, en_SQLSetStmtOption,
-// st::set_stmt_option_form(option)). SQLFreeStmt calls after() only for
-// SQL_CLOSE, the one option with transitions. Neither helper takes a lock:
-// they run in the worker that owns the statement's in_call.
+// st::set_stmt_option_form(option)); SQLFetchScroll names the form of the
+// application's version (st::fetch_scroll_form(dbc)). SQLFreeStmt calls
+// after() only for SQL_CLOSE, the one option with transitions. Neither helper
+// takes a lock: they run in the worker that owns the statement's in_call.
+
+#include <sql.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -37,8 +41,9 @@ enum : int32_t {
   SS_EXECUTED_UNCHECKED = 2,  // executed with SQL_SUCCESS_WITH_INFO; result not examined yet
   SS_EXECUTED_NO_RESULT = 3,  // executed, no result columns
   SS_CURSOR_OPEN = 4,         // a result set, nothing fetched
-  SS_FETCHED = 5,             // fetched with SQLFetch
-  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch or SQLFetchScroll; after SQLSetPos data at execution
+  SS_FETCHED = 5,             // fetched with SQLFetch, or an ODBC 3 application's SQLFetchScroll
+  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch, or an ODBC 2 application's SQLFetchScroll;
+                              // after SQLSetPos data at execution
   SS_NEED_DATA = 7,           // an execution or SQLSetPos returned SQL_NEED_DATA
   SS_MUST_PUT = 8,            // SQLParamData asked for a parameter's data
   SS_CAN_PUT = 9,             // SQLPutData accepted data
@@ -50,8 +55,8 @@ enum : int32_t {
   CP_NONE = 0,
   CP_NAMED = 1,        // a cursor name was set
   CP_OPEN = 2,
-  CP_FETCHED = 3,      // fetched with SQLFetch
-  CP_EXT_FETCHED = 4,  // fetched with SQLExtendedFetch, SQLFetchScroll, or after SQLSetPos data at execution
+  CP_FETCHED = 3,      // fetched as SS_FETCHED
+  CP_EXT_FETCHED = 4,  // fetched as SS_EXT_FETCHED, or after SQLSetPos data at execution
 };
 
 extern "C" {
@@ -91,14 +96,19 @@ inline constexpr uint8_t RC_OK = RC_SUCCESS | RC_INFO;
 // The bit of a driver code, 0 for codes the table never names.
 uint8_t rc_bit(rc_t rc) noexcept;
 
-// The forms of a function whose row depends on an argument.
+// The forms of a function whose row depends on an argument or on the
+// application's ODBC version.
 enum class Form : uint8_t {
   Plain = 0,
   CursorOption,    // SQLSetStmtOption of SQL_CURSOR_TYPE, SQL_CONCURRENCY, SQL_SIMULATE_CURSOR, SQL_USE_BOOKMARKS
   PositionOption,  // SQLGetStmtOption of SQL_GET_BOOKMARK, SQL_ROW_NUMBER
+  Odbc3Scroll,     // SQLFetchScroll of an ODBC 3 application: one fetched state with SQLFetch
 };
+inline constexpr size_t kFormCount = 4;
 Form set_stmt_option_form(uint16_t option) noexcept;
 Form get_stmt_option_form(uint16_t option) noexcept;
+// An ODBC 2 application's SQLFetchScroll keeps the rules of SQLExtendedFetch.
+Form fetch_scroll_form(const dm_dbc* dbc) noexcept;
 
 // A verdict on one state: the diagnostic code (a row of sqlerrmsg_tab) for a
 // prepared and for an unprepared statement; 0 lets the call pass.
@@ -157,9 +167,19 @@ struct Transition {
   int8_t origin = kAnyOrigin;
 };
 
+// Where a success (SQL_SUCCESS or SQL_SUCCESS_WITH_INFO) of a call that was
+// not pending leads from one state: the new state and cursor phase (kKeep
+// leaves each), or kWorkedOut when the transitions must be walked (a
+// condition, an examination, the prepared flag or the origin).
+inline constexpr int8_t kWorkedOut = -2;
+struct Next {
+  int8_t state = kWorkedOut;
+  int8_t phase = kKeep;
+};
+
 // The row of one function (or of one form of it).
 struct Row {
-  int32_t id;  // plain function identifier
+  int32_t id = 0;  // plain function identifier
   Form form = Form::Plain;
   Pending pending = Pending::Ignore;
   Verdict when_pending{};          // Judge rows; Own and Any refuse with "S1010"
@@ -167,18 +187,61 @@ struct Row {
   uint16_t async_in = 0;           // states in which SQL_STILL_EXECUTING records the identifier
   uint8_t completes = 0;           // codes that complete a pending call of the row
   std::span<const Transition> transitions{};
+  // Derived from the above by the table itself: the states in which a call
+  // with nothing pending passes whatever the prepared flag and the cursor
+  // phase, and where a success leads from each state.
+  uint16_t passes = 0;
+  std::array<Next, SS_COUNT> on_success{};
 };
 
 // Every row, in identifier order; a test walks them.
 std::span<const Row> rows() noexcept;
+
+namespace detail {
+inline constexpr int32_t kRowIds = en_SQLSetStmtAttr + 1;  // identifiers that may have a row
+// The row of every identifier and form, NULL for none.
+extern const std::array<std::array<const Row*, kFormCount>, kRowIds> kRowIndex;
+}  // namespace detail
+
 // The row of a function and form, or NULL when the function has no row.
-const Row* row_of(int32_t id, Form form = Form::Plain) noexcept;
+inline const Row* row_of(int32_t id, Form form = Form::Plain) noexcept {
+  if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(detail::kRowIds)) return nullptr;
+  return detail::kRowIndex[static_cast<size_t>(id)][static_cast<size_t>(form)];
+}
+
+// The check and the transition of a row, walked in full.
+rc_t check_row(dm_stmt* stmt, const Row& row);
+rc_t after_row(dm_stmt* stmt, const Row& row, rc_t rc);
 
 // Before the driver call: SQL_SUCCESS, or SQL_ERROR with the row's
-// diagnostic pushed on the statement. A function without a row passes.
-rc_t check(dm_stmt* stmt, int32_t id, Form form = Form::Plain);
-// After the driver call with its code rc; returns rc.
-rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form = Form::Plain);
+// diagnostic pushed on the statement. A function without a row passes. The
+// common case, nothing pending and a state the row lets pass, is one load of
+// the row and a test of its state mask.
+inline rc_t check(dm_stmt* stmt, int32_t id, Form form = Form::Plain) {
+  const Row* row = row_of(id, form);
+  if (row == nullptr) return SQL_SUCCESS;
+  const auto s = static_cast<uint32_t>(stmt->stmt_state);
+  if (stmt->pending_call == 0 && s < SS_COUNT && ((row->passes >> s) & 1u) != 0) return SQL_SUCCESS;
+  return check_row(stmt, *row);
+}
+
+// After the driver call with its code rc; returns rc. A success of a call
+// that was not pending takes its next state from the row's table.
+inline rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form = Form::Plain) {
+  const Row* row = row_of(id, form);
+  if (row == nullptr) return rc;
+  const auto s = static_cast<uint32_t>(stmt->stmt_state);
+  if (stmt->pending_call == 0 && static_cast<uint16_t>(rc) <= SQL_SUCCESS_WITH_INFO && s < SS_COUNT) {
+    const Next n = row->on_success[s];
+    if (n.state != kWorkedOut) {
+      if (n.state != kKeep) stmt->stmt_state = n.state;
+      if (n.phase != kKeep) stmt->cursor_phase = n.phase;
+      return rc;
+    }
+  }
+  return after_row(stmt, *row, rc);
+}
+
 // The transitions alone, as after() applies them to a call that was not
 // pending (SQLCancel uses it once it owns the decision).
 void apply(dm_stmt* stmt, const Row& row, rc_t rc);

@@ -101,8 +101,9 @@ extern "C" int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t 
 extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, int64_t offset) {
   if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK || orientation == 7)
     return st::refuse(stmt, en_HY092);
-  if (st::check(stmt, en_SQLFetchScroll) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
+  const st::Form form = st::fetch_scroll_form(dbc);
+  if (st::check(stmt, en_SQLFetchScroll, form) != SQL_SUCCESS) return SQL_ERROR;
   _yarvodm_ForgetGetData(stmt);
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLExtendedFetch, drv::ids::SQLFetchScroll);
   drv::Result r;
@@ -124,7 +125,7 @@ extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, i
     if (status == nullptr) return st::refuse(stmt, en_HY001);
     r = extended_fetch(stmt, e.proc, static_cast<uint16_t>(orientation), row, nullptr, status);
   }
-  return st::after(stmt, en_SQLFetchScroll, r.rc);
+  return st::after(stmt, en_SQLFetchScroll, r.rc, form);
 }
 
 using namespace yarvo::frame;

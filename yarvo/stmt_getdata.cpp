@@ -103,7 +103,9 @@ rc_t hand_out(dm_stmt* stmt, dm_exec_state& ex, SQLWCHAR* buffer, int64_t length
   return SQL_SUCCESS;
 }
 
-rc_t wide_from_narrow(dm_stmt* stmt, void* entry, uint16_t column, void* buffer, int64_t length, SQLLEN* indicator) {
+// Kept out of the common narrow path, which it would otherwise weigh down.
+[[gnu::noinline]] rc_t wide_from_narrow(dm_stmt* stmt, void* entry, uint16_t column, void* buffer, int64_t length,
+                                        SQLLEN* indicator) {
   dm_exec_state* ex = _yarvodm_ExecState(stmt);
   if (ex == nullptr) return st::refuse(stmt, en_HY001);
   if (ex->getdata_column != column || stmt->pending_call == en_SQLGetData) {

@@ -63,26 +63,28 @@ Form get_stmt_option_form(uint16_t option) noexcept {
   return option == SQL_GET_BOOKMARK || option == SQL_ROW_NUMBER ? Form::PositionOption : Form::Plain;
 }
 
-rc_t check(dm_stmt* stmt, int32_t id, Form form) {
-  const Row* row = row_of(id, form);
-  if (row == nullptr) return SQL_SUCCESS;
+Form fetch_scroll_form(const dm_dbc* dbc) noexcept {
+  return drv::app_version(dbc) >= 3 ? Form::Odbc3Scroll : Form::Plain;
+}
+
+rc_t check_row(dm_stmt* stmt, const Row& row) {
   if (stmt->pending_call != 0) {
-    switch (row->pending) {
+    switch (row.pending) {
       case Pending::Ignore: break;
-      case Pending::Own: return stmt->pending_call == id ? SQL_SUCCESS : refused(stmt, en_S1010);
+      case Pending::Own: return stmt->pending_call == row.id ? SQL_SUCCESS : refused(stmt, en_S1010);
       case Pending::Any: return refused(stmt, en_S1010);
       case Pending::Judge: {
-        const int code = judged(stmt, row->when_pending);
+        const int code = judged(stmt, row.when_pending);
         return code == kPass ? SQL_SUCCESS : refused(stmt, code);
       }
     }
   }
   // A state outside the table is never one a call may start from.
   if (!valid_state(stmt->stmt_state)) return refused(stmt, en_S1010);
-  int code = judged(stmt, row->state[static_cast<size_t>(stmt->stmt_state)]);
+  int code = judged(stmt, row.state[static_cast<size_t>(stmt->stmt_state)]);
   if (code == kExamineFirst) {
     _yarvodm_do_cursoropen(stmt);
-    code = judged(stmt, row->state[static_cast<size_t>(stmt->stmt_state)]);
+    code = judged(stmt, row.state[static_cast<size_t>(stmt->stmt_state)]);
     if (code == kExamineFirst) code = en_S1010;  // the examination always leaves the unchecked state
   }
   return code == kPass ? SQL_SUCCESS : refused(stmt, code);
@@ -107,18 +109,16 @@ void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
   }
 }
 
-rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form) {
-  const Row* row = row_of(id, form);
-  if (row == nullptr) return rc;
-  if (row->async_in != 0 && stmt->pending_call == id) {
-    if ((rc_bit(rc) & row->completes) == 0) return rc;  // still running, or not an end of the call
+rc_t after_row(dm_stmt* stmt, const Row& row, rc_t rc) {
+  if (row.async_in != 0 && stmt->pending_call == row.id) {
+    if ((rc_bit(rc) & row.completes) == 0) return rc;  // still running, or not an end of the call
     stmt->pending_call = 0;
   } else if (rc == SQL_STILL_EXECUTING) {
-    if (valid_state(stmt->stmt_state) && (row->async_in & state_bit(stmt->stmt_state)) != 0)
-      stmt->pending_call = id;
+    if (valid_state(stmt->stmt_state) && (row.async_in & state_bit(stmt->stmt_state)) != 0)
+      stmt->pending_call = row.id;
     return rc;
   }
-  apply(stmt, *row, rc);
+  apply(stmt, row, rc);
   return rc;
 }
 

@@ -110,6 +110,12 @@ constexpr Transition kExtendedFetch[] = {
     {O | E, OK | NODATA, go(SS_EXT_FETCHED).with_phase(CP_EXT_FETCHED)},
 };
 
+// An ODBC 3 application's SQLFetchScroll shares the fetched state of SQLFetch;
+// the end of the rowset leaves the cursor where it can scroll back.
+constexpr Transition kFetchScrollOdbc3[] = {
+    {O | F, OK | NODATA, go(SS_FETCHED).with_phase(CP_FETCHED)},
+};
+
 // A new result is examined only after a success; the end of the results
 // closes the statement by its prepared flag.
 constexpr Transition kMoreResults[] = {
@@ -165,13 +171,25 @@ constexpr Row extended_fetch(int32_t id) {
              .transitions = kExtendedFetch};
 }
 
+// SQLFetchScroll of an ODBC 3 application: SQLFetch and it follow each other;
+// SQLExtendedFetch neither follows nor precedes them.
+constexpr Row fetch_scroll_odbc3() {
+  return Row{.id = en_SQLFetchScroll,
+             .form = Form::Odbc3Scroll,
+             .pending = Pending::Own,
+             .state = verdicts({{A | P | E | D, S1010}, {U, refuse(kExamineFirst)}}),
+             .async_in = O | F,
+             .completes = OK | NODATA | ERR,
+             .transitions = kFetchScrollOdbc3};
+}
+
 // Only asked to state its own refusals: a function that neither records nor moves.
 constexpr Row plain(int32_t id, Pending pending, std::initializer_list<On> refusals) {
   return Row{.id = id, .pending = pending, .state = verdicts(refusals)};
 }
 
 // In identifier order; the forms of one function follow each other.
-constexpr Row kRows[] = {
+constexpr Row kWritten[] = {
     catalog(en_SQLGetTypeInfo),
     // SQLSetStmtOption: the cursor options are judged while a call is pending too.
     Row{.id = en_SQLSetStmtOption,
@@ -296,37 +314,66 @@ constexpr Row kRows[] = {
     // Like SQLDescribeCol: it converts its result through the scratch slots.
     plain(en_SQLColAttribute, Pending::Any, {}),
     extended_fetch(en_SQLFetchScroll),
+    fetch_scroll_odbc3(),
     plain(en_SQLGetStmtAttr, Pending::Ignore, {}),
     plain(en_SQLSetStmtAttr, Pending::Ignore, {{S(SS_NEED_DATA), refuse(en_HY010)}}),
 };
 
-// Index of the first row of each plain identifier, -1 for none.
-constexpr int32_t kIndexSize = en_SQLSetStmtAttr + 1;
-constexpr std::array<int8_t, kIndexSize> kIndex = [] {
-  std::array<int8_t, kIndexSize> index{};
-  index.fill(-1);
-  for (size_t i = std::size(kRows); i-- > 0;) index[static_cast<size_t>(kRows[i].id)] = static_cast<int8_t>(i);
-  return index;
+// Where a success leads from state s: taken from the first transition that
+// may apply, when nothing but the state and the code decides it.
+constexpr Next success_by(const Row& row, int32_t s, uint8_t code) {
+  for (const Transition& t : row.transitions) {
+    if ((t.from & state_bit(s)) == 0 || (t.on & code) == 0) continue;
+    const Effect& e = t.effect;
+    const bool plain = t.when == When::Always && t.origin == kAnyOrigin && e.prepared == kKeep &&
+                       e.origin == kKeep && (e.to == To::Keep || e.to == To::State);
+    return plain ? Next{e.to == To::State ? e.state : kKeep, e.phase} : Next{};
+  }
+  return Next{kKeep, kKeep};  // no transition: nothing changes
+}
+
+constexpr Next success_from(const Row& row, int32_t s) {
+  const Next ok = success_by(row, s, RC_SUCCESS);
+  const Next info = success_by(row, s, RC_INFO);
+  return ok.state == info.state && ok.phase == info.phase ? ok : Next{};
+}
+
+constexpr Row derived(Row row) {
+  for (int32_t s = 0; s < SS_COUNT; ++s) {
+    const Verdict& v = row.state[static_cast<size_t>(s)];
+    if (v.prepared == kPass && v.unprepared == kPass) row.passes = static_cast<uint16_t>(row.passes | state_bit(s));
+    row.on_success[static_cast<size_t>(s)] = success_from(row, s);
+  }
+  return row;
+}
+
+constexpr std::array<Row, std::size(kWritten)> kRows = [] {
+  std::array<Row, std::size(kWritten)> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = derived(kWritten[i]);
+  return out;
 }();
 
 constexpr bool in_order() {
-  for (size_t i = 1; i < std::size(kRows); ++i)
+  for (size_t i = 1; i < kRows.size(); ++i)
     if (kRows[i].id < kRows[i - 1].id) return false;
+  for (const Row& row : kRows)
+    if (row.id <= 0 || row.id >= detail::kRowIds || static_cast<size_t>(row.form) >= kFormCount) return false;
   return true;
 }
-static_assert(in_order(), "rows in identifier order, the forms of a function together");
+static_assert(in_order(), "rows in identifier order, the forms of a function together, identifiers indexed");
 
 }  // namespace
 
-std::span<const Row> rows() noexcept { return kRows; }
+namespace detail {
 
-const Row* row_of(int32_t id, Form form) noexcept {
-  if (id <= 0 || id >= kIndexSize) return nullptr;
-  const int8_t first = kIndex[static_cast<size_t>(id)];
-  if (first < 0) return nullptr;
-  for (size_t i = static_cast<size_t>(first); i < std::size(kRows) && kRows[i].id == id; ++i)
-    if (kRows[i].form == form) return &kRows[i];
-  return nullptr;
-}
+constinit const std::array<std::array<const Row*, kFormCount>, kRowIds> kRowIndex = [] {
+  std::array<std::array<const Row*, kFormCount>, kRowIds> index{};
+  for (const Row& row : kRows) index[static_cast<size_t>(row.id)][static_cast<size_t>(row.form)] = &row;
+  return index;
+}();
+
+}  // namespace detail
+
+std::span<const Row> rows() noexcept { return kRows; }
 
 }  // namespace yarvo::stmt

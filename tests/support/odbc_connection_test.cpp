@@ -23,6 +23,17 @@ void OdbcConnectionTest::TearDown() {
   }
 }
 
+void OdbcConnectionTest::connect_postgres() {
+  const std::string connstr = postgres_connect_string();
+  if (connstr.empty()) {
+    YARVO_MISSING_REAL_DRIVER("PostgreSQL ODBC driver or its test server (YARVO_PG_PORT)");
+  }
+  std::string text = connstr;
+  const SQLRETURN rc = SQLDriverConnect(hdbc_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                        nullptr, SQL_DRIVER_NOPROMPT);
+  ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
+}
+
 std::string OdbcConnectionTest::diagnostics() { return yarvo_test::diagnostics(SQL_HANDLE_DBC, hdbc_); }
 
 std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {

@@ -22,6 +22,10 @@ class OdbcConnectionTest : public TempHomeTest {
   void TearDown() override;
   // Every diagnostic record of the connection, SQLSTATE and message per line.
   std::string diagnostics();
+  // Connects hdbc_ to the PostgreSQL test server; skips (or fails, when real
+  // drivers are required) without one. Call through ASSERT_NO_FATAL_FAILURE
+  // and return when IsSkipped().
+  void connect_postgres();
 
   SQLHENV henv_ = SQL_NULL_HENV;
   SQLHDBC hdbc_ = SQL_NULL_HDBC;

@@ -118,7 +118,7 @@ TEST_F(Fetch, FetchScrollOnAnOdbc2DriverBecomesItsExtendedFetch) {
     EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_NO_DATA) << rc;
     EXPECT_EQ(last_int(*s, "SQLExtendedFetch", "FetchOrientation"), c.orientation);
     EXPECT_EQ(last_int(*s, "SQLExtendedFetch", "FetchOffset"), c.row);
-    EXPECT_EQ(s->rec()->stmt_state, SS_EXT_FETCHED);
+    EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);  // an ODBC 3 application's one fetched state
   }
 }
 
@@ -162,17 +162,25 @@ TEST_F(Fetch, AnOdbc3DriverGetsItsOwnFetchScroll) {
 }
 
 TEST_F(Fetch, StatesOfTheFetchFamily) {
-  auto s = open("fakedrv3");
-  EXPECT_EQ(SQLFetch(s->hstmt), SQL_ERROR);
-  EXPECT_EQ(s->first_state(), "S1010");
-  open_result(*s, "q", "n:INTEGER;1");
-  ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
-  EXPECT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_ERROR);
-  EXPECT_EQ(s->first_state(), "S1010");
-  EXPECT_EQ(SQLFetch(s->hstmt), SQL_NO_DATA);
-  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);  // prepared by the execution
-  EXPECT_EQ(s->rec()->cursor_phase, CP_NONE);
+  for (SQLINTEGER app : {SQL_OV_ODBC2, SQL_OV_ODBC3}) {
+    SCOPED_TRACE(app);
+    auto s = open("fakedrv3", app);
+    EXPECT_EQ(SQLFetch(s->hstmt), SQL_ERROR);
+    EXPECT_EQ(s->first_state(), "S1010");
+    open_result(*s, "q", "n:INTEGER;1;2");
+    ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+    EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
+    if (app == SQL_OV_ODBC2) {
+      EXPECT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_ERROR);
+      EXPECT_EQ(s->first_state(), "S1010");
+      ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
+    } else {
+      EXPECT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_SUCCESS);
+    }
+    EXPECT_EQ(SQLFetch(s->hstmt), SQL_NO_DATA);
+    EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);  // prepared by the execution
+    EXPECT_EQ(s->rec()->cursor_phase, CP_NONE);
+  }
 }
 
 TEST_F(Fetch, AnUncheckedResultIsExaminedBeforeTheFetch) {
@@ -182,7 +190,7 @@ TEST_F(Fetch, AnUncheckedResultIsExaminedBeforeTheFetch) {
   ASSERT_EQ(SQLExecDirect(s->hstmt, narrow("q"), SQL_NTS), SQL_SUCCESS_WITH_INFO);
   EXPECT_EQ(s->rec()->stmt_state, SS_EXECUTED_UNCHECKED);
   ASSERT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->stmt_state, SS_EXT_FETCHED);
+  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
 }
 
 TEST_F(Fetch, AnAsynchronousEmulatedFetchScrollCompletesOnItsRepeatedCall) {
@@ -193,7 +201,7 @@ TEST_F(Fetch, AnAsynchronousEmulatedFetchScrollCompletesOnItsRepeatedCall) {
   EXPECT_EQ(s->rec()->pending_call, en_SQLFetchScroll);
   ASSERT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_SUCCESS);
   EXPECT_EQ(s->rec()->pending_call, 0);
-  EXPECT_EQ(s->rec()->stmt_state, SS_EXT_FETCHED);
+  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
 }
 
 TEST_F(Fetch, WideBoundColumnsOfANarrowDriverAreWidenedAfterEachFetch) {

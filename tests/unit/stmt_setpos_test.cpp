@@ -229,7 +229,7 @@ TEST_F(SetPos, BulkOperationsNeedingDataEnterDataAtExecution) {
   ASSERT_EQ(SQLPutData(s->hstmt, wide(L"new"), 12), SQL_SUCCESS);
   EXPECT_EQ(last_str(*s, "SQLPutData", "Data"), "new");
   ASSERT_EQ(SQLParamData(s->hstmt, &asked), SQL_SUCCESS);
-  EXPECT_EQ(s->rec()->stmt_state, SS_EXT_FETCHED);
+  EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED) << "back in the fetched state of an ODBC 3 application";
 }
 
 TEST_F(SetPos, BulkAddSendsWideValuesNarrowAndFetchByBookmarkWidens) {

@@ -41,6 +41,7 @@ const Expected kExpected[] = {
     {"SQLFetch", en_SQLFetch, st::Form::Plain, "SSX...SSSS", "SSX...SSSS", "Own"},
     {"SQLExtendedFetch", en_SQLExtendedFetch, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
     {"SQLFetchScroll", en_SQLFetchScroll, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
+    {"SQLFetchScroll ODBC 3", en_SQLFetchScroll, st::Form::Odbc3Scroll, "SSX...SSSS", "SSX...SSSS", "Own"},
     {"SQLGetData", en_SQLGetData, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
     {"SQLMoreResults", en_SQLMoreResults, st::Form::Plain, ".......SSS", ".......SSS", "Own"},
     {"SQLSetPos", en_SQLSetPos, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
@@ -257,6 +258,50 @@ TEST(StateTable, NoDataFromAnExecutionCompletesItWithoutAResult) {
       EXPECT_EQ(t.effect.phase, CP_NONE);
     }
     EXPECT_TRUE(found);
+  }
+}
+
+// The derived columns of every row say what the full walk would do: a state
+// in the pass mask passes whatever the prepared flag and the cursor phase,
+// and a success's next state is the one the transitions give.
+TEST(StateTable, TheFastColumnsAgreeWithTheFullWalk) {
+  for (const st::Row& row : st::rows()) {
+    SCOPED_TRACE(::testing::Message() << odbcapi_symtab[row.id] << " form " << static_cast<int>(row.form));
+    for (int32_t state = SS_ALLOCATED; state < SS_COUNT; ++state) {
+      for (int32_t prepared : {0, 1}) {
+        for (int32_t phase : {CP_NONE, CP_NAMED, CP_OPEN, CP_FETCHED, CP_EXT_FETCHED}) {
+          for (int32_t origin : {0, int{en_SQLExecute}, int{en_SQLExecDirect}, int{en_SQLSetPos}}) {
+            SCOPED_TRACE(::testing::Message() << "state " << state << " prepared " << prepared << " phase " << phase
+                                              << " origin " << origin);
+            auto statement = [&] {
+              dm_stmt s;
+              s.stmt_state = state;
+              s.is_prepared = prepared;
+              s.cursor_phase = phase;
+              s.need_data_origin = origin;
+              return s;
+            };
+            if ((row.passes >> state) & 1u) {
+              dm_stmt s = statement();
+              EXPECT_EQ(st::check_row(&s, row), SQL_SUCCESS);
+              EXPECT_EQ(s.diag_list, nullptr);
+            }
+            const st::Next next = row.on_success[static_cast<size_t>(state)];
+            if (next.state == st::kWorkedOut) continue;
+            for (SQLRETURN rc : {SQL_SUCCESS, SQL_SUCCESS_WITH_INFO}) {
+              dm_stmt fast = statement();
+              dm_stmt walked = statement();
+              EXPECT_EQ(st::after(&fast, row.id, rc, row.form), rc);
+              st::apply(&walked, row, rc);
+              EXPECT_EQ(fast.stmt_state, walked.stmt_state) << rc;
+              EXPECT_EQ(fast.cursor_phase, walked.cursor_phase) << rc;
+              EXPECT_EQ(fast.is_prepared, walked.is_prepared) << rc;
+              EXPECT_EQ(fast.need_data_origin, walked.need_data_origin) << rc;
+            }
+          }
+        }
+      }
+    }
   }
 }
 
