@@ -299,14 +299,7 @@ TEST_F(PostgresPool, DescriptorIsReleasedByTheDisconnect) {
     ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(next, connect_test::narrow("pg"), SQL_NTS, nullptr, 0, nullptr, 0)))
         << diagnostics(SQL_HANDLE_DBC, next);
 
-    EXPECT_EQ(SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr), SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLSetDescField(desc, 0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(0), 0), SQL_INVALID_HANDLE);
-    SQLCHAR state[6] = {}, text[256] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DESC, desc, 1, state, &native, text, sizeof text, &length),
-              SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, desc), SQL_INVALID_HANDLE);
+    pool_test::expect_released_descriptor(desc);
     // The next user's own descriptor works.
     SQLHDESC own = row_descriptor(next);
     count = -1;

@@ -218,20 +218,13 @@ TEST_F(HandOver, ExplicitDescriptorsGoWithTheDisconnect) {
     }
 
     const int calls = drv->call_count();
-    SQLSMALLINT count = 0;
-    EXPECT_EQ(SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr), SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLSetDescField(desc, 0, SQL_DESC_COUNT, as_value(0), 0), SQL_INVALID_HANDLE);
-    SQLCHAR state[6] = {}, message[64] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT message_length = 0;
-    EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DESC, desc, 1, state, &native, message, sizeof message, &message_length),
-              SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, desc), SQL_INVALID_HANDLE);
+    pool_test::expect_released_descriptor(desc);
     EXPECT_EQ(drv->call_count(), calls) << drv->call_names();
 
     // Connected again, the connection allocates descriptors as before.
     ASSERT_EQ(connect(c.hdbc(), dsn), SQL_SUCCESS);
     SQLHDESC again = SQL_NULL_HDESC;
+    SQLSMALLINT count = 0;
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DESC, c.hdbc(), &again), SQL_SUCCESS);
     EXPECT_EQ(SQLGetDescField(again, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr), SQL_SUCCESS);
     EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, again), SQL_SUCCESS);
