@@ -71,6 +71,31 @@ TEST_F(HandOver, AttributesSetAfterConnectingAreBroughtBack) {
   }
 }
 
+// A catalog chosen after connecting stays with the pooled driver connection:
+// a next user who asks for none is never handed it, one who asks for another
+// gets the driver connection moved to the catalog asked for.
+TEST_F(HandOver, CatalogChosenAfterConnectingIsNoOtherUsers) {
+  Conn c;
+  ASSERT_EQ(connect(c.hdbc(), "pooled"), SQL_SUCCESS);
+  ASSERT_EQ(SQLSetConnectAttr(c.hdbc(), SQL_ATTR_CURRENT_CATALOG, const_cast<char*>("sales"), SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);
+
+  SQLHDBC without = c.add();
+  ASSERT_EQ(connect(without, "pooled"), SQL_SUCCESS) << testing::PrintToString(states(without));
+  EXPECT_EQ(drv->count_calls("SQLConnect"), 2) << "not handed the connection with a catalog";
+  ASSERT_EQ(SQLDisconnect(without), SQL_SUCCESS);
+  ASSERT_EQ(records(c.henv).size(), 2u);
+
+  SQLHDBC other = c.add();
+  ASSERT_EQ(SQLSetConnectAttr(other, SQL_ATTR_CURRENT_CATALOG, const_cast<char*>("hr"), SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(connect(other, "pooled"), SQL_SUCCESS) << testing::PrintToString(states(other));
+  EXPECT_EQ(drv->count_calls("SQLConnect"), 2);
+  char catalog[16] = {};
+  SQLINTEGER length = 0;
+  ASSERT_EQ(SQLGetConnectAttr(other, SQL_ATTR_CURRENT_CATALOG, catalog, sizeof catalog, &length), SQL_SUCCESS);
+  EXPECT_STREQ(catalog, "hr");
+}
+
 // A manual-commit connection is rolled back before it is pooled; one whose
 // rollback fails is disconnected instead, and the next user connects anew.
 TEST_F(HandOver, OpenWorkIsRolledBackBeforeThePoolKeepsIt) {
