@@ -106,15 +106,17 @@ void yarvo::stmt::retire_explicit_descs(dm_dbc* dbc, bool in_driver) noexcept {
   for (dm_desc** link = &dbc->desc_list; *link != nullptr;) {
     dm_desc* desc = *link;
     unuse_locked(dbc, desc);
-    if (in_driver) release_in_driver(dbc, desc, release);
-    desc->driver_hdesc = nullptr;  // gone with the driver connection, or released above
     if (desc->in_call != 0) {
-      // A call of another thread is on it: that call's frame still owns the
+      // A call of another thread is on it, maybe inside the driver: the
+      // driver's handle is left alone, and that call's frame still owns the
       // record (and frees it when the call is its release). It stays linked,
-      // without a driver handle, and goes at the next disconnect.
+      // cut off from the driver, and goes at the next disconnect.
+      desc->driver_hdesc = nullptr;
       link = &desc->next_in_dbc;
       continue;
     }
+    if (in_driver) release_in_driver(dbc, desc, release);
+    desc->driver_hdesc = nullptr;  // gone with the driver connection, or released above
     *link = desc->next_in_dbc;
     yarvo::frame::detail::reset_diag_locked(desc);
     _yarvodm_FreeDescBinds(desc);
