@@ -81,8 +81,14 @@ struct dm_dbc : dm_head {
   dm_env* driver_rec = nullptr;      // the bound driver
   dm_stmt* stmt_list = nullptr;      // newest first
   dm_desc* desc_list = nullptr;      // explicitly allocated descriptors, newest first
+  // Explicit descriptors freed by a disconnect: kept, released, until the
+  // connection is freed, so that their handles read as released.
+  dm_desc* retired_desc_list = nullptr;
   dm_dbc* pool_rec = nullptr;
   int32_t cp_in_use = 0;
+  // Set while the driver connection carries an attribute, set after
+  // connecting, that the manager does not record and cannot bring back.
+  int32_t cp_untracked_attr = 0;
   int64_t cp_timeout = 0;            // seconds a pooled connection stays valid
   int64_t cp_expiry = 0;             // time in seconds
   int64_t cp_retry_wait = 0;         // time in seconds

@@ -39,4 +39,10 @@ using AllocFailFn = bool (*)();
 AllocFailFn set_alloc_failure(AllocFailFn fn) noexcept;
 // Whether the next allocation is to fail.
 bool alloc_fails() noexcept;
+// Frees the explicit descriptors of a connection that is disconnecting (the
+// statements using one fall back to their implicit descriptors); in_driver:
+// the driver's handles are released first, the driver connection staying
+// open. The records are kept, released, on the connection until it is freed.
+// Runs under the global mutex.
+void retire_explicit_descs(dm_dbc* dbc, bool in_driver) noexcept;
 }  // namespace yarvo::stmt

@@ -29,6 +29,8 @@ int length_in_chars(SQLINTEGER bytes, char width) noexcept {
 
 SQLRETURN to_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER length, char width) {
   const bool driver_wide = drv::unicode(dbc);
+  const SQLPOINTER original = value;
+  const SQLINTEGER original_length = length;
   const void* text = converted_attr(attr) ? value : nullptr;
   drv::InText converted(width, driver_wide, text, length_in_chars(length, width));
   if (!converted.ok()) return fail(dbc, en_S1001);
@@ -36,7 +38,14 @@ SQLRETURN to_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, 
     value = converted.get();
     length = SQL_NTS;
   }
-  return drv::invoke<decltype(SQLSetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, value, length);
+  const SQLRETURN rc =
+      drv::invoke<decltype(SQLSetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, value, length).rc;
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
+  // Kept in the caller's width and as the caller gave it.
+  if (record_option(dbc, static_cast<uint32_t>(attr), reinterpret_cast<SQLULEN>(original),
+                    width, length_in_chars(original_length, width)) != SQL_SUCCESS)
+    return SQL_ERROR;
+  return rc;
 }
 
 // The option worker reads strings up to their terminator, so a string given

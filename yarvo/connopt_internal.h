@@ -126,6 +126,14 @@ inline bool empty_string(const void* s, char width) noexcept {
 // characters of the caller's width (cut with "01004" beyond it).
 SQLRETURN get_connect_option(dm_dbc* dbc, SQLUSMALLINT fOption, SQLPOINTER pvParam, char width, int chars);
 
+// Keeps what the manager records of an option the driver accepted, or that
+// was set while unconnected: the options it has a copy of, in every state
+// (a string of `units` characters, to its terminator when negative), except
+// those that only a connect uses or that the pool matches by. Any other
+// option set on a connected driver marks the connection as carrying what a
+// pooled connection could not be brought back from.
+SQLRETURN record_option(dm_dbc* dbc, uint32_t option, SQLULEN value, char width, long units);
+
 // Tracing, each under the global mutex (the workers run without it).
 bool tracing_on() noexcept;
 // False when tracing was asked to start and the trace file could not be opened.

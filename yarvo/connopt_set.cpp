@@ -100,31 +100,12 @@ SQLRETURN call_driver(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
   return drv::missing(dbc);
 }
 
-SQLRETURN record_qualifier(dm_dbc* dbc, const void* name, char width) {
+SQLRETURN record_qualifier(dm_dbc* dbc, const void* name, char width, long units) {
   dbc->current_qualifier.reset();
   if (name == nullptr) return SQL_SUCCESS;
-  dbc->current_qualifier.reset(static_cast<char*>(copy_string(name, -1, width)));
+  dbc->current_qualifier.reset(static_cast<char*>(copy_string(name, units, width)));
   if (dbc->current_qualifier == nullptr) return fail(dbc, en_S1001);
   dbc->current_qualifier_wa = width;
-  return SQL_SUCCESS;
-}
-
-// What the manager keeps of an option the driver accepted (or that was set
-// before connecting). Access mode and autocommit are kept in every state, the
-// others only before a driver is connected.
-SQLRETURN record(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
-  if (option == kOptAccessMode) dbc->access_mode = value;
-  else if (option == kOptAutocommit) dbc->autocommit = value;
-  if (dbc->dbc_state != DBC_ALLOCATED) return SQL_SUCCESS;
-  switch (option) {
-    case kOptLoginTimeout: dbc->login_timeout = value; break;
-    case kOptTxnIsolation: dbc->txn_isolation = value; break;
-    case kOptOdbcCursors: dbc->odbc_cursors = value; break;
-    case kOptQuietMode: dbc->quiet_mode = value; break;
-    case kOptPacketSize: dbc->packet_size = value; break;
-    case kOptCurrentQualifier: return record_qualifier(dbc, reinterpret_cast<const void*>(value), width);
-    default: break;
-  }
   return SQL_SUCCESS;
 }
 
@@ -141,6 +122,33 @@ extern "C" SQLRETURN _yarvodm_SetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOptio
     rc = call_driver(dbc, fOption, vParam, width);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
   }
-  if (record(dbc, fOption, vParam, width) != SQL_SUCCESS) return SQL_ERROR;
+  if (record_option(dbc, fOption, vParam, width, -1) != SQL_SUCCESS) return SQL_ERROR;
   return rc;
+}
+
+SQLRETURN yarvo::connopt::record_option(dm_dbc* dbc, uint32_t option, SQLULEN value, char width, long units) {
+  switch (option) {
+    case kOptAccessMode: dbc->access_mode = value; break;
+    case kOptAutocommit: dbc->autocommit = value; break;
+    case kOptLoginTimeout:
+      if (!connected(dbc)) dbc->login_timeout = value;  // no use to a connected driver
+      break;
+    case kOptTxnIsolation: dbc->txn_isolation = value; break;
+    case kOptQuietMode: dbc->quiet_mode = value; break;
+    // What a connection is matched by in the pool stays what was asked before
+    // connecting; a driver that took another value afterwards has a driver
+    // connection that no longer fits its record.
+    case kOptOdbcCursors:
+    case kOptPacketSize:
+      if (connected(dbc)) dbc->cp_untracked_attr = 1;
+      else if (option == kOptOdbcCursors) dbc->odbc_cursors = value;
+      else dbc->packet_size = value;
+      break;
+    case kOptCurrentQualifier: return record_qualifier(dbc, reinterpret_cast<const void*>(value), width, units);
+    default:
+      // The driver connection now differs in a way the pool cannot undo.
+      if (connected(dbc)) dbc->cp_untracked_attr = 1;
+      break;
+  }
+  return SQL_SUCCESS;
 }

@@ -1,5 +1,6 @@
 // SQLDisconnect and the shared end of a connection: into the pool when it
-// pools, else through the driver's disconnect; the statements go either way.
+// pools, else through the driver's disconnect; the statements and explicit
+// descriptors go either way.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -44,6 +45,10 @@ extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) {
     _yarvodm_dropstmt(s);
     s = next;
   }
+  // The driver released its handles of them with its connection (or the pool
+  // released them before it kept the driver connection).
+  yarvo::stmt::retire_explicit_descs(dbc, false);
+  dbc->cp_untracked_attr = 0;
   dbc->dbc_state = DBC_ALLOCATED;
   return SQL_SUCCESS;
 }

@@ -11,6 +11,15 @@ void free_diagnostics(dm_head* h) noexcept {
   h->diag_list = nullptr;
 }
 
+void free_desc_list(dm_desc*& head) noexcept {
+  for (dm_desc* desc = head; desc != nullptr;) {
+    dm_desc* next = desc->next_in_dbc;
+    dm_free_desc_record(desc);
+    desc = next;
+  }
+  head = nullptr;
+}
+
 }  // namespace
 
 void dm_free_desc_record(dm_desc* desc) noexcept {
@@ -24,14 +33,11 @@ void dm_free_desc_record(dm_desc* desc) noexcept {
 void dm_free_dbc_record(dm_dbc* dbc) noexcept {
   if (dbc == nullptr) return;
   free_diagnostics(dbc);
-  // Explicit descriptors belong to the connection; the driver's handles behind
-  // them went with the driver's connection.
-  for (dm_desc* desc = dbc->desc_list; desc != nullptr;) {
-    dm_desc* next = desc->next_in_dbc;
-    dm_free_desc_record(desc);
-    desc = next;
-  }
-  dbc->desc_list = nullptr;
+  // Explicit descriptors belong to the connection, and so do those its
+  // disconnects retired; the driver's handles behind them went with the
+  // driver's connection.
+  free_desc_list(dbc->desc_list);
+  free_desc_list(dbc->retired_desc_list);
   dbc->handle_tag = DM_TAG_RELEASED;
   delete dbc;  // the owned strings go with it
 }

@@ -1,5 +1,6 @@
 // Whether a pooled driver connection is still alive: the driver's
-// dead-connection attribute, else the driver's probe statement.
+// dead-connection attribute, and the driver's probe statement when one is
+// configured.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -82,16 +83,17 @@ int yarvo::pool::test_liveness(dm_dbc* record, bool* left_records) {
   // A driver call that did not end in plain success may have left records on
   // the driver connection; so may a probe.
   bool noisy = record->last_rc != SQL_SUCCESS;
-  if (dead < 0) {
-    const char* probe = record->cp_probe.get();
-    const bool probing = probe != nullptr && probe[0] != '\0';
-    noisy = noisy || probing;
-    dead = probing && !succeeded(_yarvodm_pool_exec_cpprobe(record, probe)) ? 1 : 0;
+  // A configured probe runs whatever the attribute said: a driver may answer
+  // "alive" for a connection whose server end has gone.
+  const char* probe = record->cp_probe.get();
+  if (dead != 1 && probe != nullptr && probe[0] != '\0') {
+    noisy = true;
+    dead = succeeded(_yarvodm_pool_exec_cpprobe(record, probe)) ? 0 : 1;
   }
   // What the test left on the record belongs to no application handle.
   dm_clear_diag(record);
   if (left_records != nullptr) *left_records = noisy;
-  return dead;
+  return dead == 1 ? 1 : 0;
 }
 
 extern "C" int _yarvodm_pool_conn_dead(dm_dbc* record) { return yarvo::pool::test_liveness(record, nullptr); }

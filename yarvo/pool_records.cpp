@@ -14,6 +14,7 @@
 #include "dm_pool.h"
 #include "dm_profile.h"
 #include "dm_stmt_handles.h"
+#include "dm_transact.h"
 #include "pool_internal.h"
 
 namespace {
@@ -64,16 +65,28 @@ void copy_options(dm_dbc* record, const dm_dbc* dbc, dm_owned_str qualifier) {
   record->current_qualifier_wa = dbc->current_qualifier_wa;
 }
 
-// Drops the statements of a connection while its driver connection is still
-// its own. The driver connection stays open in the pool, so each driver
-// statement is released on it first; else it would outlive its record.
-void drop_statements(dm_dbc* dbc) {
+// Drops the statements and explicit descriptors of a connection while its
+// driver connection is still its own. The driver connection stays open in the
+// pool, so each driver handle is released on it first; else it would outlive
+// its record, and the next user would find it there.
+void drop_handles(dm_dbc* dbc) {
   for (dm_stmt* s = dbc->stmt_list; s != nullptr;) {
     dm_stmt* next = s->next_in_dbc;
     SQLFreeStmt_Internal(s, SQL_DROP);
     _yarvodm_dropstmt(s);
     s = next;
   }
+  yarvo::stmt::retire_explicit_descs(dbc, true);
+}
+
+// Whether the driver connection may be handed to another user: none of its
+// work is left open (a manual-commit connection is rolled back), and it
+// carries no attribute that the hand-over could not bring back.
+bool fit_for_pool(dm_dbc* dbc) {
+  if (dbc->cp_untracked_attr != 0) return false;
+  if (dbc->autocommit == SQL_AUTOCOMMIT_ON) return true;
+  const int16_t rc = _yarvodm_transact(dbc, SQL_ROLLBACK);
+  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
 // The connection lets go of the record it held.
@@ -118,6 +131,12 @@ extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) {
     return 0;
   }
   const bool giving = pool::connected(dbc);
+  if (giving && !fit_for_pool(dbc)) {
+    // The driver disconnects instead; a record this connection held is free
+    // again, without a driver connection, and connects anew when taken.
+    if (record != nullptr) release_record(dbc, record);
+    return -1;
+  }
   dm_owned_str qualifier;
   if (giving && dbc->current_qualifier != nullptr) {
     qualifier.reset(static_cast<char*>(
@@ -140,7 +159,7 @@ extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) {
   }
   if (giving) {
     if (record->driver_rec != nullptr) pool::discard_driver_connection(record);  // never overwritten
-    drop_statements(dbc);
+    drop_handles(dbc);
     _yarvodm_pool_copy_conn(record, dbc);
     copy_options(record, dbc, std::move(qualifier));
     if (record->cp_retry_wait == 0) record->cp_expiry = pool::now() + record->cp_timeout;

@@ -114,6 +114,20 @@ class PoolTest : public connect_test::ConfigTest {
   std::unique_ptr<fakedrv::Control> drv;
 };
 
+// A descriptor that its connection's disconnect released: every call on it
+// is SQL_INVALID_HANDLE (none reaches a driver).
+inline void expect_released_descriptor(SQLHDESC desc) {
+  SQLSMALLINT count = 0;
+  EXPECT_EQ(SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr), SQL_INVALID_HANDLE);
+  EXPECT_EQ(SQLSetDescField(desc, 0, SQL_DESC_COUNT, nullptr, 0), SQL_INVALID_HANDLE);
+  SQLCHAR state[6] = {}, message[64] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DESC, desc, 1, state, &native, message, sizeof message, &length),
+            SQL_INVALID_HANDLE);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, desc), SQL_INVALID_HANDLE);
+}
+
 inline SQLRETURN connect(SQLHDBC hdbc, const char* dsn, const char* uid = "user", const char* pwd = "secret") {
   return SQLConnect(hdbc, connect_test::narrow(dsn), SQL_NTS, uid ? connect_test::narrow(uid) : nullptr, SQL_NTS,
                     pwd ? connect_test::narrow(pwd) : nullptr, SQL_NTS);
