@@ -199,6 +199,8 @@ class TextReply {
  private:
   // The driver's characters in a length it said.
   int64_t said_units(int64_t said) const noexcept;
+  // The driver's characters in its buffer.
+  int64_t held() const noexcept;
   // A buffer of `units` characters of the driver's width and a terminator.
   bool take(int64_t units) noexcept;
 
@@ -220,7 +222,8 @@ class TextReply {
 
 // A text answer through t: call(buffer, told, said) calls the driver with its
 // buffer, its length and a place for the length it says; it is called once,
-// or twice when the text did not fit. *length (when given) gets the whole
+// or again with more room while the text may not have fit (a few times at
+// most, for a driver that keeps to no length). *length (when given) gets the whole
 // length in the caller's unit; *cut whether the caller's buffer holds less
 // than the whole text. Returns the driver's result.
 template <class Len, class Call>
@@ -229,7 +232,9 @@ auto fetch_text(TextReply& t, Len* length, bool* cut, Call&& call) {
   if (!t.converted()) return call(t.buffer(), t.told(), length);
   Len said = 0;
   auto r = call(t.buffer(), t.told(), &said);
-  if (r.succeeded() && t.wants_more(said) && t.grow(said)) r = call(t.buffer(), t.told(), &said);
+  constexpr int kMoreCalls = 4;
+  for (int more = 0; more < kMoreCalls && r.succeeded() && t.wants_more(said) && t.grow(said); ++more)
+    r = call(t.buffer(), t.told(), &said);
   if (!r.succeeded()) return r;
   const int64_t whole = t.finish(said, cut);
   if (length != nullptr) {

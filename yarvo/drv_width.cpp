@@ -141,13 +141,26 @@ int64_t TextReply::said_units(int64_t said) const noexcept {
   return bytes_ && driver_wide_ && said > 0 ? said / static_cast<int64_t>(sizeof(SQLWCHAR)) : said;
 }
 
+int64_t TextReply::held() const noexcept {
+  if (buffer_ == nullptr) return 0;
+  const auto units = static_cast<std::size_t>(units_);
+  return static_cast<int64_t>(driver_wide_ ? units_in(static_cast<const wchar_t*>(buffer_), units)
+                                           : units_in(static_cast<const char*>(buffer_), units));
+}
+
 bool TextReply::wants_more(int64_t said) const noexcept {
-  return mismatch_ && told_ >= 0 && said_units(said) > 0 && said_units(said) >= units_;
+  if (!mismatch_ || told_ < 0) return false;
+  // The driver says its text did not fit.
+  if (said_units(said) > 0 && said_units(said) >= units_) return true;
+  // A driver that counts only what it wrote fills its buffer to the last
+  // unit: its text may go on.
+  return buffer_ != nullptr && held() >= units_ - 1;
 }
 
 bool TextReply::grow(int64_t said) noexcept {
-  const int64_t units = said_units(said) + 1;
-  if (units <= units_ || units_ >= most_units_) return false;
+  constexpr int64_t kLeast = 64;
+  const int64_t units = std::max({said_units(said) + 1, units_ * 2, kLeast});
+  if (units_ >= most_units_) return false;
   return take(units);
 }
 

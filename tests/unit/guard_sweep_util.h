@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@ namespace guard_sweep {
 
 constexpr unsigned char kGuard = 0xA5;
 constexpr std::size_t kGuardBytes = 32;
+
+// A name with characters of two, three and four bytes in UTF-8: "nämé_日𝄞",
+// seven characters, fourteen bytes.
+inline const std::string kMultibyteName = "n\xc3\xa4m\xc3\xa9_\xe6\x97\xa5\xf0\x9d\x84\x9e";
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// UTF-8 text as a wide caller hands it over.
+inline std::unique_ptr<SQLWCHAR, FreeDeleter> widened(const std::string& text) {
+  return std::unique_ptr<SQLWCHAR, FreeDeleter>(dm_SQL_U8toW(text.c_str(), SQL_NTS));
+}
 
 // The characters of a UTF-8 text, one string per character.
 inline std::vector<std::string> characters(const std::string& text) {
