@@ -7,13 +7,18 @@
 //
 //   const bool wide = drv::unicode(dbc);
 //   drv::InText name(width, wide, szTable, cbTable);     // converted only on a mismatch
-//   drv::OutText cursor(width, wide, szCursor, cbCursorMax);
-//   if (!name.ok() || !cursor.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
-//   ... call with name.narrow()/name.wide(), name.length(), cursor.narrow()/cursor.wide() ...
-//   if (rc is a result) cursor.copy_back(pcbCursor);
+//   drv::TextReply cursor(width, wide, szCursor, cbCursorMax, drv::Count::Chars, SHRT_MAX);
+//   if (!name.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
+//   if (!cursor.ok()) { dm_push_diag(stmt, en_HY001); return SQL_ERROR; }
+//   bool cut = false;
+//   rc = drv::fetch_text(cursor, pcbCursor, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+//     ... call with name.narrow()/name.wide(), name.length(), buffer, told, said ...
+//   });
+//   if (cut && rc == SQL_SUCCESS) ... "01004", SQL_SUCCESS_WITH_INFO
 //
-// A statement worker that keeps its converted copies in scratch slots takes
-// the buffer with release().
+// OutText serves the calls that give the driver no length to keep to (the
+// ODBC 2 connection options). A statement worker that keeps its converted
+// copies in scratch slots takes the buffer with release().
 
 #include <sqltypes.h>
 
@@ -161,9 +166,9 @@ enum class Count : uint8_t { Chars, Bytes };
 // A text answer of a driver of the other width than the caller's. The driver
 // writes into a buffer of its own width with room for the caller's characters
 // (for a narrow driver each in the locale's longest encoding); when its text
-// did not fit there, or the caller gave no buffer and the text must be
-// counted in the caller's characters, fetch_text() asks the driver once more
-// with room for all of it. The whole text is then copied into the caller's
+// did not fit there (by its count, or because it filled the buffer to the
+// end), or the caller gave no buffer and the text must be counted in the
+// caller's characters, fetch_text() asks the driver again with more room. The whole text is then copied into the caller's
 // buffer, cut only between whole characters, always terminated inside it and
 // never written past its capacity, and its length is given in the caller's
 // unit. On a match the driver is given the caller's buffer and length.
