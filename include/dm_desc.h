@@ -37,16 +37,6 @@ constexpr bool string_field(int32_t field) noexcept {
 void* buffer(std::size_t bytes) noexcept;
 void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept;
 
-// The text of a result fetched in the driver's width (buffer, terminated)
-// copied into the caller's buffer app of capacity characters of the other
-// width, always terminated inside it. Returns the text's length in the
-// caller's characters: exact when it fitted, and when the manager or the
-// driver cut it (*cut: the manager's copy did) no less than driver_chars,
-// the length the driver reported in its characters. capacity is the
-// driver's buffer in its characters too.
-int64_t copy_out(const void* buffer, bool driver_wide, void* app, int64_t capacity, int64_t driver_chars,
-                 bool* cut);
-
 }  // namespace yarvo::desc
 
 extern "C" {

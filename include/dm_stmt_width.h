@@ -27,10 +27,10 @@
 //     return st::stmt_entry<'W'>(h, writer(trace_SQLPrepareW, h, s, n), ...same worker...);
 //   }
 //
-// Functions with several texts or with a text result use the pieces: SlotIn
-// for each argument (slot 0, 1, ... as the function's slots are fixed),
-// SlotOut for a result buffer, drv::unicode() to pick the driver's entry,
-// then after() and release(). A call answered with SQL_STILL_EXECUTING keeps
+// Functions with several texts use the pieces: SlotIn for each argument
+// (slot 0, 1, ... as the function's slots are fixed), drv::unicode() to pick
+// the driver's entry, then after() and release(); a text result goes through
+// a drv::TextReply (dm_width.h). A call answered with SQL_STILL_EXECUTING keeps
 // its copies in the slots; its repeated call converts into the same slots,
 // reusing the buffers. Everything here runs in the worker that owns the
 // statement's in_call.
@@ -70,38 +70,6 @@ class SlotIn {
   void* text_;
   int32_t length_;
   bool ok_ = true;
-};
-
-// A text result in the driver's width. On a match the driver writes into the
-// caller's buffer; on a mismatch into a scratch slot that holds the caller's
-// capacity of characters in the driver's width (a narrow driver gets room for
-// the locale's longest characters), and copy_back() converts it into the
-// caller's buffer, always terminated inside it, never past `capacity`.
-class SlotOut {
- public:
-  // capacity: the caller's buffer in characters of its own width.
-  SlotOut(dm_stmt* stmt, int slot, char width, void* app, int64_t capacity) noexcept;
-  bool ok() const noexcept { return ok_; }
-  bool converted() const noexcept { return mismatch_; }
-  void* buffer() const noexcept { return buffer_; }
-  SQLCHAR* narrow() const noexcept { return static_cast<SQLCHAR*>(buffer_); }
-  SQLWCHAR* wide() const noexcept { return static_cast<SQLWCHAR*>(buffer_); }
-  // The buffer length to tell the driver, in the driver's characters.
-  int64_t driver_capacity() const noexcept { return driver_capacity_; }
-  // After a result: converts the driver's text (driver_length: the length the
-  // driver reported, in its characters) into the caller's buffer and returns
-  // the text's length in the caller's characters; cut is set when it did not
-  // fit. On a match it returns driver_length and touches nothing.
-  int64_t copy_back(int64_t driver_length, bool* cut = nullptr) const;
-
- private:
-  bool mismatch_;
-  bool driver_wide_;
-  bool ok_ = true;
-  void* app_;
-  int64_t capacity_;
-  int64_t driver_capacity_;
-  void* buffer_ = nullptr;
 };
 
 // The end of a call that converted its arguments: the copies are released

@@ -7,13 +7,18 @@
 //
 //   const bool wide = drv::unicode(dbc);
 //   drv::InText name(width, wide, szTable, cbTable);     // converted only on a mismatch
-//   drv::OutText cursor(width, wide, szCursor, cbCursorMax);
-//   if (!name.ok() || !cursor.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
-//   ... call with name.narrow()/name.wide(), name.length(), cursor.narrow()/cursor.wide() ...
-//   if (rc is a result) cursor.copy_back(pcbCursor);
+//   drv::TextReply cursor(width, wide, szCursor, cbCursorMax, drv::Count::Chars, SHRT_MAX);
+//   if (!name.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
+//   if (!cursor.ok()) { dm_push_diag(stmt, en_HY001); return SQL_ERROR; }
+//   bool cut = false;
+//   rc = drv::fetch_text(cursor, pcbCursor, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+//     ... call with name.narrow()/name.wide(), name.length(), buffer, told, said ...
+//   });
+//   if (cut && rc == SQL_SUCCESS) ... "01004", SQL_SUCCESS_WITH_INFO
 //
-// A statement worker that keeps its converted copies in scratch slots takes
-// the buffer with release().
+// OutText serves the calls that give the driver no length to keep to (the
+// ODBC 2 connection options). A statement worker that keeps its converted
+// copies in scratch slots takes the buffer with release().
 
 #include <sqltypes.h>
 
@@ -152,5 +157,96 @@ class OutText {
   std::unique_ptr<void, FreeDeleter> heap_;
   alignas(SQLWCHAR) unsigned char local_[kInlineBytes];
 };
+
+
+// How a function counts a text buffer and the length it returns: characters
+// or bytes of the width of the side that holds it.
+enum class Count : uint8_t { Chars, Bytes };
+
+// A text answer of a driver of the other width than the caller's. The driver
+// writes into a buffer of its own width with room for the caller's characters
+// (for a narrow driver each in the locale's longest encoding); when its text
+// did not fit there (by its count, or because it filled the buffer to the
+// end), or the caller gave no buffer and the text must be counted in the
+// caller's characters, fetch_text() asks the driver again with more room. The whole text is then copied into the caller's
+// buffer, cut only between whole characters, always terminated inside it and
+// never written past its capacity, and its length is given in the caller's
+// unit. On a match the driver is given the caller's buffer and length.
+class TextReply {
+ public:
+  // A zero-filled block of bytes, freed with free(); NULL when out of memory.
+  using Alloc = void* (*)(std::size_t bytes) noexcept;
+
+  // capacity: the caller's buffer length as it gave it, in `count` of its
+  // width. most_told: the largest length the driver can be told (its type's).
+  TextReply(char width, bool driver_wide, void* app, int64_t capacity, Count count, int64_t most_told,
+            Alloc alloc = nullptr) noexcept;
+  TextReply(const TextReply&) = delete;
+  TextReply& operator=(const TextReply&) = delete;
+
+  // False when the driver's buffer could not be had.
+  bool ok() const noexcept { return ok_; }
+  bool converted() const noexcept { return mismatch_; }
+  // What the driver is given: its buffer (the caller's on a match) and its
+  // length in `count` of the driver's width.
+  void* buffer() const noexcept { return buffer_; }
+  int64_t told() const noexcept { return told_; }
+
+  // After a result whose length the driver said (in `count` of its width):
+  // whether the text must be asked for again with more room, and that room.
+  bool wants_more(int64_t said) const noexcept;
+  bool grow(int64_t said) noexcept;
+  // Copies the driver's text into the caller's buffer and returns its whole
+  // length in the caller's unit; *cut tells whether the caller's copy lacks
+  // some of it.
+  int64_t finish(int64_t said, bool* cut) const;
+
+ private:
+  // The driver's characters in a length it said.
+  int64_t said_units(int64_t said) const noexcept;
+  // The driver's characters in its buffer.
+  int64_t held() const noexcept;
+  // A buffer of `units` characters of the driver's width and a terminator.
+  bool take(int64_t units) noexcept;
+
+  bool mismatch_;
+  bool driver_wide_;
+  bool wide_caller_;
+  bool bytes_;  // Count::Bytes
+  bool ok_ = true;
+  bool given_ = false;  // the caller gave a length above 0
+  void* app_;
+  int64_t app_chars_ = 0;  // the caller's capacity in its characters, terminator included
+  int64_t most_units_ = 0;  // the most characters of the driver's width it can be told
+  int64_t units_ = 0;       // characters of the driver's width it is told, terminator included
+  int64_t told_ = 0;
+  Alloc alloc_;
+  void* buffer_ = nullptr;
+  std::unique_ptr<void, FreeDeleter> owned_;
+};
+
+// A text answer through t: call(buffer, told, said) calls the driver with its
+// buffer, its length and a place for the length it says; it is called once,
+// or again with more room while the text may not have fit (a few times at
+// most, for a driver that keeps to no length). *length (when given) gets the whole
+// length in the caller's unit; *cut whether the caller's buffer holds less
+// than the whole text. Returns the driver's result.
+template <class Len, class Call>
+auto fetch_text(TextReply& t, Len* length, bool* cut, Call&& call) {
+  *cut = false;
+  if (!t.converted()) return call(t.buffer(), t.told(), length);
+  Len said = 0;
+  auto r = call(t.buffer(), t.told(), &said);
+  constexpr int kMoreCalls = 4;
+  for (int more = 0; more < kMoreCalls && r.succeeded() && t.wants_more(said) && t.grow(said); ++more)
+    r = call(t.buffer(), t.told(), &said);
+  if (!r.succeeded()) return r;
+  const int64_t whole = t.finish(said, cut);
+  if (length != nullptr) {
+    constexpr int64_t most = std::numeric_limits<Len>::max();
+    *length = static_cast<Len>(whole > most ? most : whole);
+  }
+  return r;
+}
 
 }  // namespace yarvo::drv

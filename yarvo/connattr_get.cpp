@@ -27,59 +27,24 @@ SQLRETURN fail(dm_dbc* dbc, int code) {
   return SQL_ERROR;
 }
 
-short as_short(SQLINTEGER n) noexcept { return static_cast<short>(std::clamp<SQLINTEGER>(n, 0, SHRT_MAX)); }
-
-// A string attribute of the other width: the driver writes into a buffer of
-// its own width (the caller's byte length scaled by 4), converted back here.
-// The length is the whole string's, in bytes of the caller's width, also
-// when the driver or the conversion cut it; a cut of the conversion alone
-// is reported with "01004".
-SQLRETURN from_driver_converted(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
-                                SQLINTEGER* length, char width) {
-  const bool driver_wide = drv::unicode(dbc);
-  const SQLINTEGER unit = driver_wide ? static_cast<SQLINTEGER>(sizeof(SQLWCHAR)) : 1;
-  // The copy back takes at most SHRT_MAX characters, so no larger buffer is needed.
-  const SQLINTEGER adjusted = std::min<SQLINTEGER>(drv::bytes_to_driver(buffer_length, driver_wide), SHRT_MAX * unit);
-  // Zero-filled with room for a terminator past what the driver may write.
-  const std::unique_ptr<void, drv::FreeDeleter> buffer(
-      std::calloc(static_cast<size_t>(std::max<SQLINTEGER>(adjusted, 0)) + sizeof(SQLWCHAR), 1));
-  if (buffer == nullptr) return fail(dbc, en_HY001);
-  SQLINTEGER driver_len = 0;
-  drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, buffer.get(),
-                                                           adjusted, &driver_len);
-  if (!r.succeeded()) return r;
-  short chars = 0;
-  int cut;
-  if (width == drv::kWideCall)
-    cut = dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(value), as_short(adjusted),
-                             &chars);
-  else
-    cut = dm_StrCopyOut2_W2A(static_cast<const wchar_t*>(buffer.get()), static_cast<char*>(value),
-                             as_short(buffer_length), &chars);
-  // The driver's whole length, in its characters, when it had to cut.
-  const SQLINTEGER driver_chars = driver_len / unit;
-  const bool driver_cut = driver_len >= 0 && driver_chars >= std::max<SQLINTEGER>(adjusted / unit, 0) &&
-                          driver_chars > chars;
-  const SQLINTEGER whole = driver_cut ? driver_chars : chars;
-  if (length != nullptr)
-    *length = width == drv::kWideCall ? whole * static_cast<SQLINTEGER>(sizeof(SQLWCHAR)) : whole;
-  if (cut != 0 && !driver_cut && r.rc == SQL_SUCCESS) {
+SQLRETURN from_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
+                      SQLINTEGER* length, char width) {
+  const auto call = [&](void* buffer, int64_t told, SQLINTEGER* said) {
+    return drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, buffer,
+                                                    static_cast<SQLINTEGER>(told), said);
+  };
+  if (!converted_attr(attr)) return call(value, buffer_length, length);
+  // A string attribute, of the other width when it must be converted: its
+  // length is the whole string's, in bytes of the caller's width, and a cut
+  // of the copy into the caller's buffer is reported with "01004".
+  drv::TextReply text(width, drv::unicode(dbc), value, buffer_length, drv::Count::Bytes, INT32_MAX);
+  if (!text.ok()) return fail(dbc, en_HY001);
+  bool cut = false;
+  drv::Result r = drv::fetch_text(text, length, &cut, call);
+  if (cut && r.rc == SQL_SUCCESS) {
     dm_push_diag(dbc, en_01004);
     r.rc = SQL_SUCCESS_WITH_INFO;
   }
-  return r;
-}
-
-SQLRETURN from_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
-                      SQLINTEGER* length, char width) {
-  const bool driver_wide = drv::unicode(dbc);
-  const bool mismatch = converted_attr(attr) && drv::width_mismatch(width, driver_wide);
-  if (mismatch && value != nullptr)
-    return from_driver_converted(dbc, proc, attr, value, buffer_length, length, width);
-  const drv::Result r = drv::invoke<decltype(SQLGetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, value,
-                                                                 buffer_length, length);
-  // Asked for the length only: the driver counted bytes of its own width.
-  if (mismatch && r.succeeded() && length != nullptr) *length = drv::bytes_from_driver(*length, driver_wide);
   return r;
 }
 

@@ -26,35 +26,19 @@ using GetSig = decltype(SQLGetDescField);
 using SetSig = decltype(SQLSetDescField);
 
 // A text field read by a caller of the other width: the driver writes into a
-// buffer of its own width (the caller's bytes scaled by 4 either way), whose
-// text is copied into the caller's buffer, never past its bytes.
+// buffer of its own width with room for the caller's characters, whose text
+// is copied into the caller's buffer, never past its bytes; the length is the
+// whole text's in the caller's bytes.
 rc_t get_converted(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length, int32_t* string_length,
                    char width) {
-  const bool driver_wide = drv::unicode(d->owner_dbc);
-  const int32_t unit = driver_wide ? static_cast<int32_t>(sizeof(SQLWCHAR)) : 1;
-  // The copy back takes at most SHRT_MAX characters, so no larger buffer is needed.
-  const int32_t driver_length = std::min<int32_t>(drv::bytes_to_driver(length, driver_wide), SHRT_MAX * unit);
-  // Room for a terminator past what the driver may write, also for a negative length.
-  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::buffer(
-      static_cast<std::size_t>(std::max<int32_t>(driver_length, 0)) + sizeof(SQLWCHAR)));
-  if (buffer == nullptr) return desc::fail(d, en_HY001);
-  int32_t driver_bytes = 0;
-  const rc_t rc =
-      desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, buffer.get(), driver_length, &driver_bytes);
-  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
-  const int32_t caller_unit = width == drv::kWideCall ? static_cast<int32_t>(sizeof(SQLWCHAR)) : 1;
-  const int64_t driver_chars = driver_bytes > 0 ? driver_bytes / unit : driver_bytes;
-  if (value == nullptr || driver_length <= 0) {
-    // Asked for the length only: the driver counted bytes of its own width.
-    if (string_length != nullptr)
-      *string_length = driver_bytes > 0 ? static_cast<int32_t>(driver_chars * caller_unit) : driver_bytes;
-    return rc;
-  }
+  drv::TextReply text(width, drv::unicode(d->owner_dbc), value, length, drv::Count::Bytes, INT32_MAX, desc::buffer);
+  if (!text.ok()) return desc::fail(d, en_HY001);
   bool cut = false;
-  // The caller's characters: its bytes / 4 to a wide caller, its bytes to a narrow one.
-  const int64_t chars = desc::copy_out(buffer.get(), driver_wide, value, driver_length / unit, driver_chars, &cut);
-  if (string_length != nullptr)
-    *string_length = static_cast<int32_t>(std::min<int64_t>(chars * caller_unit, INT32_MAX));
+  const rc_t rc = drv::fetch_text(text, string_length, &cut, [&](void* buffer, int64_t told, SQLINTEGER* said) {
+    return drv::Result{desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, buffer,
+                                             static_cast<SQLINTEGER>(told), said)};
+  });
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
   return desc::with_truncation(d, rc, cut);
 }
 

@@ -43,25 +43,17 @@ rc_t get_rec(dm_desc* d, int16_t record, void* name, int16_t capacity, int16_t* 
 }
 
 // A caller of the other width: the name is fetched into a buffer of the
-// driver's width holding the caller's capacity of characters, then copied
-// into the caller's buffer, never past its capacity in characters.
+// driver's width with room for the caller's characters, then copied into the
+// caller's buffer, never past its capacity in characters.
 rc_t get_rec_converted(dm_desc* d, int16_t record, void* name, int16_t capacity, int16_t* name_length,
-                       const RecOut& o) {
-  const bool driver_wide = drv::unicode(d->owner_dbc);
-  const std::size_t unit = driver_wide ? sizeof(SQLWCHAR) : 1;
-  const auto chars = static_cast<std::size_t>(std::max<int16_t>(capacity, 0));
-  const std::unique_ptr<void, drv::FreeDeleter> buffer(desc::buffer(chars * unit + sizeof(SQLWCHAR)));
-  if (buffer == nullptr) return desc::fail(d, en_HY001);
-  int16_t driver_chars = 0;
-  const rc_t rc = get_rec(d, record, buffer.get(), capacity, &driver_chars, o);
-  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
-  if (name == nullptr || capacity <= 0) {
-    if (name_length != nullptr) *name_length = driver_chars;
-    return rc;
-  }
+                       const RecOut& o, char width) {
+  drv::TextReply text(width, drv::unicode(d->owner_dbc), name, capacity, drv::Count::Chars, SHRT_MAX, desc::buffer);
+  if (!text.ok()) return desc::fail(d, en_HY001);
   bool cut = false;
-  const int64_t length = desc::copy_out(buffer.get(), driver_wide, name, capacity, driver_chars, &cut);
-  if (name_length != nullptr) *name_length = static_cast<int16_t>(std::min<int64_t>(length, SHRT_MAX));
+  const rc_t rc = drv::fetch_text(text, name_length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+    return drv::Result{get_rec(d, record, buffer, static_cast<int16_t>(told), said, o)};
+  });
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
   return desc::with_truncation(d, rc, cut);
 }
 
@@ -72,7 +64,7 @@ extern "C" int16_t SQLGetDescRec_Internal(dm_desc* d, int16_t record, void* name
                                           int16_t* precision, int16_t* scale, int16_t* nullable, char width) {
   const RecOut out{type, subtype, length, precision, scale, nullable};
   if (drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
-    return get_rec_converted(d, record, name, capacity, name_length, out);
+    return get_rec_converted(d, record, name, capacity, name_length, out, width);
   return get_rec(d, record, name, capacity, name_length, out);
 }
 

@@ -135,55 +135,25 @@ rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length
   return put_handle(value, driver_hstmt, length);
 }
 
-// After a mismatched text answer was copied back: its length in bytes of the
-// caller's width. When the driver's whole text reached the caller, that is
-// the text in the caller's buffer; otherwise the driver's own count of its
-// whole text, converted, unless the caller already holds more.
-int64_t converted_length(const void* value, int64_t capacity, char width, bool whole, int16_t driver_length,
-                         bool driver_wide) {
-  int64_t in_buffer = 0;
-  if (capacity > 0) {
-    in_buffer = width == drv::kWideCall
-                    ? static_cast<int64_t>(std::wcslen(static_cast<const wchar_t*>(value)) * sizeof(SQLWCHAR))
-                    : static_cast<int64_t>(std::strlen(static_cast<const char*>(value)));
-  }
-  if (whole) return in_buffer;
-  return std::max<int64_t>(in_buffer, drv::bytes_from_driver(driver_length, driver_wide));
-}
-
 // A text answer across widths (the driver writes a buffer of its own width,
-// copied back converted, with the length in the caller's units) and
+// copied back converted, with the length in the caller's bytes) and
 // SQL_DRIVER_ODBC_VER, answered by the manager when the driver cannot tell.
-// Only text answers come here, so a width mismatch means a conversion.
 [[gnu::noinline]] rc_t ask_driver_text(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes,
                                        int16_t* length, char width) {
-  const bool driver_wide = drv::unicode(dbc);
-  const bool convert = drv::width_mismatch(width, driver_wide);
-  // Without a conversion the driver writes into the caller's own buffer.
-  const char buffer_width = convert ? width : (driver_wide ? drv::kWideCall : drv::kNarrowCall);
-  drv::OutText text = drv::OutText::bytes(buffer_width, driver_wide, value, bytes);
+  drv::TextReply text(width, drv::unicode(dbc), value, bytes, drv::Count::Bytes, INT16_MAX);
   if (!text.ok()) {
     dm_push_diag(report, en_HY001);
     return SQL_ERROR;
   }
-  const int16_t told = convert ? drv::bytes_to_driver(bytes, driver_wide) : bytes;
-  int16_t driver_length = 0;
-  const drv::Result r = drv::call<decltype(SQLGetInfo)>(dbc, report, drv::ids::SQLGetInfo, dbc->driver_hdbc, type,
-                                                        text.buffer(), told, convert ? &driver_length : length);
+  bool cut = false;
+  const drv::Result r = drv::fetch_text(text, length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+    return drv::call<decltype(SQLGetInfo)>(dbc, report, drv::ids::SQLGetInfo, dbc->driver_hdbc, type, buffer,
+                                           static_cast<SQLSMALLINT>(told), said);
+  });
   if (r.missing) return r.rc;
   if (type == SQL_DRIVER_ODBC_VER && r.rc == SQL_ERROR) {
     return put_own_text(report, kDriverOdbcVerFallback, value, bytes, length, width);
   }
-  if (!convert || !r.succeeded()) return r.rc;
-  if (value == nullptr) {
-    // Only the length was asked for: the driver's count in the caller's units.
-    put_length(length, drv::bytes_from_driver(driver_length, driver_wide));
-    return r.rc;
-  }
-  const bool cut = text.copy_back() != 0;
-  const bool whole = !cut && driver_length >= 0 && driver_length < told;
-  put_length(length, converted_length(value, drv::chars_in_bytes(bytes, width), width, whole, driver_length,
-                                      driver_wide));
   if (cut) {
     dm_push_diag(report, en_01004);
     return SQL_SUCCESS_WITH_INFO;

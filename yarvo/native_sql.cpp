@@ -4,6 +4,13 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
 #include "dm_aforms.h"
 #include "dm_connect.h"
 #include "dm_diag.h"
@@ -21,23 +28,45 @@ int16_t fail(dm_dbc* dbc, int code) {
   return SQL_ERROR;
 }
 
+// The statement converted for the driver, in a zero-filled block of at least
+// `room` units of its width: some drivers end the text they are given at the
+// length of their answer's buffer, and cut it so for the next call too.
+std::unique_ptr<void, drv::FreeDeleter> driver_text(const drv::InText& in, bool wide, int64_t room) {
+  const std::size_t unit = wide ? sizeof(SQLWCHAR) : 1;
+  const std::size_t used = (wide ? std::wcslen(in.wide()) : std::strlen(reinterpret_cast<char*>(in.narrow()))) + 1;
+  const std::size_t units = std::max(used, static_cast<std::size_t>(room > 0 ? room : 0));
+  std::unique_ptr<void, drv::FreeDeleter> text(std::calloc(units, unit));
+  if (text != nullptr) std::memcpy(text.get(), in.get(), used * unit);
+  return text;
+}
+
 // A caller of the other width than the driver's: the text converted for the
-// driver, its result fetched into a buffer of the driver's width and copied back.
+// driver, its result fetched into a buffer of the driver's width and copied
+// back, its length in the caller's characters.
 int16_t convert_and_call(dm_dbc* dbc, void* entry, const void* in_text, int32_t in_len, void* out_buffer,
                          int32_t out_capacity, int32_t* out_len_ptr, char wa) {
   const bool wide = drv::unicode(dbc);
   const drv::InText in(wa, wide, in_text, in_len);
   if (!in.ok()) return fail(dbc, en_S1001);
-  drv::OutText out(wa, wide, out_buffer, out_capacity);
+  drv::TextReply out(wa, wide, out_buffer, out_capacity, drv::Count::Chars, INT32_MAX);
   if (!out.ok()) return fail(dbc, en_HY001);
   if (entry == nullptr) return fail(dbc, en_IM001);
-  const drv::Result r =
-      wide ? drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc, in.wide(), in.length(),
-                                                  out.wide(), out_capacity, out_len_ptr)
-           : drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc, in.narrow(), in.length(),
-                                                 out.narrow(), out_capacity, out_len_ptr);
-  // The out-length stays the driver's count of characters.
-  if (r.succeeded()) out.copy_back();
+  bool cut = false;
+  const drv::Result r = drv::fetch_text(out, out_len_ptr, &cut, [&](void* buffer, int64_t told, SQLINTEGER* said) {
+    const auto text = driver_text(in, wide, told);
+    if (text == nullptr) return drv::Result{fail(dbc, en_HY001)};
+    const auto n = static_cast<SQLINTEGER>(told);
+    return wide ? drv::invoke<decltype(SQLNativeSqlW)>(dbc, dbc, entry, dbc->driver_hdbc,
+                                                       static_cast<SQLWCHAR*>(text.get()), SQL_NTS,
+                                                       static_cast<SQLWCHAR*>(buffer), n, said)
+                : drv::invoke<decltype(SQLNativeSql)>(dbc, dbc, entry, dbc->driver_hdbc,
+                                                      static_cast<SQLCHAR*>(text.get()), SQL_NTS,
+                                                      static_cast<SQLCHAR*>(buffer), n, said);
+  });
+  if (cut && r.rc == SQL_SUCCESS) {
+    dm_push_diag(dbc, en_01004);
+    return SQL_SUCCESS_WITH_INFO;
+  }
   return r.rc;
 }
 

@@ -32,9 +32,6 @@ constexpr int64_t kWideUnit = static_cast<int64_t>(sizeof(SQLWCHAR));
 
 int16_t fail(dm_stmt* stmt, int code) { return yarvo::stmt::refuse(stmt, code); }
 
-// A length as the 16-bit value the API returns, saturated.
-int16_t clamp16(int64_t n) { return static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX)); }
-
 template <size_t N>
 bool member(const uint16_t (&set)[N], uint16_t v) {
   return std::find(std::begin(set), std::end(set), v) != std::end(set);
@@ -47,41 +44,6 @@ constexpr uint16_t kColAttributeText[] = {
     SQL_COLUMN_NAME,          SQL_COLUMN_TYPE_NAME,     SQL_COLUMN_TABLE_NAME,   SQL_COLUMN_OWNER_NAME,
     SQL_COLUMN_QUALIFIER_NAME, SQL_COLUMN_LABEL,        SQL_DESC_BASE_COLUMN_NAME, SQL_DESC_BASE_TABLE_NAME,
     SQL_DESC_LITERAL_PREFIX,  SQL_DESC_LITERAL_SUFFIX, SQL_DESC_LOCAL_TYPE_NAME, SQL_DESC_NAME};
-
-// A text attribute across widths, in a scratch slot: the caller's buffer
-// length counts bytes of its width, the driver's bytes of its own.
-class TextAnswer {
- public:
-  TextAnswer(dm_stmt* stmt, char width, void* app, int16_t app_bytes)
-      : wide_caller_(width == drv::kWideCall),
-        driver_wide_(drv::unicode(stmt->owner_dbc)),
-        out_(stmt, 0, width, app, wide_caller_ ? app_bytes / kWideUnit : app_bytes) {}
-  bool ok() const { return out_.ok(); }
-  void* buffer() const { return out_.buffer(); }
-  // The byte length the driver is told: its buffer, within the 16-bit length
-  // and in whole wide characters.
-  int16_t driver_bytes() const {
-    if (out_.buffer() == nullptr) return 0;
-    if (!driver_wide_) return static_cast<int16_t>(std::min<int64_t>(out_.driver_capacity(), INT16_MAX));
-    constexpr int64_t most = INT16_MAX / kWideUnit * kWideUnit;
-    return static_cast<int16_t>(std::min<int64_t>(out_.driver_capacity() * kWideUnit, most));
-  }
-  // Converts the driver's answer (said: its length in its bytes) into the
-  // caller's buffer; the length in the caller's bytes goes to *string_length.
-  // True when the caller's copy was cut.
-  bool finish(int16_t said, int16_t* string_length) const {
-    bool cut = false;
-    const int64_t driver_chars = driver_wide_ && said > 0 ? said / kWideUnit : said;
-    const int64_t chars = out_.copy_back(driver_chars, &cut);
-    if (string_length != nullptr && said >= 0) *string_length = clamp16(wide_caller_ ? chars * kWideUnit : chars);
-    return cut && out_.buffer() != nullptr;
-  }
-
- private:
-  bool wide_caller_;
-  bool driver_wide_;
-  yarvo::stmt::SlotOut out_;
-};
 
 // The identifier an ODBC 3 entry is given for an ODBC 2 one.
 uint16_t odbc3_field(uint16_t field) {
@@ -200,29 +162,30 @@ void map_type_answer(dm_dbc* dbc, uint16_t asked, int64_t* numeric) {
 }
 
 // The driver's SQLColAttributes or SQLColAttribute (one signature): a text
-// answer into its conversion buffer, anything else into the caller's places.
+// answer of the other width through its reply, anything else into the
+// caller's places. *cut: the caller's copy of a converted text was cut.
 drv::Result call_attribute(dm_stmt* stmt, void* proc, uint16_t column, uint16_t field, void* buffer, int16_t length,
-                           const std::optional<TextAnswer>& answer, bool want_length, SQLSMALLINT* said,
-                           int64_t* numeric) {
-  return drv::invoke<decltype(SQLColAttributes)>(
-      stmt->owner_dbc, stmt, proc, stmt->driver_hstmt, column, field, answer ? answer->buffer() : buffer,
-      answer ? answer->driver_bytes() : length, want_length || answer ? said : nullptr,
-      reinterpret_cast<SQLLEN*>(numeric));
+                           int16_t* string_length, int64_t* numeric, drv::TextReply* text, bool* cut) {
+  const auto call = [&](void* b, int64_t told, SQLSMALLINT* said) {
+    return drv::invoke<decltype(SQLColAttributes)>(stmt->owner_dbc, stmt, proc, stmt->driver_hstmt, column, field, b,
+                                                   static_cast<SQLSMALLINT>(told), said,
+                                                   reinterpret_cast<SQLLEN*>(numeric));
+  };
+  *cut = false;
+  if (text == nullptr) return call(buffer, length, string_length);
+  return drv::fetch_text(*text, string_length, cut, call);
 }
 
-// After a successful call: a text answer converted for the caller (a cut
-// reported as the driver reports its own), or the driver's length as it is.
-int16_t finish_text(dm_stmt* stmt, const std::optional<TextAnswer>& answer, int16_t said, int16_t* string_length,
-                    int16_t rc) {
-  if (!answer) {
-    if (string_length != nullptr) *string_length = said;
-    return rc;
-  }
-  if (answer->finish(said, string_length) && rc == SQL_SUCCESS) {
-    dm_push_diag(stmt, en_01004);
-    return SQL_SUCCESS_WITH_INFO;
-  }
-  return rc;
+// A converted text cut to fit the caller's buffer, reported as the driver reports its own cuts.
+int16_t with_cut(dm_stmt* stmt, int16_t rc, bool cut) {
+  if (!cut || rc != SQL_SUCCESS) return rc;
+  dm_push_diag(stmt, en_01004);
+  return SQL_SUCCESS_WITH_INFO;
+}
+
+// The reply of a text field of the other width, in bytes of each side's width.
+void make_reply(std::optional<drv::TextReply>& reply, dm_stmt* stmt, char width, void* buffer, int16_t length) {
+  reply.emplace(width, drv::unicode(stmt->owner_dbc), buffer, length, drv::Count::Bytes, INT16_MAX);
 }
 
 }  // namespace
@@ -235,20 +198,19 @@ extern "C" int16_t SQLColAttributes_Internal(dm_stmt* stmt, uint16_t column, uin
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
   const bool text = member(kColAttributesText, field) && drv::width_mismatch(width, wide);
-  std::optional<TextAnswer> answer;
+  std::optional<drv::TextReply> reply;
   if (text) {
-    answer.emplace(stmt, width, buffer, length);
-    if (!answer->ok()) return fail(stmt, en_HY001);
+    make_reply(reply, stmt, width, buffer, length);
+    if (!reply->ok()) return fail(stmt, en_HY001);
   }
   const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLColAttributes,
                                     drv::ids::SQLColAttribute);
   if (e.pick == dm_entry::none) return yarvo::stmt::release(stmt, fail(stmt, en_IM001));
   const uint16_t driver_field = e.pick == dm_entry::odbc3 ? odbc3_field(field) : field;
-  SQLSMALLINT said = -1;
-  const drv::Result r =
-      call_attribute(stmt, e.proc, column, driver_field, buffer, length, answer, string_length != nullptr, &said, numeric);
-  int16_t rc = r.rc;
-  if (r.succeeded()) rc = finish_text(stmt, answer, said, string_length, rc);
+  bool cut = false;
+  const drv::Result r = call_attribute(stmt, e.proc, column, driver_field, buffer, length, string_length, numeric,
+                                       reply ? &*reply : nullptr, &cut);
+  const int16_t rc = r.succeeded() ? with_cut(stmt, r.rc, cut) : r.rc;
   yarvo::stmt::release(stmt, st::after(stmt, en_SQLColAttributes, r.rc));
   return rc;
 }
@@ -267,18 +229,18 @@ extern "C" int16_t SQLColAttribute_Internal(dm_stmt* stmt, uint16_t column, uint
   if (e.pick == dm_entry::none) return fail(stmt, en_IM001);
 
   const bool text = member(kColAttributeText, driver_field) && drv::width_mismatch(width, wide) && length >= 0;
-  std::optional<TextAnswer> answer;
+  std::optional<drv::TextReply> reply;
   if (text) {
-    answer.emplace(stmt, width, buffer, length);
-    if (!answer->ok()) return fail(stmt, en_HY001);
+    make_reply(reply, stmt, width, buffer, length);
+    if (!reply->ok()) return fail(stmt, en_HY001);
   }
-  SQLSMALLINT said = -1;
-  const drv::Result r =
-      call_attribute(stmt, e.proc, column, driver_field, buffer, length, answer, string_length != nullptr, &said, numeric);
+  bool cut = false;
+  const drv::Result r = call_attribute(stmt, e.proc, column, driver_field, buffer, length, string_length, numeric,
+                                       reply ? &*reply : nullptr, &cut);
   int16_t rc = r.rc;
   if (r.succeeded()) {
     if (driver_field == SQL_DESC_CONCISE_TYPE) map_type_answer(dbc, field, numeric);
-    rc = finish_text(stmt, answer, said, string_length, rc);
+    rc = with_cut(stmt, rc, cut);
   }
   return yarvo::stmt::release(stmt, rc);
 }

@@ -18,10 +18,6 @@ using namespace yarvo::stmtp;
 
 bool bad_length(int32_t length) noexcept { return length < 0 && length != SQL_NTS; }
 
-SQLSMALLINT clamp_small(int64_t n) noexcept {
-  return static_cast<SQLSMALLINT>(n > SHRT_MAX ? SHRT_MAX : n < SHRT_MIN ? SHRT_MIN : n);
-}
-
 }  // namespace
 
 extern "C" int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, int16_t length, char width) {
@@ -39,28 +35,23 @@ extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_
 
   dm_dbc* dbc = stmt->owner_dbc;
   // The capacity counts characters in both widths; on a mismatch the driver
-  // writes into a slot of its own width, and the name is copied back cut to
-  // the caller's characters.
-  const st::SlotOut name(stmt, 0, width, buffer, capacity);
-  if (!name.ok()) return st::release(stmt, fail(stmt, en_HY001));
-  SQLSMALLINT driver_length = 0;
-  SQLSMALLINT* length_place = name.converted() ? &driver_length : length_out;
-  const SQLSMALLINT told = clamp_small(name.driver_capacity());
-  const drv::Result r =
-      drv::unicode(dbc)
-          ? drv::call<decltype(SQLGetCursorNameW)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
-                                                   name.wide(), told, length_place)
-          : drv::call<decltype(SQLGetCursorName)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
-                                                  name.narrow(), told, length_place);
+  // writes into a buffer of its own width, and the name is copied back cut
+  // to the caller's characters.
+  const bool wide = drv::unicode(dbc);
+  drv::TextReply name(width, wide, buffer, capacity, drv::Count::Chars, SHRT_MAX);
+  if (!name.ok()) return fail(stmt, en_HY001);
+  bool cut = false;
+  const drv::Result r = drv::fetch_text(name, length_out, &cut, [&](void* text, int64_t told, SQLSMALLINT* said) {
+    const auto n = static_cast<SQLSMALLINT>(told);
+    return wide ? drv::call<decltype(SQLGetCursorNameW)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                         static_cast<SQLWCHAR*>(text), n, said)
+                : drv::call<decltype(SQLGetCursorName)>(dbc, stmt, drv::ids::SQLGetCursorName, stmt->driver_hstmt,
+                                                        static_cast<SQLCHAR*>(text), n, said);
+  });
   rc_t rc = r.rc;
-  if (name.converted() && ok(rc)) {
-    bool cut = false;
-    const int64_t chars = name.copy_back(driver_length, &cut);
-    if (length_out != nullptr) *length_out = clamp_small(chars);
-    if (cut && rc == SQL_SUCCESS && buffer != nullptr) {
-      dm_push_diag(stmt, en_01004);
-      rc = SQL_SUCCESS_WITH_INFO;
-    }
+  if (cut && rc == SQL_SUCCESS) {
+    dm_push_diag(stmt, en_01004);
+    rc = SQL_SUCCESS_WITH_INFO;
   }
   return st::release(stmt, rc);
 }

@@ -4,7 +4,6 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <algorithm>
 #include <cstdint>
 
 
@@ -24,11 +23,6 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-
-// A length as the 16-bit value the API returns, saturated.
-int16_t clamp16(int64_t n) {
-  return static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX));
-}
 
 }  // namespace
 
@@ -60,32 +54,28 @@ extern "C" int16_t SQLDescribeCol_Internal(dm_stmt* stmt, uint16_t column, void*
   if (st::check(stmt, en_SQLDescribeCol) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
-  const st::SlotOut out(stmt, 0, width, name, capacity);
+  drv::TextReply out(width, wide, name, capacity, drv::Count::Chars, INT16_MAX);
   if (!out.ok()) return st::refuse(stmt, en_HY001);
   void* entry = drv::lookup(dbc, drv::ids::SQLDescribeCol);
-  if (entry == nullptr) return st::release(stmt, st::refuse(stmt, en_IM001));
-  const auto told = static_cast<SQLSMALLINT>(std::min<int64_t>(out.driver_capacity(), INT16_MAX));
-  SQLSMALLINT driver_length = 0;
-  SQLSMALLINT* length_place = out.converted() ? &driver_length : name_length;
+  if (entry == nullptr) return st::refuse(stmt, en_IM001);
   auto* ulen = reinterpret_cast<SQLULEN*>(size);
-  const drv::Result r = wide ? drv::invoke<decltype(SQLDescribeColW)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                                                      out.wide(), told, length_place, type, ulen,
-                                                                      digits, nullable)
-                             : drv::invoke<decltype(SQLDescribeCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                                                     out.narrow(), told, length_place, type, ulen,
-                                                                     digits, nullable);
+  bool cut = false;
+  const drv::Result r = drv::fetch_text(out, name_length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+    const auto n = static_cast<SQLSMALLINT>(told);
+    return wide ? drv::invoke<decltype(SQLDescribeColW)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                         static_cast<SQLWCHAR*>(buffer), n, said, type, ulen, digits,
+                                                         nullable)
+                : drv::invoke<decltype(SQLDescribeCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                                        static_cast<SQLCHAR*>(buffer), n, said, type, ulen, digits,
+                                                        nullable);
+  });
   int16_t rc = r.rc;
   if (r.succeeded()) {
     if (type != nullptr) *type = _yarvodm_map_sql_type(*type, drv::app_version(dbc));
-    if (out.converted()) {
-      bool cut = false;
-      const int64_t length = out.copy_back(driver_length, &cut);
-      if (name_length != nullptr) *name_length = clamp16(length);
-      // A name cut to fit the caller's buffer is reported as the driver reports its own cuts.
-      if (cut && name != nullptr && capacity > 0 && rc == SQL_SUCCESS) {
-        dm_push_diag(stmt, en_01004);
-        rc = SQL_SUCCESS_WITH_INFO;
-      }
+    // A name cut to fit the caller's buffer is reported as the driver reports its own cuts.
+    if (cut && rc == SQL_SUCCESS) {
+      dm_push_diag(stmt, en_01004);
+      rc = SQL_SUCCESS_WITH_INFO;
     }
   }
   st::release(stmt, st::after(stmt, en_SQLDescribeCol, r.rc));

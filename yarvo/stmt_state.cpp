@@ -18,7 +18,10 @@ rc_t refused(dm_stmt* stmt, int code) {
 // The diagnostic code of a verdict for the statement as it is (0: passes).
 int judged(dm_stmt* stmt, Verdict v) {
   const uint8_t code = stmt->is_prepared ? v.prepared : v.unprepared;
-  if (code == kNeedsCursorName) return stmt->cursor_phase == CP_NONE ? static_cast<int>(en_S1015) : kPass;
+  // An ODBC 3 driver names a cursor itself; only ODBC 2 applications are refused one never set.
+  if (code == kNeedsCursorName)
+    return stmt->cursor_phase == CP_NONE && drv::app_version(stmt->owner_dbc) < 3 ? static_cast<int>(en_S1015)
+                                                                                 : kPass;
   return code;
 }
 

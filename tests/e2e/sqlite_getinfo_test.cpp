@@ -41,8 +41,8 @@ class SqliteGetInfo : public sqlite_test::SqliteTest {
 TEST_F(SqliteGetInfo, DbmsNameInBothWidths) {
   EXPECT_EQ(narrow_info(SQL_DBMS_NAME), "SQLite");
   EXPECT_EQ(wide_info(SQL_DBMS_NAME), L"SQLite");
-  // Cut in a wide buffer of two characters (the driver is narrow, so it is
-  // given two bytes): one character and its terminator, nothing past them.
+  // Cut in a wide buffer of two characters: one character and its
+  // terminator, nothing past them.
   SQLWCHAR two[3] = {L'x', L'x', L'x'};
   SQLSMALLINT length = 0;
   const SQLRETURN rc = SQLGetInfoW(hdbc_, SQL_DBMS_NAME, two, 2 * sizeof(SQLWCHAR), &length);
@@ -50,11 +50,8 @@ TEST_F(SqliteGetInfo, DbmsNameInBothWidths) {
   EXPECT_EQ(two[0], L'S');
   EXPECT_EQ(two[1], L'\0');
   EXPECT_EQ(two[2], L'x');
-  // The length is the driver's own count for the two bytes it was given, in bytes of wide text.
-  char narrow[2];
-  SQLSMALLINT driver_length = -1;
-  SQLGetInfo(hdbc_, SQL_DBMS_NAME, narrow, sizeof narrow, &driver_length);
-  EXPECT_EQ(length, driver_length * static_cast<SQLSMALLINT>(sizeof(SQLWCHAR)));
+  // The length is the whole name's, in bytes of wide text.
+  EXPECT_EQ(length, static_cast<SQLSMALLINT>(narrow_info(SQL_DBMS_NAME).size() * sizeof(SQLWCHAR)));
 }
 
 TEST_F(SqliteGetInfo, DriverVersionIsTheSameTextInBothWidths) {

@@ -64,9 +64,10 @@ TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {
 TEST_F(SqliteStmtParams, ReadsItsCursorName) {
   SQLCHAR name[64] = {};
   SQLSMALLINT length = 0;
-  // No name yet and no cursor: the manager answers.
-  EXPECT_EQ(SQLGetCursorName(hstmt_, name, sizeof name, &length), SQL_ERROR);
-  EXPECT_EQ(stmt_state(hstmt_), "S1015");
+  // No name yet and no cursor: an ODBC 3 driver names the cursor itself.
+  ASSERT_TRUE(ok(SQLGetCursorName(hstmt_, name, sizeof name, &length))) << stmt_state(hstmt_);
+  EXPECT_GT(length, 0);
+  EXPECT_EQ(std::strlen(reinterpret_cast<char*>(name)), static_cast<size_t>(length));
   ASSERT_EQ(SQLSetCursorName(hstmt_, narrow("lite_cursor"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
   ASSERT_EQ(SQLGetCursorName(hstmt_, name, sizeof name, &length), SQL_SUCCESS) << stmt_state(hstmt_);
   EXPECT_STREQ(reinterpret_cast<char*>(name), "lite_cursor");

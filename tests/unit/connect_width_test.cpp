@@ -89,10 +89,13 @@ TEST_P(WidthTest, NativeSqlComesBackInTheCallersWidth) {
   ASSERT_EQ(drv->call_count(), 1) << drv->call_names();
   EXPECT_EQ(drv->call_name(0), entry("SQLNativeSql"));
   EXPECT_STREQ(drv->call_str(0, "InStatementText"), "SELECT {fn UCASE('x')}");
-  EXPECT_EQ(drv->call_int(0, "BufferLength"), 64) << "the capacity in characters passes unchanged";
-  // The out-length is the driver's count of characters of its own width.
-  const int driver_chars = GetParam().driver.wide ? 19 : 21;
-  EXPECT_EQ(length, driver_chars);
+  // The capacity counts characters: a narrow driver gets room for the wide
+  // caller's 63 in the locale's longest encoding.
+  const bool narrow_driver_wide_caller = !GetParam().driver.wide && GetParam().wide_caller;
+  EXPECT_EQ(drv->call_int(0, "BufferLength"),
+            narrow_driver_wide_caller ? 63 * static_cast<long long>(MB_CUR_MAX) + 1 : 64);
+  // The out-length counts the caller's characters: 19 wide ones, or 21 bytes of narrow text.
+  EXPECT_EQ(length, GetParam().wide_caller ? 19 : 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, WidthTest,

@@ -293,14 +293,15 @@ TEST(ConnectedOptions, NarrowCatalogReachesAUnicodeDriverWidened) {
   EXPECT_STREQ(conn.driver().call_str(0, "Value"), "k=v");
 }
 
-TEST(ConnectedOptions, WideReadOfANarrowDriversCatalogIsWidenedWithFourTimesItsLength) {
+TEST(ConnectedOptions, WideReadOfANarrowDriversCatalogHasRoomForTheCallersCharacters) {
   Connected conn("fakedrv3", BindOptions{});
   wchar_t name[32] = {};
   SQLINTEGER length = -1;
   ASSERT_EQ(SQLGetConnectAttrW(conn.handle(), SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length), SQL_SUCCESS);
   EXPECT_STREQ(name, L"fakedb");
   EXPECT_EQ(length, 6 * 4);
-  EXPECT_EQ(conn.driver().call_int(0, "BufferLength"), static_cast<long long>(sizeof name / 4));
+  // The caller's 31 characters in the locale's longest encoding, and a terminator.
+  EXPECT_EQ(conn.driver().call_int(0, "BufferLength"), static_cast<long long>(31 * MB_CUR_MAX + 1));
 
   // Asked for the length alone, the caller gets it in its own width.
   length = -1;

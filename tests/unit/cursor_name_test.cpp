@@ -68,8 +68,8 @@ TEST_P(SetCursorName, ChecksInOrder) {
 INSTANTIATE_TEST_SUITE_P(Table, SetCursorName, ::testing::ValuesIn(kSetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpen) {
-  open("fakedrv3");
+TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpenForAnOdbc2Application) {
+  open("fakedrv3", SQL_OV_ODBC2);
   SQLCHAR name[32] = {};
   SQLSMALLINT length = 0;
   EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_ERROR);
@@ -88,6 +88,49 @@ TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpen) {
   EXPECT_STREQ(reinterpret_cast<char*>(name), "orders_cur");
   EXPECT_EQ(length, 10);
 }
+
+// Without a name set: an ODBC 3 application gets the name its driver makes
+// up, in either width; an ODBC 2 application is refused one, on either driver.
+struct UnnamedCase {
+  const char* variant;
+  SQLINTEGER odbc_version;
+  bool wide_caller;
+  bool refused;
+};
+
+class UnnamedCursor : public CursorName, public ::testing::WithParamInterface<UnnamedCase> {};
+
+TEST_P(UnnamedCursor, AnOdbc3ApplicationAsksTheDriver) {
+  const UnnamedCase& c = GetParam();
+  open(c.variant, c.odbc_version);
+  ASSERT_EQ(SQLPrepare(hstmt, narrow("SELECT 1"), SQL_NTS), SQL_SUCCESS);
+  drv->reset();
+  SQLWCHAR wname[32] = {};
+  SQLCHAR name[32] = {};
+  SQLSMALLINT length = -1;
+  const SQLRETURN rc = c.wide_caller ? SQLGetCursorNameW(hstmt, wname, 32, &length)
+                                     : SQLGetCursorName(hstmt, name, sizeof name, &length);
+  if (c.refused) {
+    EXPECT_EQ(rc, SQL_ERROR);
+    EXPECT_EQ(first_state(hstmt), "S1015");
+    EXPECT_EQ(driver_calls(), "");
+    return;
+  }
+  ASSERT_EQ(rc, SQL_SUCCESS) << first_state(hstmt);
+  const std::string got = c.wide_caller ? std::string(wname, wname + std::wcslen(reinterpret_cast<wchar_t*>(wname)))
+                                        : std::string(reinterpret_cast<char*>(name));
+  EXPECT_EQ(got.rfind("SQL_CUR", 0), 0u) << got;
+  EXPECT_EQ(length, static_cast<SQLSMALLINT>(got.size()));
+  EXPECT_EQ(drv->count_calls("SQLGetCursorName"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnnamedCursor,
+                         ::testing::Values(UnnamedCase{"fakedrv3", SQL_OV_ODBC3, false, false},
+                                           UnnamedCase{"fakedrv3", SQL_OV_ODBC3, true, false},
+                                           UnnamedCase{"fakedrv3w", SQL_OV_ODBC3, false, false},
+                                           UnnamedCase{"fakedrv3w", SQL_OV_ODBC3, true, false},
+                                           UnnamedCase{"fakedrv3", SQL_OV_ODBC2, true, true},
+                                           UnnamedCase{"fakedrv2", SQL_OV_ODBC2, false, true}));
 
 // Each caller width on each driver width: the name reaches the driver in its
 // width (cut to the given length) and comes back in the caller's.

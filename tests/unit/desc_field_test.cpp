@@ -66,14 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Widths, FieldRoundTrip,
 
 // ---- what the driver is given -------------------------------------------------
 
-TEST_F(DescTest, WideReadOnANarrowDriverGivesTheDriverAQuarterOfTheBytes) {
+TEST_F(DescTest, WideReadOnANarrowDriverGivesTheDriverRoomForTheCallersCharacters) {
   open_desc("fakedrv3");
   ASSERT_EQ(SQLSetDescField(hdesc, 1, SQL_DESC_NAME, const_cast<char*>("abcd"), SQL_NTS), SQL_SUCCESS);
   drv->reset();
   wchar_t value[10];
   SQLINTEGER length = 0;
   ASSERT_EQ(SQLGetDescFieldW(hdesc, 1, SQL_DESC_NAME, value, 40, &length), SQL_SUCCESS);
-  EXPECT_EQ(drv->call_int(only_call("SQLGetDescField"), "BufferLength"), 10);
+  // Ten characters: nine in the locale's longest encoding and a terminator.
+  EXPECT_EQ(drv->call_int(only_call("SQLGetDescField"), "BufferLength"), static_cast<long long>(9 * MB_CUR_MAX + 1));
   EXPECT_EQ(std::wstring(value), L"abcd");
   EXPECT_EQ(length, 16);
 }
@@ -164,7 +165,10 @@ TEST_P(FieldGuard, EveryLengthStaysInsideTheCallersBytes) {
     EXPECT_EQ(value.spoiled_from(size), -1);
     EXPECT_EQ(length, whole);
     const int room = size / unit;  // characters the caller's buffer holds, terminator included
-    const bool cut = room >= 1 && room <= label.chars(width);
+    // A converted text in a buffer too small for a single character is cut
+    // too; the driver of the caller's own width judges that case itself.
+    const bool converted = (std::string(variant) == "fakedrv3w") != (width == 'W');
+    const bool cut = (converted ? size >= 1 : room >= 1) && room <= label.chars(width);
     EXPECT_EQ(rc, cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS);
     if (room >= 1) {
       EXPECT_TRUE(value.holds_prefix(label.data(width), std::min<int>(room - 1, label.chars(width)), unit));

@@ -39,7 +39,7 @@ TEST_F(DescTest, WideRecordOnANarrowDriverKeepsTheCapacityInCharacters) {
   ASSERT_EQ(desc_test::get_rec('W', hdesc, 2, name, 32, r), SQL_SUCCESS);
   i = only_call("SQLGetDescRec");
   EXPECT_STREQ(drv->call_name(i), "SQLGetDescRec");
-  EXPECT_EQ(drv->call_int(i, "BufferLength"), 32);
+  EXPECT_EQ(drv->call_int(i, "BufferLength"), static_cast<long long>(31 * MB_CUR_MAX + 1));
   EXPECT_NE(drv->call_int(i, "Name"), reinterpret_cast<long long>(name));
   EXPECT_EQ(std::wstring(name), L"price");
   EXPECT_EQ(r.name_length, 5);

@@ -194,14 +194,19 @@ struct Route {
   const char* variant;
   char width;            // the caller's
   const char* called;    // the driver entry that answers
-  SQLSMALLINT told_for_64;  // the buffer length the driver is given for a 64-byte buffer
+  SQLSMALLINT told_for_64;  // the buffer length the driver is given for a 64-byte buffer (kLongest: see there)
 };
+
+// A narrow driver under a wide caller is told room for the caller's 15
+// characters in the locale's longest encoding and a terminator.
+constexpr SQLSMALLINT kLongest = -1;
+long long told(const Route& r) { return r.told_for_64 == kLongest ? 15 * static_cast<long long>(MB_CUR_MAX) + 1 : r.told_for_64; }
 
 // Narrow and Unicode drivers under narrow and wide callers.
 const Route kRoutes[] = {
     {"fakedrv3", 'A', "SQLGetInfo", 64},   {"fakedrva", 'A', "SQLGetInfoA", 64},
     {"fakedrv3w", 'A', "SQLGetInfoW", 256}, {"fakedrvw", 'A', "SQLGetInfoW", 256},
-    {"fakedrv3", 'W', "SQLGetInfo", 16},   {"fakedrva", 'W', "SQLGetInfoA", 16},
+    {"fakedrv3", 'W', "SQLGetInfo", kLongest},   {"fakedrva", 'W', "SQLGetInfoA", kLongest},
     {"fakedrv3w", 'W', "SQLGetInfoW", 64},  {"fakedrvw", 'W', "SQLGetInfoW", 64},
 };
 
@@ -227,7 +232,7 @@ TEST_F(Forwarded, TextReachesTheCallerInItsWidth) {
     ASSERT_EQ(conn.drv.call_count(), 1);
     EXPECT_STREQ(conn.drv.call_name(0), r.called);
     EXPECT_EQ(conn.drv.call_int(0, "InfoType"), SQL_DBMS_NAME);
-    EXPECT_EQ(conn.drv.call_int(0, "BufferLength"), r.told_for_64);
+    EXPECT_EQ(conn.drv.call_int(0, "BufferLength"), told(r));
     EXPECT_EQ(conn.drv.call_int(0, "ConnectionHandle"), reinterpret_cast<intptr_t>(conn.driver_hdbc()));
     EXPECT_TRUE(states(conn.hdbc).empty());
   }
@@ -324,13 +329,14 @@ struct CutCase {
   SQLSMALLINT length;
 };
 
-// A wide caller on a narrow driver: the driver is told a quarter of the bytes.
+// A wide caller on a narrow driver: the driver is given the whole text and
+// the manager cuts it to the caller's buffer, reporting the cut itself.
 TEST_F(Forwarded, WideCallerOnANarrowDriverIsCutInsideItsBuffer) {
   const CutCase cases[] = {
       {1, nullptr, SQL_SUCCESS_WITH_INFO, true, 24}, {2, nullptr, SQL_SUCCESS_WITH_INFO, true, 24},
-      {3, nullptr, SQL_SUCCESS_WITH_INFO, true, 24}, {4, "", SQL_SUCCESS_WITH_INFO, false, 24},
-      {8, "F", SQL_SUCCESS_WITH_INFO, false, 24},    {13, "Fa", SQL_SUCCESS_WITH_INFO, false, 24},
-      {24, "FakeD", SQL_SUCCESS_WITH_INFO, false, 24}, {28, "FakeDB", SQL_SUCCESS, false, 24},
+      {3, nullptr, SQL_SUCCESS_WITH_INFO, true, 24}, {4, "", SQL_SUCCESS_WITH_INFO, true, 24},
+      {8, "F", SQL_SUCCESS_WITH_INFO, true, 24},    {13, "Fa", SQL_SUCCESS_WITH_INFO, true, 24},
+      {24, "FakeD", SQL_SUCCESS_WITH_INFO, true, 24}, {28, "FakeDB", SQL_SUCCESS, false, 24},
   };
   Connection conn("fakedrv3");
   for (const CutCase& c : cases) {
@@ -350,12 +356,13 @@ TEST_F(Forwarded, WideCallerOnANarrowDriverIsCutInsideItsBuffer) {
   }
 }
 
-// A narrow caller on a Unicode driver: the driver is told four times the bytes.
+// A narrow caller on a Unicode driver: the driver is told four times the
+// bytes, then asked again for the whole text, which the manager cuts.
 TEST_F(Forwarded, NarrowCallerOnAUnicodeDriverIsCutInsideItsBuffer) {
   const CutCase cases[] = {
-      {1, "", SQL_SUCCESS_WITH_INFO, false, 6},
-      {2, "F", SQL_SUCCESS_WITH_INFO, false, 6},
-      {6, "FakeD", SQL_SUCCESS_WITH_INFO, false, 6},
+      {1, "", SQL_SUCCESS_WITH_INFO, true, 6},
+      {2, "F", SQL_SUCCESS_WITH_INFO, true, 6},
+      {6, "FakeD", SQL_SUCCESS_WITH_INFO, true, 6},
       {7, "FakeDB", SQL_SUCCESS, false, 6},
   };
   Connection conn("fakedrv3w");
@@ -554,7 +561,9 @@ TEST_F(Forwarded, DriverStatementHandleOnlyForTheConnectionsOwnStatements) {
 TEST_F(Forwarded, ServerNameOfADiagnosticLeavesTheRecordsInPlace) {
   Connection conn("fakedrv3");
   // A manager record (01004) and a driver return code of SQL_SUCCESS_WITH_INFO.
+  // (The text is asked for twice, since the first call has no room for it.)
   SQLWCHAR cut[1];
+  conn.drv.script_rc_once("SQLGetInfo", SQL_SUCCESS_WITH_INFO);
   conn.drv.script_rc_once("SQLGetInfo", SQL_SUCCESS_WITH_INFO);
   ASSERT_EQ(SQLGetInfoW(conn.hdbc, SQL_DBMS_NAME, cut, 2, nullptr), SQL_SUCCESS_WITH_INFO);
   auto last_rc = [&] {

@@ -239,14 +239,13 @@ TEST_F(ColAttr, LengthOnlyAnswersAreInTheCallersUnits) {
   {
     auto s = open("fakedrvw");
     s->open_cursor("abcdef:INTEGER;1");
-    // The Unicode driver counts characters: the most bytes they can take in
-    // the locale, so that a buffer of that length holds the name.
+    // The Unicode driver counts characters; the caller gets the bytes of the name in its locale.
     SQLSMALLINT length = -1;
     ASSERT_EQ(SQLColAttribute(s->hstmt, 1, SQL_DESC_NAME, nullptr, 0, &length, nullptr), SQL_SUCCESS);
-    EXPECT_EQ(length, static_cast<SQLSMALLINT>(6 * MB_CUR_MAX));
+    EXPECT_EQ(length, 6);
     length = -1;
     ASSERT_EQ(SQLColAttributes(s->hstmt, 1, SQL_COLUMN_NAME, nullptr, 0, &length, nullptr), SQL_SUCCESS);
-    EXPECT_EQ(length, static_cast<SQLSMALLINT>(6 * MB_CUR_MAX));
+    EXPECT_EQ(length, 6);
     std::string name(static_cast<size_t>(length) + 1, 'x');
     ASSERT_EQ(SQLColAttribute(s->hstmt, 1, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &length,
                               nullptr),

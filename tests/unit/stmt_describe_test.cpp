@@ -235,7 +235,7 @@ TEST_F(Describe, LengthOnlyAnswersAreInTheCallersCharacters) {
     s->open_cursor("abc:INTEGER;1");
     SQLSMALLINT length = -1;
     ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, nullptr, 0, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
-    EXPECT_EQ(length, static_cast<SQLSMALLINT>(3 * MB_CUR_MAX));
+    EXPECT_EQ(length, 3);
     SQLCHAR name[32];
     ASSERT_EQ(SQLDescribeCol(s->hstmt, 1, name, sizeof name, &length, nullptr, nullptr, nullptr, nullptr), SQL_SUCCESS);
     EXPECT_STREQ(reinterpret_cast<char*>(name), "abc");

@@ -28,28 +28,28 @@ SQLRETURN prepare(SQLHSTMT h, const void* text, SQLINTEGER length, char width) {
   });
 }
 
-// A describe worker: the column name through a SlotOut, its length in the
-// caller's characters.
+// A describe worker: the column name through a text reply, its length in
+// the caller's characters.
 SQLRETURN describe(SQLHSTMT h, void* name, SQLSMALLINT capacity, SQLSMALLINT* length, char width) {
   return run<kStatement>(h, no_trace, [&]() -> rc_t {
     dm_stmt* s = dm_record<dm_stmt>(h);
-    st::SlotOut out(s, 0, width, name, capacity);
-    if (!out.ok()) return st::refuse(s, en_S1001);
-    SQLSMALLINT driver_len = 0, type = 0, digits = 0, nullable = 0;
-    SQLULEN size = 0;
-    const auto cap = static_cast<SQLSMALLINT>(std::min<int64_t>(out.driver_capacity(), SHRT_MAX));
     dm_dbc* dbc = s->owner_dbc;
-    const drv::Result r =
-        drv::unicode(dbc)
-            ? drv::call<decltype(SQLDescribeColW)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt, SQLUSMALLINT{1},
-                                                   out.wide(), cap, &driver_len, &type, &size, &digits, &nullable)
-            : drv::call<decltype(SQLDescribeCol)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt, SQLUSMALLINT{1},
-                                                  out.narrow(), cap, &driver_len, &type, &size, &digits, &nullable);
-    if (r.succeeded()) {
-      bool cut = false;
-      *length = static_cast<SQLSMALLINT>(out.copy_back(driver_len, &cut));
-      if (cut && r.rc == SQL_SUCCESS) return st::release(s, SQL_SUCCESS_WITH_INFO);
-    }
+    drv::TextReply out(width, drv::unicode(dbc), name, capacity, drv::Count::Chars, SHRT_MAX);
+    if (!out.ok()) return st::refuse(s, en_S1001);
+    SQLSMALLINT type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    bool cut = false;
+    const drv::Result r = drv::fetch_text(out, length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
+      const auto cap = static_cast<SQLSMALLINT>(told);
+      return drv::unicode(dbc)
+                 ? drv::call<decltype(SQLDescribeColW)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
+                                                        SQLUSMALLINT{1}, static_cast<SQLWCHAR*>(buffer), cap, said,
+                                                        &type, &size, &digits, &nullable)
+                 : drv::call<decltype(SQLDescribeCol)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
+                                                       SQLUSMALLINT{1}, static_cast<SQLCHAR*>(buffer), cap, said,
+                                                       &type, &size, &digits, &nullable);
+    });
+    if (r.succeeded() && cut && r.rc == SQL_SUCCESS) return st::release(s, SQL_SUCCESS_WITH_INFO);
     return st::release(s, r.rc);
   });
 }
@@ -128,9 +128,9 @@ TEST_F(StmtWidth, NarrowDriverResultIntoAWideBuffer) {
   EXPECT_EQ(small[5], kWideGuard);
   EXPECT_EQ(len, 6);
 
-  // No buffer: the length alone, never less than the text needs.
+  // No buffer: the length alone, in characters all the same.
   ASSERT_EQ(describe(h, nullptr, 0, &len, 'W'), SQL_SUCCESS);
-  EXPECT_GE(len, 6);
+  EXPECT_EQ(len, 6);
 }
 
 TEST_F(StmtWidth, WideDriverResultIntoANarrowBuffer) {
@@ -157,7 +157,7 @@ TEST_F(StmtWidth, WideDriverResultIntoANarrowBuffer) {
   std::memset(small, 'G', sizeof small);
   ASSERT_EQ(describe(h, small, 4, &len, 'A'), SQL_SUCCESS_WITH_INFO);
   EXPECT_STREQ(small, "na") << "the two-byte character does not fit in the third byte";
-  EXPECT_GE(len, 9) << "a text the driver cut is answered with the most it can take";
+  EXPECT_EQ(len, 9) << "the whole text's bytes, also when the driver cut it";
   EXPECT_EQ(small[3], 'G');
 }
 
