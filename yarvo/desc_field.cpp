@@ -12,6 +12,7 @@
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_frame.h"
+#include "dm_widebuf.h"
 #include "dm_width.h"
 #include "trace/trace_writers.h"
 
@@ -81,7 +82,9 @@ extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t 
     value = copy.get();
     length = SQL_NTS;
   }
-  return desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
+  const rc_t rc = desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescFieldSet(d, record, field, value);
+  return rc;
 }
 
 using namespace yarvo::frame;

@@ -12,6 +12,7 @@
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_frame.h"
+#include "dm_widebuf.h"
 #include "dm_width.h"
 #include "trace/trace_writers.h"
 
@@ -79,10 +80,13 @@ extern "C" int16_t SQLGetDescRec_Internal(dm_desc* d, int16_t record, void* name
 extern "C" int16_t SQLSetDescRec_Internal(dm_desc* d, int16_t record, int16_t type, int16_t subtype, int64_t length,
                                           int16_t precision, int16_t scale, void* data, int64_t* string_length,
                                           int64_t* indicator) {
-  return desc::forward<decltype(SQLSetDescRec)>(d, drv::ids::SQLSetDescRec, record, type, subtype,
-                                                static_cast<SQLLEN>(length), precision, scale, data,
-                                                reinterpret_cast<SQLLEN*>(string_length),
-                                                reinterpret_cast<SQLLEN*>(indicator));
+  const rc_t rc = desc::forward<decltype(SQLSetDescRec)>(d, drv::ids::SQLSetDescRec, record, type, subtype,
+                                                          static_cast<SQLLEN>(length), precision, scale, data,
+                                                          reinterpret_cast<SQLLEN*>(string_length),
+                                                          reinterpret_cast<SQLLEN*>(indicator));
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+    _yarvodm_DescRecSet(d, record, type, length, data, string_length, indicator);
+  return rc;
 }
 
 using namespace yarvo::frame;
