@@ -1,0 +1,297 @@
+// Columns bound as wide text by a wide application, on the two real narrow
+// drivers (SQLite, PostgreSQL): values that fit arrive whole, cut values
+// keep whole characters, rows the driver did not fill stay as the
+// application left them, and descriptor changes are followed. Every element
+// and indicator lies between guard bytes and starts out as a fill pattern.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "odbc_connection_test.h"
+
+namespace {
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::vector<SQLWCHAR> wide_text(const std::wstring& s) {
+  std::vector<SQLWCHAR> out(s.begin(), s.end());
+  out.push_back(0);
+  return out;
+}
+
+constexpr unsigned char kFill = 0xA5;
+constexpr SQLLEN kIndicatorFill = -777;
+
+// Bytes between guards, all starting as kFill.
+class Guarded {
+ public:
+  static constexpr size_t kGuard = 32;
+  explicit Guarded(size_t size) : size_(size), bytes_(size + 2 * kGuard, kFill) {}
+  char* data() { return reinterpret_cast<char*>(bytes_.data() + kGuard); }
+  size_t size() const { return size_; }
+  bool guards_intact() const {
+    for (size_t i = 0; i < kGuard; ++i)
+      if (bytes_[i] != kFill || bytes_[kGuard + size_ + i] != kFill) return false;
+    return true;
+  }
+  // Whether bytes [from, to) of the buffer still hold the fill.
+  bool untouched(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i)
+      if (bytes_[kGuard + i] != kFill) return false;
+    return true;
+  }
+  std::wstring wide_at(size_t offset, size_t max_chars) const {
+    std::wstring out;
+    for (size_t i = 0; i < max_chars; ++i) {
+      SQLWCHAR c = 0;
+      std::memcpy(&c, bytes_.data() + kGuard + offset + i * sizeof c, sizeof c);
+      if (c == 0) return out;
+      out.push_back(static_cast<wchar_t>(c));
+    }
+    return out + L"<unterminated>";
+  }
+
+ private:
+  size_t size_;
+  std::vector<unsigned char> bytes_;
+};
+
+// One narrow real driver behind a connection string.
+struct Backend {
+  const char* name;
+};
+
+class WideBindReal : public yarvo_test::OdbcConnectionTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    OdbcConnectionTest::SetUp();
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale";
+    std::string connstr;
+    if (std::string(GetParam().name) == "sqlite") {
+      const std::string lib = yarvo_test::sqlite_driver();
+      if (lib.empty()) {
+        YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
+      }
+      connstr = "DRIVER=" + lib + ";Database=" + file("wide.db");
+    } else {
+      connstr = yarvo_test::postgres_connect_string();
+      if (connstr.empty()) {
+        YARVO_MISSING_REAL_DRIVER("PostgreSQL ODBC driver or its test server (YARVO_PG_PORT)");
+      }
+    }
+    const std::vector<SQLWCHAR> w = wide_text(std::wstring(connstr.begin(), connstr.end()));
+    ASSERT_TRUE(ok(SQLDriverConnectW(hdbc_, nullptr, const_cast<SQLWCHAR*>(w.data()), SQL_NTS, nullptr, 0, nullptr,
+                                     SQL_DRIVER_NOPROMPT)))
+        << diagnostics();
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
+    const bool pg = std::string(GetParam().name) == "postgres";
+    exec(pg ? L"CREATE TEMPORARY TABLE wb (id INTEGER, t VARCHAR(20))" : L"CREATE TABLE wb (id INTEGER, t VARCHAR(20))");
+  }
+  void TearDown() override {
+    if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
+    OdbcConnectionTest::TearDown();
+    std::setlocale(LC_CTYPE, "");
+  }
+  std::string stmt_diag(SQLHSTMT h) { return yarvo_test::diagnostics(SQL_HANDLE_STMT, h); }
+  void exec(const std::wstring& sql, SQLHSTMT h = SQL_NULL_HSTMT) {
+    if (h == SQL_NULL_HSTMT) h = hstmt_;
+    std::vector<SQLWCHAR> w = wide_text(sql);
+    ASSERT_TRUE(ok(SQLExecDirectW(h, w.data(), SQL_NTS))) << stmt_diag(h);
+    SQLFreeStmt(h, SQL_CLOSE);
+  }
+  void insert(const std::vector<std::wstring>& values) {
+    for (size_t i = 0; i < values.size(); ++i)
+      exec(L"INSERT INTO wb VALUES (" + std::to_wstring(i + 1) + L", '" + values[i] + L"')");
+  }
+  void select(const std::wstring& sql, SQLHSTMT h = SQL_NULL_HSTMT) {
+    if (h == SQL_NULL_HSTMT) h = hstmt_;
+    std::vector<SQLWCHAR> w = wide_text(sql);
+    ASSERT_TRUE(ok(SQLExecDirectW(h, w.data(), SQL_NTS))) << stmt_diag(h);
+  }
+  bool has_state(SQLHSTMT h, const char* state) {
+    SQLWCHAR s[6] = {};
+    SQLWCHAR message[256];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; ok(SQLGetDiagRecW(SQL_HANDLE_STMT, h, i, s, &native, message, 256, &length)); ++i)
+      if (std::wstring(reinterpret_cast<wchar_t*>(s)) == std::wstring(state, state + 5)) return true;
+    return false;
+  }
+  void set_attr(SQLINTEGER attr, SQLULEN value) {
+    ASSERT_TRUE(ok(SQLSetStmtAttrW(hstmt_, attr, reinterpret_cast<SQLPOINTER>(value), 0))) << stmt_diag(hstmt_);
+  }
+  void set_ptr(SQLINTEGER attr, void* value) {
+    ASSERT_TRUE(ok(SQLSetStmtAttrW(hstmt_, attr, value, 0))) << stmt_diag(hstmt_);
+  }
+
+  SQLHSTMT hstmt_ = SQL_NULL_HSTMT;
+};
+
+// Texts of 1-, 2-, 3- and 4-byte UTF-8 characters, and the empty text.
+const std::wstring kTexts[] = {
+    L"abc", L"\u00e9\u00e9\u00e9", L"\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57", L"\U0001F600\U0001F600", L"",
+    L"x\u00e9\u6f22\U0001F600y",
+};
+
+// Every text through elements from no room at all to room past the text:
+// what fits arrives whole with its wide length and no "01004"; what does
+// not fit keeps the whole characters that fit, terminated, with "01004".
+TEST_P(WideBindReal, EveryElementSizeGetsWhatFitsAndNothingPastIt) {
+  std::vector<std::wstring> values(std::begin(kTexts), std::end(kTexts));
+  insert(values);
+  for (size_t v = 0; v < values.size(); ++v) {
+    const std::wstring& text = values[v];
+    for (size_t chars = 0; chars <= text.size() + 2; ++chars) {
+      SCOPED_TRACE(testing::Message() << "value " << v << ", element of " << chars << " characters");
+      select(L"SELECT t FROM wb WHERE id = " + std::to_wstring(v + 1));
+      Guarded element(chars * sizeof(SQLWCHAR));
+      Guarded indicator(sizeof(SQLLEN));
+      ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, element.data(), static_cast<SQLLEN>(element.size()),
+                           reinterpret_cast<SQLLEN*>(indicator.data())),
+                SQL_SUCCESS);
+      const SQLRETURN rc = SQLFetch(hstmt_);
+      SQLLEN ind = 0;
+      std::memcpy(&ind, indicator.data(), sizeof ind);
+      const bool fits = text.size() + 1 <= chars;
+      if (fits) {
+        EXPECT_EQ(rc, SQL_SUCCESS) << stmt_diag(hstmt_);
+        EXPECT_EQ(element.wide_at(0, chars), text);
+        EXPECT_EQ(ind, static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR)));
+      } else {
+        EXPECT_EQ(rc, SQL_SUCCESS_WITH_INFO);
+        EXPECT_TRUE(has_state(hstmt_, "01004"));
+        if (chars > 0) {
+          EXPECT_EQ(element.wide_at(0, chars), text.substr(0, chars - 1));
+        }
+        EXPECT_GE(ind, static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR)));
+      }
+      // Past the terminator the element is as it was.
+      const size_t written = chars == 0 ? 0 : (std::min(text.size(), chars - 1) + 1) * sizeof(SQLWCHAR);
+      EXPECT_TRUE(element.untouched(written, element.size()));
+      EXPECT_TRUE(element.guards_intact());
+      EXPECT_TRUE(indicator.guards_intact());
+      SQLFreeStmt(hstmt_, SQL_CLOSE);
+      SQLFreeStmt(hstmt_, SQL_UNBIND);
+    }
+  }
+}
+
+// The fault as it was met: six CJK characters in an element of seven wide
+// characters arrive whole, like SQLGetData of the same value delivers them.
+TEST_P(WideBindReal, SixCjkCharactersFitAnElementOfSeven) {
+  const std::wstring text = L"\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57";
+  insert({text});
+  select(L"SELECT t FROM wb");
+  SQLWCHAR bound[7];
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, bound, sizeof bound, &ind), SQL_SUCCESS);
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(bound)), text);
+  EXPECT_EQ(ind, 24);
+  SQLFreeStmt(hstmt_, SQL_CLOSE);
+  SQLFreeStmt(hstmt_, SQL_UNBIND);
+  select(L"SELECT t FROM wb");
+  ASSERT_TRUE(ok(SQLFetch(hstmt_)));
+  SQLWCHAR got[7];
+  ASSERT_EQ(SQLGetData(hstmt_, 1, SQL_C_WCHAR, got, sizeof got, &ind), SQL_SUCCESS);
+  EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(got)), text);
+}
+
+// Where the rows of a rowset lie, column-wise or row-wise.
+struct Layout {
+  bool row_wise;
+  int counting;  // 0: neither rows fetched nor statuses; 1: rows fetched; 2: statuses; 3: both
+};
+
+// Row array size 4 over six rows: the second rowset holds two rows, and the
+// elements and indicators of rows 3 and 4 stay as they were, with no false
+// "01004", whatever the application set for counting the rows.
+TEST_P(WideBindReal, PartialRowsetsLeaveTheRowsNotFetched) {
+  const std::vector<std::wstring> values = {L"one", L"\u00e9t\u00e9", L"\u6f22\u5b57", L"\U0001F600",
+                                            L"",    L"sixth"};
+  insert(values);
+  constexpr size_t kRows = 4;
+  constexpr size_t kChars = 8;
+  for (const Layout layout : {Layout{false, 0}, Layout{false, 1}, Layout{false, 2}, Layout{false, 3},
+                              Layout{true, 0}, Layout{true, 1}, Layout{true, 2}, Layout{true, 3}}) {
+    SCOPED_TRACE(testing::Message() << (layout.row_wise ? "row-wise" : "column-wise") << ", counting "
+                                    << layout.counting);
+    struct Row {
+      SQLWCHAR text[kChars];
+      SQLLEN ind;
+    };
+    const size_t element = kChars * sizeof(SQLWCHAR);
+    Guarded data(layout.row_wise ? kRows * sizeof(Row) : kRows * element);
+    Guarded inds(kRows * sizeof(SQLLEN));
+    auto value_at = [&](size_t r) { return layout.row_wise ? r * sizeof(Row) : r * element; };
+    char* ind_base = layout.row_wise ? data.data() + offsetof(Row, ind) : inds.data();
+    auto ind_at = [&](size_t r) {
+      SQLLEN v = 0;
+      std::memcpy(&v, ind_base + (layout.row_wise ? r * sizeof(Row) : r * sizeof(SQLLEN)), sizeof v);
+      return v;
+    };
+    SQLULEN fetched = 99;
+    SQLUSMALLINT status[kRows + 1];
+    for (SQLUSMALLINT& s : status) s = 0xBEEF;
+    set_attr(SQL_ATTR_ROW_ARRAY_SIZE, kRows);
+    set_attr(SQL_ATTR_ROW_BIND_TYPE, layout.row_wise ? sizeof(Row) : SQL_BIND_BY_COLUMN);
+    set_ptr(SQL_ATTR_ROWS_FETCHED_PTR, (layout.counting & 1) != 0 ? &fetched : nullptr);
+    set_ptr(SQL_ATTR_ROW_STATUS_PTR, (layout.counting & 2) != 0 ? status : nullptr);
+    select(L"SELECT t FROM wb ORDER BY id");
+    ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), element, reinterpret_cast<SQLLEN*>(ind_base)),
+              SQL_SUCCESS);
+    EXPECT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+    for (size_t r = 0; r < kRows; ++r) {
+      EXPECT_EQ(data.wide_at(value_at(r), kChars), values[r]) << r;
+      EXPECT_EQ(ind_at(r), static_cast<SQLLEN>(values[r].size() * sizeof(SQLWCHAR))) << r;
+    }
+    // The second rowset over the patterns again.
+    std::memset(data.data(), kFill, data.size());
+    std::memset(inds.data(), kFill, inds.size());
+    EXPECT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+    EXPECT_FALSE(has_state(hstmt_, "01004"));
+    for (size_t r = 0; r < 2; ++r) {
+      EXPECT_EQ(data.wide_at(value_at(r), kChars), values[4 + r]) << r;
+      EXPECT_EQ(ind_at(r), static_cast<SQLLEN>(values[4 + r].size() * sizeof(SQLWCHAR))) << r;
+    }
+    for (size_t r = 2; r < kRows; ++r) {
+      EXPECT_TRUE(data.untouched(value_at(r), value_at(r) + element)) << r;
+      SQLLEN fill = 0;
+      std::memset(&fill, kFill, sizeof fill);
+      EXPECT_EQ(ind_at(r), fill) << r;
+    }
+    if ((layout.counting & 1) != 0) {
+      EXPECT_EQ(fetched, 2u);
+    }
+    if ((layout.counting & 2) != 0) {
+      EXPECT_EQ(status[0], SQL_ROW_SUCCESS);
+      EXPECT_EQ(status[2], SQL_ROW_NOROW);
+      EXPECT_EQ(status[kRows], 0xBEEF);
+    }
+    EXPECT_TRUE(data.guards_intact());
+    EXPECT_TRUE(inds.guards_intact());
+    // An application that set no place of its own still reads none back.
+    if ((layout.counting & 1) == 0) {
+      void* place = &fetched;
+      ASSERT_TRUE(ok(SQLGetStmtAttrW(hstmt_, SQL_ATTR_ROWS_FETCHED_PTR, &place, 0, nullptr)));
+      EXPECT_EQ(place, nullptr);
+    }
+    SQLFreeStmt(hstmt_, SQL_CLOSE);
+    SQLFreeStmt(hstmt_, SQL_UNBIND);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
+                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+}  // namespace
