@@ -294,4 +294,125 @@ TEST_P(WideBindReal, PartialRowsetsLeaveTheRowsNotFetched) {
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
+// Descriptor changes of a wide-bound column (the PostgreSQL driver keeps
+// descriptors the application can change).
+class WideBindDesc : public WideBindReal {
+ protected:
+  SQLHDESC ard(SQLHSTMT h) {
+    SQLHDESC d = SQL_NULL_HDESC;
+    EXPECT_EQ(SQLGetStmtAttrW(h, SQL_ATTR_APP_ROW_DESC, &d, 0, nullptr), SQL_SUCCESS);
+    return d;
+  }
+  const std::wstring text_ = L"\u6f22\u5b57\u00e9!";
+};
+
+// The data pointer moved through the descriptor: the fetch widens into the
+// new buffer only; the old one, already freed, is never written (ASan).
+TEST_P(WideBindDesc, DataPointerSetThroughTheDescriptorIsTheBufferWidened) {
+  insert({text_});
+  select(L"SELECT t FROM wb");
+  auto* old = new SQLWCHAR[16];
+  SQLLEN ind = kIndicatorFill;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, old, 16 * sizeof(SQLWCHAR), &ind), SQL_SUCCESS);
+  Guarded other(16 * sizeof(SQLWCHAR));
+  ASSERT_TRUE(ok(SQLSetDescFieldW(ard(hstmt_), 1, SQL_DESC_DATA_PTR, other.data(), 0))) << stmt_diag(hstmt_);
+  delete[] old;
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(other.wide_at(0, 16), text_);
+  EXPECT_EQ(ind, static_cast<SQLLEN>(text_.size() * sizeof(SQLWCHAR)));
+  EXPECT_TRUE(other.guards_intact());
+}
+
+// SQL_DESC_COUNT below a wide-bound column unbinds it: the fetch fills the
+// columns still bound and writes nothing of that one.
+TEST_P(WideBindDesc, CountBelowTheColumnLeavesItsBufferAlone) {
+  insert({text_});
+  select(L"SELECT id, t FROM wb");
+  SQLINTEGER id = 0;
+  SQLLEN id_ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_SLONG, &id, 0, &id_ind), SQL_SUCCESS);
+  Guarded buffer(16 * sizeof(SQLWCHAR));
+  Guarded ind(sizeof(SQLLEN));
+  ASSERT_EQ(SQLBindCol(hstmt_, 2, SQL_C_WCHAR, buffer.data(), 16 * sizeof(SQLWCHAR),
+                       reinterpret_cast<SQLLEN*>(ind.data())),
+            SQL_SUCCESS);
+  ASSERT_TRUE(ok(SQLSetDescFieldW(ard(hstmt_), 0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(1), 0)));
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(id, 1);
+  EXPECT_TRUE(buffer.untouched(0, buffer.size()));
+  EXPECT_TRUE(ind.untouched(0, ind.size()));
+  EXPECT_TRUE(buffer.guards_intact());
+}
+
+// The column given another type through the descriptor: the driver fills
+// the application's buffer as that type (narrow text here), with nothing
+// widened over it.
+TEST_P(WideBindDesc, TypeSetToNarrowTextFillsTheBufferNarrow) {
+  insert({text_});
+  select(L"SELECT t FROM wb");
+  Guarded buffer(16 * sizeof(SQLWCHAR));
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, buffer.data(), 16 * sizeof(SQLWCHAR), &ind), SQL_SUCCESS);
+  SQLHDESC d = ard(hstmt_);
+  ASSERT_TRUE(ok(SQLSetDescFieldW(d, 1, SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(SQL_C_CHAR), 0)))
+      << yarvo_test::diagnostics(SQL_HANDLE_DESC, d);
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(std::string(buffer.data()), "\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9!");
+  EXPECT_EQ(ind, 9);
+  EXPECT_TRUE(buffer.guards_intact());
+}
+
+// A row descriptor copied into another statement's: that statement's fetch
+// puts wide text into the buffer bound as wide text, as the first one does.
+TEST_P(WideBindDesc, CopiedRowDescriptorWidensForTheOtherStatement) {
+  insert({text_, L"\U0001F600x"});
+  SQLHSTMT other = SQL_NULL_HSTMT;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &other), SQL_SUCCESS);
+  Guarded buffer(16 * sizeof(SQLWCHAR));
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, buffer.data(), 16 * sizeof(SQLWCHAR), &ind), SQL_SUCCESS);
+  ASSERT_TRUE(ok(SQLCopyDesc(ard(hstmt_), ard(other)))) << stmt_diag(hstmt_);
+  select(L"SELECT t FROM wb WHERE id = 2", other);
+  EXPECT_EQ(SQLFetch(other), SQL_SUCCESS) << stmt_diag(other);
+  EXPECT_EQ(buffer.wide_at(0, 16), L"\U0001F600x");
+  EXPECT_EQ(ind, 8);
+  SQLFreeHandle(SQL_HANDLE_STMT, other);
+  // The first statement's binding is its own and still widened.
+  select(L"SELECT t FROM wb WHERE id = 1");
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(buffer.wide_at(0, 16), text_);
+  EXPECT_TRUE(buffer.guards_intact());
+}
+
+// An allocated row descriptor put in force, bound, then replaced by the
+// statement's own again: the fetch follows the descriptor in force.
+TEST_P(WideBindDesc, ReplacedRowDescriptorKeepsItsOwnBindings) {
+  insert({text_});
+  SQLHDESC mine = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DESC, hdbc_, &mine), SQL_SUCCESS);
+  ASSERT_TRUE(ok(SQLSetStmtAttrW(hstmt_, SQL_ATTR_APP_ROW_DESC, mine, 0))) << stmt_diag(hstmt_);
+  Guarded in_mine(16 * sizeof(SQLWCHAR));
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, in_mine.data(), 16 * sizeof(SQLWCHAR), &ind), SQL_SUCCESS);
+  select(L"SELECT t FROM wb");
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(in_mine.wide_at(0, 16), text_);
+  SQLFreeStmt(hstmt_, SQL_CLOSE);
+  ASSERT_TRUE(ok(SQLSetStmtAttrW(hstmt_, SQL_ATTR_APP_ROW_DESC, SQL_NULL_HDESC, 0))) << stmt_diag(hstmt_);
+  std::memset(in_mine.data(), kFill, in_mine.size());
+  Guarded own(8 * sizeof(SQLWCHAR));
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, own.data(), 8 * sizeof(SQLWCHAR), &ind), SQL_SUCCESS);
+  select(L"SELECT t FROM wb");
+  EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(own.wide_at(0, 8), text_);
+  EXPECT_TRUE(in_mine.untouched(0, in_mine.size()));
+  SQLFreeStmt(hstmt_, SQL_CLOSE);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DESC, mine), SQL_SUCCESS);
+  EXPECT_TRUE(own.guards_intact());
+  EXPECT_TRUE(in_mine.guards_intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),
+                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
 }  // namespace
