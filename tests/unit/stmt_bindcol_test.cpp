@@ -1,8 +1,9 @@
 // SQLBindCol and the widening of columns bound as wide text to a narrow
 // driver. The fetch itself is not the manager's here: the fake driver's own
 // fetch (called with its statement handle) fills the bound buffers, as it
-// does inside a fetch, and _yarvodm_ConvBindData then widens them as the
-// fetch frame does after a successful fetch.
+// does inside a fetch (into the manager's buffers for wide-bound columns),
+// and _yarvodm_ConvBindData then widens them as the fetch frame does after a
+// successful fetch.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -322,8 +323,8 @@ class BindArrays : public BindCol {
 constexpr const char* kThreeRows = "name:VARCHAR(20);a;b\xC3\xA4;\\N;dddddddddddddddddd";
 const wchar_t* const kThreeWide[] = {L"a", L"b\u00e4", nullptr, L"ddddddd"};  // the fourth cut to its element
 
-// Column-wise: the driver was told a quarter of the element, so its rows lie
-// a quarter apart; each row is widened into its own element only.
+// Column-wise: the driver fills the manager's buffer, its rows an element of
+// its own apart; each row is widened into its own element only.
 TEST_F(BindArrays, ColumnWiseRowsEachInTheirOwnElement) {
   for (const char* variant : kNarrowDrivers) {
     SCOPED_TRACE(variant);
@@ -380,7 +381,7 @@ TEST_F(BindArrays, RowWiseValuesAndIndicatorsARowApart) {
     EXPECT_EQ(std::wstring(r[1].text), L"b\u00e4");
     EXPECT_EQ(r[1].indicator, 8);
     EXPECT_EQ(r[2].indicator, SQL_NULL_DATA);
-    EXPECT_EQ(std::wstring(r[3].text), L"ddddddd");  // told 8 bytes of its 32: seven characters and the terminator
+    EXPECT_EQ(std::wstring(r[3].text), L"ddddddd");  // seven characters and the terminator in its 32 bytes
     EXPECT_TRUE(rows.guards_intact());
   }
 }
