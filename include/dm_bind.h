@@ -21,11 +21,13 @@ struct dm_wbuf {
   uint32_t stride = 0;          // 0 column-wise
   uint64_t offset = 0;
   bool has_data = false;        // the driver was given elements (the application bound a buffer)
-  char* element(uint64_t i) const { return data + i * (stride != 0 ? stride : static_cast<uint64_t>(room)); }
-  char* length_at(uint64_t i) const {
-    const uint64_t step = stride != 0 ? stride : 8;
-    return data + rows * (stride != 0 ? stride : static_cast<uint64_t>(room)) + i * step;
-  }
+  uint64_t step() const { return stride != 0 ? stride : static_cast<uint64_t>(room); }
+  uint64_t length_step() const { return stride != 0 ? stride : 8; }
+  // The lengths begin at the first 8-byte boundary after the elements.
+  uint64_t lengths_start() const { return (rows * step() + 7) & ~uint64_t{7}; }
+  uint64_t bytes() const { return lengths_start() + rows * length_step(); }
+  char* element(uint64_t i) const { return data + i * step(); }
+  char* length_at(uint64_t i) const { return data + lengths_start() + i * length_step(); }
 };
 
 // One column bound as SQL_C_WCHAR while the driver is narrow. The driver is

@@ -29,12 +29,13 @@ void give_rows_place(dm_stmt* stmt, dm_exec_state& ex) {
 extern "C" int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) {
   if (stmt->exec != nullptr) stmt->exec->ext_places = false;
   if (!_yarvodm_may_widen(stmt) || drv::unicode(stmt->owner_dbc)) return SQL_SUCCESS;
+  // An asynchronous fetch still running keeps the bindings it began with.
+  if (stmt->pending_call != 0) return SQL_SUCCESS;
   dm_exec_state* ex = _yarvodm_ExecState(stmt);
   if (ex == nullptr) {
     dm_push_diag(stmt, en_HY001);
     return SQL_ERROR;
   }
-  ex->ext_places = false;
   give_rows_place(stmt, *ex);
   return _yarvodm_FitWideBinds(stmt);
 }

@@ -45,10 +45,8 @@ bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool ha
   b.room = _yarvodm_narrow_room(buffer_length);
   // Row-wise every column's rows lie a row apart in the driver's eyes.
   if (b.stride != 0) b.room = std::min<int64_t>(b.room, b.stride);
-  const uint64_t step = b.stride != 0 ? b.stride : static_cast<uint64_t>(b.room);
-  const uint64_t length_step = b.stride != 0 ? b.stride : 8;
-  if (b.rows > SIZE_MAX / 2 / (step + length_step)) return false;
-  b.data = static_cast<char*>(std::calloc(b.rows, step + length_step));
+  if (b.rows > SIZE_MAX / 4 / (b.step() + b.length_step())) return false;
+  b.data = static_cast<char*>(std::calloc(1, b.bytes()));
   if (b.data == nullptr) return false;
   out = b;
   return true;
