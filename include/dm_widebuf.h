@@ -39,4 +39,8 @@ void _yarvodm_DescFieldSet(dm_desc* desc, int16_t record, int16_t field, void* v
 void _yarvodm_DescRecSet(dm_desc* desc, int16_t record, int16_t type, int64_t length, void* data,
                          int64_t* string_length, int64_t* indicator);
 void _yarvodm_DescCopied(dm_desc* source, dm_desc* target);
+// After the driver answered a read of such a record: the application's own
+// data pointer, indicator, length and type in place of the manager's.
+void _yarvodm_DescFieldGot(dm_desc* desc, int16_t record, int16_t field, void* value);
+void _yarvodm_DescRecGot(dm_desc* desc, int16_t record, int16_t* type, int64_t* length);
 }

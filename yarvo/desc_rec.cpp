@@ -72,9 +72,11 @@ extern "C" int16_t SQLGetDescRec_Internal(dm_desc* d, int16_t record, void* name
                                           int16_t* name_length, int16_t* type, int16_t* subtype, int64_t* length,
                                           int16_t* precision, int16_t* scale, int16_t* nullable, char width) {
   const RecOut out{type, subtype, length, precision, scale, nullable};
-  if (drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
-    return get_rec_converted(d, record, name, capacity, name_length, out);
-  return get_rec(d, record, name, capacity, name_length, out);
+  const rc_t rc = drv::width_mismatch(width, drv::unicode(d->owner_dbc))
+                      ? get_rec_converted(d, record, name, capacity, name_length, out)
+                      : get_rec(d, record, name, capacity, name_length, out);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescRecGot(d, record, type, length);
+  return rc;
 }
 
 extern "C" int16_t SQLSetDescRec_Internal(dm_desc* d, int16_t record, int16_t type, int16_t subtype, int64_t length,

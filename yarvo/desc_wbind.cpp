@@ -2,12 +2,14 @@
 // with SQLSetDescField, SQLSetDescRec and SQLCopyDesc: the nodes of an
 // application row descriptor updated or dropped, the driver's records pointed
 // at the manager's buffers or given back the application's, and the
-// statement's copies of the header fields that size a fetch.
+// statement's copies of the header fields that size a fetch. Reading such a
+// record back answers the application's binding, not the manager's buffer.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -263,4 +265,40 @@ extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) {
     free_node(old);
     old = next;
   }
+}
+
+extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field, void* value) {
+  if (value == nullptr) return;
+  dm_stmt* owner = d->owner_stmt;
+  if (record == 0 && field == SQL_DESC_ROWS_PROCESSED_PTR && owner != nullptr && owner->implicit_desc[2] == d &&
+      owner->exec != nullptr && owner->exec->own_rows_given) {
+    std::memcpy(value, &owner->fetched_count_ptr, sizeof(void*));
+    return;
+  }
+  if (record <= 0 || !narrow_driver(d)) return;
+  yarvo::EnsureGlobalLock held;
+  const dm_wbind* b = d->wbind_list;
+  while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
+  if (b == nullptr) return;
+  const SQLSMALLINT wide_type = SQL_C_WCHAR;
+  const SQLLEN length = static_cast<SQLLEN>(b->buffer_length);
+  switch (field) {
+    case SQL_DESC_DATA_PTR: std::memcpy(value, &b->data_ptr, sizeof(void*)); break;
+    case SQL_DESC_INDICATOR_PTR:
+    case SQL_DESC_OCTET_LENGTH_PTR: std::memcpy(value, &b->indicator_ptr, sizeof(void*)); break;
+    case SQL_DESC_OCTET_LENGTH: std::memcpy(value, &length, sizeof length); break;
+    case SQL_DESC_TYPE:
+    case SQL_DESC_CONCISE_TYPE: std::memcpy(value, &wide_type, sizeof wide_type); break;
+    default: break;
+  }
+}
+
+extern "C" void _yarvodm_DescRecGot(dm_desc* d, int16_t record, int16_t* type, int64_t* length) {
+  if (record <= 0 || !narrow_driver(d)) return;
+  yarvo::EnsureGlobalLock held;
+  const dm_wbind* b = d->wbind_list;
+  while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
+  if (b == nullptr) return;
+  if (type != nullptr) *type = SQL_C_WCHAR;
+  if (length != nullptr) *length = b->buffer_length;
 }

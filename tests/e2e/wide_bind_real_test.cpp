@@ -412,6 +412,26 @@ TEST_P(WideBindDesc, ReplacedRowDescriptorKeepsItsOwnBindings) {
   EXPECT_TRUE(in_mine.guards_intact());
 }
 
+// Reading a wide-bound record back answers the application's binding.
+TEST_P(WideBindDesc, TheRecordReadBackIsTheApplicationsBinding) {
+  SQLWCHAR buffer[12];
+  SQLLEN ind = 0;
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, buffer, sizeof buffer, &ind), SQL_SUCCESS);
+  SQLHDESC d = ard(hstmt_);
+  SQLPOINTER data = nullptr;
+  SQLPOINTER ind_ptr = nullptr;
+  SQLLEN octets = 0;
+  SQLSMALLINT type = 0;
+  ASSERT_TRUE(ok(SQLGetDescFieldW(d, 1, SQL_DESC_DATA_PTR, &data, 0, nullptr)));
+  ASSERT_TRUE(ok(SQLGetDescFieldW(d, 1, SQL_DESC_INDICATOR_PTR, &ind_ptr, 0, nullptr)));
+  ASSERT_TRUE(ok(SQLGetDescFieldW(d, 1, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr)));
+  ASSERT_TRUE(ok(SQLGetDescFieldW(d, 1, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr)));
+  EXPECT_EQ(data, static_cast<SQLPOINTER>(buffer));
+  EXPECT_EQ(ind_ptr, static_cast<SQLPOINTER>(&ind));
+  EXPECT_EQ(octets, static_cast<SQLLEN>(sizeof buffer));
+  EXPECT_EQ(type, SQL_C_WCHAR);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
