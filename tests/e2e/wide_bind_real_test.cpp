@@ -291,6 +291,44 @@ TEST_P(WideBindReal, PartialRowsetsLeaveTheRowsNotFetched) {
   }
 }
 
+// The rowset size and the row bind offset changed after the binding: the
+// fetch fills every row of the larger rowset, at the addresses the offset
+// gives, and writes nothing past them (the manager's buffers follow).
+TEST_P(WideBindReal, RowsetAndBindOffsetSetAfterBindingAreFollowed) {
+  const std::vector<std::wstring> values = {L"\u6f22\u5b57\u6f22", L"\U0001F600\u00e9", L"abcdefg", L"z"};
+  insert(values);
+  constexpr size_t kChars = 8;
+  constexpr size_t kElement = kChars * sizeof(SQLWCHAR);
+  Guarded data(2 * 4 * kElement);  // two rowsets' room: the offset moves to the second half
+  Guarded inds(2 * 4 * sizeof(SQLLEN));
+  select(L"SELECT t FROM wb ORDER BY id");
+  SQLULEN offset = 0;
+  set_ptr(SQL_ATTR_ROW_BIND_OFFSET_PTR, &offset);
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), kElement, reinterpret_cast<SQLLEN*>(inds.data())),
+            SQL_SUCCESS);
+  ASSERT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(data.wide_at(0, kChars), values[0]);
+  EXPECT_TRUE(data.untouched(kElement, data.size()));
+  SQLFreeStmt(hstmt_, SQL_CLOSE);
+  set_attr(SQL_ATTR_ROW_ARRAY_SIZE, 4);
+  offset = 4 * kElement;  // the data half; the indicators' offset is the same bytes
+  Guarded far_inds(8 * kElement);
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), kElement,
+                       reinterpret_cast<SQLLEN*>(far_inds.data())),
+            SQL_SUCCESS);
+  select(L"SELECT t FROM wb ORDER BY id");
+  ASSERT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+  for (size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(data.wide_at(4 * kElement + r * kElement, kChars), values[r]) << r;
+    SQLLEN ind = 0;
+    std::memcpy(&ind, far_inds.data() + 4 * kElement + r * sizeof(SQLLEN), sizeof ind);
+    EXPECT_EQ(ind, static_cast<SQLLEN>(values[r].size() * sizeof(SQLWCHAR))) << r;
+  }
+  EXPECT_TRUE(data.guards_intact());
+  EXPECT_TRUE(far_inds.guards_intact());
+  EXPECT_TRUE(far_inds.untouched(0, 4 * kElement));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
