@@ -19,6 +19,8 @@ bool make(dm_wbuf& out, const dm_stmt* stmt, int64_t buffer_length, bool has_dat
 // column-wise without offset when it holds none).
 bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool has_data);
 void release(dm_wbuf& b) noexcept;
+// Frees a node of a list of wide-bound columns with its buffer.
+void free_node(dm_wbind* b) noexcept;
 // Whether the buffer holds the statement's rowset at its row size and bind offset.
 bool fits(const dm_wbuf& b, const dm_stmt* stmt);
 // The addresses the driver is bound to (the bind offset taken off).

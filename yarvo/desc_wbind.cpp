@@ -55,10 +55,13 @@ void give_back(dm_desc* d, const dm_wbind& b, bool data_too) {
   if (data_too) set_field(d, rec, SQL_DESC_DATA_PTR, b.data_ptr);
 }
 
-void free_node(dm_wbind* b) {
-  if (b == nullptr) return;
-  wb::release(b->narrow);
-  delete b;
+using wb::free_node;
+
+// The column's node in the descriptor's list; the caller holds the global mutex.
+const dm_wbind* find_locked(const dm_desc* d, int16_t record) {
+  const dm_wbind* b = d->wbind_list;
+  while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
+  return b;
 }
 
 // Takes the column's node out of the descriptor's list; NULL when it has none.
@@ -277,8 +280,7 @@ extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field,
   }
   if (record <= 0 || !narrow_driver(d)) return;
   yarvo::EnsureGlobalLock held;
-  const dm_wbind* b = d->wbind_list;
-  while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
+  const dm_wbind* b = find_locked(d, record);
   if (b == nullptr) return;
   const SQLSMALLINT wide_type = SQL_C_WCHAR;
   const SQLLEN length = static_cast<SQLLEN>(b->buffer_length);
@@ -296,8 +298,7 @@ extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field,
 extern "C" void _yarvodm_DescRecGot(dm_desc* d, int16_t record, int16_t* type, int64_t* length) {
   if (record <= 0 || !narrow_driver(d)) return;
   yarvo::EnsureGlobalLock held;
-  const dm_wbind* b = d->wbind_list;
-  while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
+  const dm_wbind* b = find_locked(d, record);
   if (b == nullptr) return;
   if (type != nullptr) *type = SQL_C_WCHAR;
   if (length != nullptr) *length = b->buffer_length;

@@ -90,6 +90,18 @@ bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbi
   return true;
 }
 
+// store_locked under the global mutex; the node's old buffer released after it.
+bool store(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) {
+  dm_wbuf old;
+  bool stored = false;
+  {
+    yarvo::EnsureGlobalLock held;
+    stored = store_locked(stmt, binding, fresh, &old);
+  }
+  yarvo::wbuf::release(old);
+  return stored;
+}
+
 // Whether the list in force lacks a node for the column (a new one is needed).
 bool needs_node(dm_stmt* stmt, uint16_t column) {
   yarvo::EnsureGlobalLock held;
@@ -97,16 +109,10 @@ bool needs_node(dm_stmt* stmt, uint16_t column) {
   return list != nullptr && *link_of(list, column) == nullptr;
 }
 
-void free_node(dm_wbind* b) noexcept {
-  if (b == nullptr) return;
-  yarvo::wbuf::release(b->narrow);
-  delete b;
-}
-
 void free_list(dm_wbind*& list) {
   while (dm_wbind* b = list) {
     list = b->next_wbind;
-    free_node(b);
+    yarvo::wbuf::free_node(b);
   }
 }
 
@@ -118,14 +124,7 @@ extern "C" int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding) {
     fresh.reset(new (std::nothrow) dm_wbind);
     if (!fresh) return -1;
   }
-  dm_wbuf old;
-  bool stored = false;
-  {
-    yarvo::EnsureGlobalLock held;
-    stored = store_locked(stmt, *binding, fresh, &old);
-  }
-  yarvo::wbuf::release(old);
-  return stored ? 0 : -1;
+  return store(stmt, *binding, fresh) ? 0 : -1;
 }
 
 extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
@@ -138,7 +137,7 @@ extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
     gone = *link;
     if (gone != nullptr) *link = gone->next_wbind;
   }
-  free_node(gone);
+  yarvo::wbuf::free_node(gone);
   return 0;
 }
 
@@ -197,14 +196,7 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   // Another statement sharing the descriptor may have dropped the column's
   // node meanwhile; one is made then, or the column stays unrecorded.
   if (!fresh && needs_node(stmt, column)) fresh.reset(new (std::nothrow) dm_wbind);
-  dm_wbuf old;
-  bool stored = false;
-  {
-    yarvo::EnsureGlobalLock held;
-    stored = store_locked(stmt, binding, fresh, &old);
-  }
-  yarvo::wbuf::release(old);
-  if (!stored) {
+  if (!store(stmt, binding, fresh)) {
     // Out of memory: the column is unbound rather than left on a buffer that goes.
     drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
                                       static_cast<SQLSMALLINT>(SQL_C_CHAR), nullptr, SQLLEN{0}, nullptr);

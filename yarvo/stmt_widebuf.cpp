@@ -65,6 +65,12 @@ void release(dm_wbuf& b) noexcept {
   b = dm_wbuf{};
 }
 
+void free_node(dm_wbind* b) noexcept {
+  if (b == nullptr) return;
+  release(b->narrow);
+  delete b;
+}
+
 bool fits(const dm_wbuf& b, const dm_stmt* stmt) {
   return b.data != nullptr && b.rows >= rows_needed(stmt) && b.stride == stmt->bind_stride &&
          b.offset == offset_now(stmt);
