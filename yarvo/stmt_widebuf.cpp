@@ -122,7 +122,7 @@ extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) {
   std::vector<Misfit> misfits;
   try {
     _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) {
-      if (!wb::fits(b.narrow, stmt)) misfits.push_back({b.column_number, b.buffer_length, b.narrow.has_data});
+      if (!wb::fits(b.narrow, stmt)) misfits.push_back({b.column_number, b.buffer_length, b.data_ptr != nullptr});
     });
   } catch (const std::bad_alloc&) {
     dm_push_diag(stmt, en_HY001);

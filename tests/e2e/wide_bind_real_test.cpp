@@ -470,6 +470,33 @@ TEST_P(WideBindDesc, TheRecordReadBackIsTheApplicationsBinding) {
   EXPECT_EQ(type, SQL_C_WCHAR);
 }
 
+// The rows-fetched place set through the implementation row descriptor is
+// the application's: the driver writes it, and the rows it did not count stay
+// as they were.
+TEST_P(WideBindDesc, RowsProcessedPlaceOfTheRowDescriptorCountsThePartialRowset) {
+  insert({L"a", L"\u00e9", L"\u6f22"});
+  SQLHDESC ird = SQL_NULL_HDESC;
+  ASSERT_EQ(SQLGetStmtAttrW(hstmt_, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr), SQL_SUCCESS);
+  SQLULEN processed = 99;
+  ASSERT_TRUE(ok(SQLSetDescFieldW(ird, 0, SQL_DESC_ROWS_PROCESSED_PTR, &processed, 0)))
+      << yarvo_test::diagnostics(SQL_HANDLE_DESC, ird);
+  set_attr(SQL_ATTR_ROW_ARRAY_SIZE, 2);
+  Guarded data(2 * 8 * sizeof(SQLWCHAR));
+  SQLLEN inds[2] = {};
+  select(L"SELECT t FROM wb ORDER BY id");
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), 8 * sizeof(SQLWCHAR), inds), SQL_SUCCESS);
+  ASSERT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(processed, 2u);
+  std::memset(data.data(), kFill, data.size());
+  inds[1] = kIndicatorFill;
+  ASSERT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
+  EXPECT_EQ(processed, 1u);
+  EXPECT_EQ(data.wide_at(0, 8), L"\u6f22");
+  EXPECT_TRUE(data.untouched(8 * sizeof(SQLWCHAR), data.size()));
+  EXPECT_EQ(inds[1], kIndicatorFill);
+  EXPECT_TRUE(data.guards_intact());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
