@@ -7,9 +7,32 @@
 #include "dm_handles.h"
 #include "dm_lock.h"
 
-// One column bound as SQL_C_WCHAR while the driver is narrow. The driver was
-// told SQL_C_CHAR and a quarter of buffer_length, so that the widened value
-// fits the application's element.
+// The manager's narrow buffer that the driver fills in place of a column
+// bound as wide text: `rows` elements of `room` bytes and their lengths.
+// Column-wise the elements lie `room` bytes apart and the lengths 8 bytes
+// apart; row-wise both lie `stride` bytes apart (the application's row size,
+// which the driver applies to every column), `room` being at most `stride`.
+// The driver was bound to addresses less `offset`, the row bind offset in
+// force then, which it adds back.
+struct dm_wbuf {
+  char* data = nullptr;         // owned (malloc); the lengths follow the elements
+  int64_t room = 0;             // bytes the driver was told for one element
+  uint64_t rows = 0;
+  uint32_t stride = 0;          // 0 column-wise
+  uint64_t offset = 0;
+  bool has_data = false;        // the driver was given elements (the application bound a buffer)
+  uint64_t step() const { return stride != 0 ? stride : static_cast<uint64_t>(room); }
+  uint64_t length_step() const { return stride != 0 ? stride : 8; }
+  // The lengths begin at the first 8-byte boundary after the elements.
+  uint64_t lengths_start() const { return (rows * step() + 7) & ~uint64_t{7}; }
+  uint64_t bytes() const { return lengths_start() + rows * length_step(); }
+  char* element(uint64_t i) const { return data + i * step(); }
+  char* length_at(uint64_t i) const { return data + lengths_start() + i * length_step(); }
+};
+
+// One column bound as SQL_C_WCHAR while the driver is narrow. The driver is
+// bound as SQL_C_CHAR to the manager's buffer (`narrow`), and each fetch
+// widens the rows it filled into the application's elements.
 struct dm_wbind {
   dm_wbind* next_wbind = nullptr;
   uint16_t column_number = 0;   // never 0
@@ -17,6 +40,7 @@ struct dm_wbind {
   void* data_ptr = nullptr;     // the application's buffer (first row); may be NULL (length only)
   int64_t buffer_length = 0;    // bytes; the stride of column-wise arrays
   int64_t* indicator_ptr = nullptr;  // 64-bit length/indicator array; may be NULL
+  dm_wbuf narrow;               // owned by the node
 };
 
 // Whether code is a C data type that SQLGetData, SQLBindCol and
@@ -61,14 +85,37 @@ int _yarvodm_ConvBindData(dm_stmt* stmt);
 // The same for the first `rows` rows (capped at conv_rows), for callers that
 // know how many rows the driver filled.
 int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows);
+// The same for rows first .. first + count - 1 that a positioned call
+// refreshed (rows whose status says they hold no data are left alone).
+int _yarvodm_WidenRows(dm_stmt* stmt, uint64_t first, uint64_t count);
 
-// Widens one narrow value in place: the driver wrote at most narrow_bytes
-// bytes of terminated text at `narrow`; the wide text goes to `value`, an
-// element of value_bytes bytes; the indicator (may be NULL) is turned into
-// wide bytes. Returns 1 when the value was cut, else 0. A NULL indicator value
-// leaves both alone.
-int _yarvodm_bindConv_A2W(void* value, int64_t value_bytes, const void* narrow, int64_t narrow_bytes,
+// Widens one narrow value: the driver wrote terminated text of at most
+// narrow_bytes bytes at `narrow` (a buffer of the manager's) and reported
+// `told` (a byte count, SQL_NTS, SQL_NO_TOTAL or SQL_NULL_DATA); the wide
+// text goes to `value`, an element of value_bytes bytes, and the indicator
+// (may be NULL) receives its length in wide bytes, or SQL_NULL_DATA. Returns
+// 1 when the value did not fit the element, else 0. A NULL value leaves the
+// element alone.
+int _yarvodm_bindConv_A2W(void* value, int64_t value_bytes, const void* narrow, int64_t narrow_bytes, int64_t told,
                           int64_t* indicator);
+
+// Bytes of narrow text that the wide characters of an element of value_bytes
+// bytes can take in the locale's longest encoding, with a terminator.
+int64_t _yarvodm_narrow_room(int64_t value_bytes);
+
+// Fits the manager's buffers of the statement's wide-bound columns to the
+// rowset, row size and bind offset in force, rebinding the driver where
+// they changed; before every fetch and positioned call. SQL_SUCCESS, or
+// SQL_ERROR with "HY001" when a buffer cannot be had.
+int16_t _yarvodm_FitWideBinds(dm_stmt* stmt);
+
+// Before each fetch: the buffers fitted, and an ODBC 3 driver given a row
+// count place of the manager's when the application set neither one nor a
+// row status array. SQL_SUCCESS, or SQL_ERROR with a diagnostic.
+int16_t _yarvodm_BeforeFetch(dm_stmt* stmt);
+// Notes where a fetch through the driver's SQLExtendedFetch has it write its
+// row count and statuses (the widening reads them afterwards).
+void _yarvodm_FetchPlaces(dm_stmt* stmt, SQLULEN* rows, SQLUSMALLINT* status);
 
 }
 

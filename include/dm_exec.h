@@ -6,9 +6,11 @@
 // buffers: before every execution the values of the parameters bound as
 // SQL_C_WCHAR for input are narrowed into copies that the statement owns, and
 // the driver is bound to the copies (at addresses that, with the bind offset
-// the driver adds, land on them). After every successful execution, the end
-// of data at execution included, output values are widened into the
-// application's buffers, never past their bound length. A data-at-execution
+// the driver adds, land on them); output parameters get copies too, with
+// room for their elements' characters in the locale's longest encoding.
+// After every successful execution, the end of data at execution included,
+// output values are widened from the copies into the application's buffers,
+// never past their bound length. A data-at-execution
 // token the driver returns for a copy is turned back into the application's
 // own pointer.
 
@@ -27,6 +29,7 @@ struct dm_param_copy {
   char* bound_ind = nullptr;
   uint64_t element = 0;
   uint64_t ind_stride = 0;
+  uint64_t room = 0;               // bytes the driver was told for one value
 };
 
 // Kept per statement between calls; made on first use.
@@ -50,6 +53,16 @@ struct dm_exec_state {
   SQLULEN rows_fetched = 0;
   void* owned_status = nullptr;      // the manager's status array as this code last sized it
   uint32_t owned_rows = 0;
+  // Where the driver put the row count and statuses of the fetch in progress
+  // or last made, when it went through SQLExtendedFetch (ext_places set).
+  bool ext_places = false;
+  SQLULEN* ext_rows = nullptr;
+  SQLUSMALLINT* ext_status = nullptr;
+  // rows_fetched is an ODBC 3 driver's rows-fetched place, the application
+  // having set neither one nor a row status array.
+  bool own_rows_given = false;
+  // The last SQL_ROWSET_SIZE taken: the rows SQLExtendedFetch fills.
+  uint32_t ext_rowset = 0;
 };
 
 extern "C" {

@@ -206,7 +206,13 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       rc_t result;
       if constexpr (V.mutex == Mutex::Released) {
         GlobalUnlock unlocked;
-        result = call();
+        if constexpr (V.after == After::WidenBoundColumns) {
+          // The manager's buffers of wide-bound columns are fitted to the rowset first.
+          result = _yarvodm_may_widen(rec) ? _yarvodm_BeforeFetch(rec) : kSuccess;
+          if (result == kSuccess) result = call();
+        } else {
+          result = call();
+        }
         if constexpr (V.after == After::WidenBoundColumns) {
           // A value cut to fit its wide element is reported like the driver's own cuts.
           if (succeeded(result) && _yarvodm_may_widen(rec) && _yarvodm_ConvBindData(rec) != 0 &&

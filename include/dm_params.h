@@ -9,9 +9,11 @@
 // A parameter the driver sees as narrow text while the application bound wide
 // text has bound_c_type SQL_C_WCHAR and driver_c_type SQL_C_CHAR, whatever its
 // indicator held at bind time: its input values (and every SQLPutData piece)
-// are narrowed for the driver, and for an output or input/output parameter
-// the driver was told driver_buffer_length (a quarter of the application's
-// length), so that widening its answer in place stays inside the buffer.
+// are narrowed for the driver, and an output or input/output parameter is
+// bound by each execution to a narrow copy of the manager's with room for its
+// characters, whose answer is widened into the application's buffer (until
+// then the driver holds driver_buffer_length, a quarter of the application's
+// length, which never lets it write past that buffer).
 
 #include <sqltypes.h>
 

@@ -7,6 +7,7 @@
 #include "dm_env.h"
 #include "dm_frame.h"
 #include "dm_lock.h"
+#include "dm_widebuf.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Target {
   bool valid = false;
   bool same_driver = false;
   void* driver_hdesc = nullptr;
+  dm_desc* desc = nullptr;
 };
 
 // Under the global mutex, since descriptors and connections are freed under it.
@@ -34,7 +36,7 @@ Target target_of_locked(const dm_desc* source, void* handle) {
   auto* target = static_cast<dm_desc*>(head);
   if (target->owner_dbc == nullptr) return {};
   const void* lib = library_of(source->owner_dbc);
-  return Target{true, lib != nullptr && lib == library_of(target->owner_dbc), target->driver_hdesc};
+  return Target{true, lib != nullptr && lib == library_of(target->owner_dbc), target->driver_hdesc, target};
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ extern "C" int16_t SQLCopyDesc_Internal(dm_desc* source, void* target_handle) {
   // rather than handed over.
   if (!target.same_driver) return desc::fail(source, en_HYC00);
   if (target.driver_hdesc == nullptr) return drv::missing(source);
-  return desc::forward<decltype(SQLCopyDesc)>(source, drv::ids::SQLCopyDesc, target.driver_hdesc);
+  const rc_t rc = desc::forward<decltype(SQLCopyDesc)>(source, drv::ids::SQLCopyDesc, target.driver_hdesc);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescCopied(source, target.desc);
+  return rc;
 }
 
 using namespace yarvo::frame;

@@ -12,6 +12,7 @@
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_frame.h"
+#include "dm_widebuf.h"
 #include "dm_width.h"
 #include "trace/trace_writers.h"
 
@@ -48,7 +49,9 @@ extern "C" int16_t SQLGetDescField_Internal(dm_desc* d, int16_t record, int16_t 
                                             int32_t* string_length, char width) {
   if (desc::string_field(field) && drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
     return get_converted(d, record, field, value, length, string_length, width);
-  return desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, value, length, string_length);
+  const rc_t rc = desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, value, length, string_length);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescFieldGot(d, record, field, value);
+  return rc;
 }
 
 extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length,
@@ -65,7 +68,9 @@ extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t 
     value = copy.get();
     length = SQL_NTS;
   }
-  return desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
+  const rc_t rc = desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescFieldSet(d, record, field, value);
+  return rc;
 }
 
 using namespace yarvo::frame;

@@ -12,6 +12,7 @@
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_frame.h"
+#include "dm_widebuf.h"
 #include "dm_width.h"
 #include "trace/trace_writers.h"
 
@@ -63,18 +64,23 @@ extern "C" int16_t SQLGetDescRec_Internal(dm_desc* d, int16_t record, void* name
                                           int16_t* name_length, int16_t* type, int16_t* subtype, int64_t* length,
                                           int16_t* precision, int16_t* scale, int16_t* nullable, char width) {
   const RecOut out{type, subtype, length, precision, scale, nullable};
-  if (drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
-    return get_rec_converted(d, record, name, capacity, name_length, out, width);
-  return get_rec(d, record, name, capacity, name_length, out);
+  const rc_t rc = drv::width_mismatch(width, drv::unicode(d->owner_dbc))
+                      ? get_rec_converted(d, record, name, capacity, name_length, out, width)
+                      : get_rec(d, record, name, capacity, name_length, out);
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescRecGot(d, record, type, length);
+  return rc;
 }
 
 extern "C" int16_t SQLSetDescRec_Internal(dm_desc* d, int16_t record, int16_t type, int16_t subtype, int64_t length,
                                           int16_t precision, int16_t scale, void* data, int64_t* string_length,
                                           int64_t* indicator) {
-  return desc::forward<decltype(SQLSetDescRec)>(d, drv::ids::SQLSetDescRec, record, type, subtype,
-                                                static_cast<SQLLEN>(length), precision, scale, data,
-                                                reinterpret_cast<SQLLEN*>(string_length),
-                                                reinterpret_cast<SQLLEN*>(indicator));
+  const rc_t rc = desc::forward<decltype(SQLSetDescRec)>(d, drv::ids::SQLSetDescRec, record, type, subtype,
+                                                          static_cast<SQLLEN>(length), precision, scale, data,
+                                                          reinterpret_cast<SQLLEN*>(string_length),
+                                                          reinterpret_cast<SQLLEN*>(indicator));
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+    _yarvodm_DescRecSet(d, record, type, length, data, string_length, indicator);
+  return rc;
 }
 
 using namespace yarvo::frame;

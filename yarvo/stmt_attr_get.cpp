@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dm_aforms.h"
+#include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
 #include "dm_lock.h"
@@ -76,6 +77,9 @@ extern "C" int16_t SQLGetStmtAttr_Internal(dm_stmt* stmt, int32_t attribute, voi
   const Group group = yarvo::stmtattr::group_of(attribute);
   if (group == Group::Descriptor) return answer_descriptor(stmt, attribute, place, string_length);
   if (!odbc3_driver(stmt)) return get_from_odbc2(stmt, attribute, group, place, buffer_length, string_length);
+  // The driver writes its row count into a place of the manager's that the application never set.
+  if (attribute == SQL_ATTR_ROWS_FETCHED_PTR && stmt->exec != nullptr && stmt->exec->own_rows_given)
+    return answer(place, stmt->fetched_count_ptr);
   const rc_t rc = driver_get_attr(stmt, attribute, place, buffer_length, string_length);
   if (attribute == SQL_ATTR_PARAMSET_SIZE && place != nullptr && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)) {
     SQLULEN held = 0;
@@ -104,6 +108,9 @@ void follow_rowset_size(dm_stmt* stmt, int16_t rc, int32_t attribute, uint64_t v
   uint64_t held = value;
   if (rc == SQL_SUCCESS_WITH_INFO) read_back(stmt, attribute, &held);
   stmt->conv_rows = static_cast<uint32_t>(held);
+  // SQLExtendedFetch fills this many rows whatever the other rowset size says.
+  if (attribute == SQL_ROWSET_SIZE)
+    if (dm_exec_state* ex = _yarvodm_ExecState(stmt)) ex->ext_rowset = static_cast<uint32_t>(held);
 }
 
 dm_desc* desc_in_force_locked(const dm_stmt* stmt, int role) noexcept {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dm_aforms.h"
+#include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
 #include "dm_stmt_attr.h"
@@ -96,6 +97,16 @@ void note_accepted(dm_stmt* stmt, int32_t attribute, void* value, rc_t rc) {
     case SQL_ATTR_ROW_ARRAY_SIZE:
       yarvo::stmtattr::follow_rowset_size(stmt, rc, attribute, as_number(value));
       break;
+    // An ODBC 3 driver's places for the rows fetched and their statuses: the
+    // widening of wide-bound columns reads them after each fetch.
+    case SQL_ATTR_ROWS_FETCHED_PTR:
+      stmt->fetched_count_ptr = value;
+      if (stmt->exec != nullptr) stmt->exec->own_rows_given = false;
+      break;
+    case SQL_ATTR_ROW_STATUS_PTR:
+      drop_owned_status(stmt);
+      stmt->row_status_array = value;
+      break;
     case SQL_ATTR_PARAMSET_SIZE: {
       uint64_t held = as_number(value);
       if (rc == SQL_SUCCESS_WITH_INFO) yarvo::stmtattr::read_back(stmt, attribute, &held);
@@ -118,6 +129,19 @@ rc_t keep_for_odbc2(dm_stmt* stmt, int32_t attribute, void* value) {
   }
 }
 
+// Another application row descriptor brings its own rowset size, row size
+// and bind offset, which the manager's buffers of wide-bound columns follow.
+rc_t set_row_desc(dm_stmt* stmt, void* value, int32_t string_length) {
+  const rc_t rc = yarvo::stmtattr::set_app_desc(stmt, SQL_ATTR_APP_ROW_DESC, value, string_length);
+  if (rc != SQL_SUCCESS || !odbc3_driver(stmt)) return rc;
+  uint64_t held = 0;
+  if (yarvo::stmtattr::read_back(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &held)) stmt->conv_rows = static_cast<uint32_t>(held);
+  if (yarvo::stmtattr::read_back(stmt, SQL_ATTR_ROW_BIND_TYPE, &held)) stmt->bind_stride = static_cast<uint32_t>(held);
+  if (yarvo::stmtattr::read_back(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &held))
+    stmt->row_bind_offset_ptr = reinterpret_cast<SQLULEN*>(static_cast<uintptr_t>(held));
+  return rc;
+}
+
 rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string_length) {
   const bool odbc3 = odbc3_driver(stmt);
   switch (yarvo::stmtattr::group_of(attribute)) {
@@ -131,7 +155,8 @@ rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string
       return odbc3 ? driver_set_attr(stmt, attribute, value, string_length).rc
                    : keep_for_odbc2(stmt, attribute, value);
     case Group::Descriptor:
-      if (attribute == SQL_ATTR_APP_ROW_DESC || attribute == SQL_ATTR_APP_PARAM_DESC)
+      if (attribute == SQL_ATTR_APP_ROW_DESC) return set_row_desc(stmt, value, string_length);
+      if (attribute == SQL_ATTR_APP_PARAM_DESC)
         return yarvo::stmtattr::set_app_desc(stmt, attribute, value, string_length);
       return driver_set_option(stmt, attribute, as_number(value)).rc;
     case Group::Other:

@@ -31,8 +31,9 @@ bool valid_param_type(int16_t type) noexcept {
 // The record of a binding, with what the driver is told. Wide text for a
 // narrow driver is told SQL_C_CHAR from its C type alone (never from what the
 // indicator holds now: it may change before the execution); a parameter the
-// driver writes into is told a quarter of its length, so that widening its
-// answer in place stays inside the application's buffer.
+// driver writes into is told a quarter of its length until each execution
+// binds it to the manager's narrow copy, so that the driver never writes
+// past the application's buffer.
 dm_param make_record(const dm_stmt* stmt, uint16_t number, int16_t param_type, int16_t c_type, int16_t sql_type,
                      uint64_t column_size, int16_t decimal_digits, void* data, int64_t buffer_length,
                      SQLLEN* length_ind) {

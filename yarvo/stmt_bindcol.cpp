@@ -18,6 +18,7 @@
 #include "dm_lock.h"
 #include "dm_stmt_state.h"
 #include "dm_typecodes.h"
+#include "dm_widebuf.h"
 #include "trace/trace_writers.h"
 
 namespace {
@@ -72,19 +73,33 @@ dm_wbind** link_of(dm_wbind** list, uint16_t column) {
 }
 
 // Stores binding in the column's node of the list in force, or in `fresh`
-// appended there; `fresh` is kept when unused. False when the column has no
-// node and no fresh one was given.
-bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) {
+// appended there; `fresh` is kept when unused. The buffer the node held
+// before is handed back in *old, to be released once the lock is left. False
+// when the column has no node and no fresh one was given.
+bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh, dm_wbuf* old) {
   dm_wbind** list = ard_list_locked(stmt);
   if (list == nullptr) return false;
   dm_wbind** link = link_of(list, binding.column_number);
   if (*link == nullptr && !fresh) return false;
   dm_wbind* node = *link != nullptr ? *link : fresh.release();
   dm_wbind* next = node->next_wbind;
+  if (*link == node) *old = node->narrow;
   *node = binding;
   node->next_wbind = *link == node ? next : nullptr;
   *link = node;
   return true;
+}
+
+// store_locked under the global mutex; the node's old buffer released after it.
+bool store(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) {
+  dm_wbuf old;
+  bool stored = false;
+  {
+    yarvo::EnsureGlobalLock held;
+    stored = store_locked(stmt, binding, fresh, &old);
+  }
+  yarvo::wbuf::release(old);
+  return stored;
 }
 
 // Whether the list in force lacks a node for the column (a new one is needed).
@@ -97,7 +112,7 @@ bool needs_node(dm_stmt* stmt, uint16_t column) {
 void free_list(dm_wbind*& list) {
   while (dm_wbind* b = list) {
     list = b->next_wbind;
-    delete b;
+    yarvo::wbuf::free_node(b);
   }
 }
 
@@ -109,8 +124,7 @@ extern "C" int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding) {
     fresh.reset(new (std::nothrow) dm_wbind);
     if (!fresh) return -1;
   }
-  yarvo::EnsureGlobalLock held;
-  return store_locked(stmt, *binding, fresh) ? 0 : -1;
+  return store(stmt, *binding, fresh) ? 0 : -1;
 }
 
 extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
@@ -123,7 +137,7 @@ extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
     gone = *link;
     if (gone != nullptr) *link = gone->next_wbind;
   }
-  delete gone;
+  yarvo::wbuf::free_node(gone);
   return 0;
 }
 
@@ -148,40 +162,47 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   void* entry = drv::lookup(dbc, drv::ids::SQLBindCol);
   if (entry == nullptr) return fail(stmt, en_IM001);
 
-  // Wide text for a narrow driver: the driver fills the same buffer as narrow
-  // text, told a quarter of its length, and the fetch widens it in place.
+  // Wide text for a narrow driver: the driver fills a narrow buffer of the
+  // manager's, and the fetch widens it into the application's element.
   const bool widen = column != 0 && !drv::unicode(dbc) && mapped == SQL_C_WCHAR;
   const bool record = widen && (data != nullptr || indicator != nullptr);
-  // The node is made before the driver call, so that a binding the manager
-  // could not convert is never left with the driver.
+  if (!record) {
+    const drv::Result r =
+        drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                          static_cast<SQLSMALLINT>(widen ? SQL_C_CHAR : mapped), data,
+                                          static_cast<SQLLEN>(length), reinterpret_cast<SQLLEN*>(indicator));
+    if (r.succeeded() && column != 0) _yarvodm_UnBindColumn(stmt, column);
+    return r.rc;
+  }
+  // The node and its buffer are made before the driver call, so that a
+  // binding the manager could not convert is never left with the driver.
   std::unique_ptr<dm_wbind> fresh;
-  if (record && needs_node(stmt, column)) {
+  if (needs_node(stmt, column)) {
     fresh.reset(new (std::nothrow) dm_wbind);
     if (!fresh) return fail(stmt, en_S1001);
   }
-  const drv::Result r =
-      widen ? drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                                static_cast<SQLSMALLINT>(SQL_C_CHAR), data,
-                                                static_cast<SQLLEN>(length / 4), reinterpret_cast<SQLLEN*>(indicator))
-            : drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column, mapped, data,
-                                                static_cast<SQLLEN>(length), reinterpret_cast<SQLLEN*>(indicator));
-  if (!r.succeeded() || column == 0) return r.rc;
-  if (record) {
-    dm_wbind binding;
-    binding.column_number = column;
-    binding.c_type = SQL_C_WCHAR;
-    binding.data_ptr = data;
-    binding.buffer_length = length;
-    binding.indicator_ptr = indicator;
-    // Another statement sharing the descriptor may have dropped the column's
-    // node meanwhile; one is made then, or the column stays unrecorded.
-    if (!fresh && needs_node(stmt, column)) fresh.reset(new (std::nothrow) dm_wbind);
-    yarvo::EnsureGlobalLock held;
-    store_locked(stmt, binding, fresh);
-  } else {
-    _yarvodm_UnBindColumn(stmt, column);
+  dm_wbind binding;
+  binding.column_number = column;
+  binding.c_type = SQL_C_WCHAR;
+  binding.data_ptr = data;
+  binding.buffer_length = length;
+  binding.indicator_ptr = indicator;
+  if (!yarvo::wbuf::make(binding.narrow, stmt, length, data != nullptr)) return fail(stmt, en_S1001);
+  const int16_t rc = yarvo::wbuf::bind_column(stmt, column, binding.narrow);
+  if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+    yarvo::wbuf::release(binding.narrow);
+    return rc;
   }
-  return r.rc;
+  // Another statement sharing the descriptor may have dropped the column's
+  // node meanwhile; one is made then, or the column stays unrecorded.
+  if (!fresh && needs_node(stmt, column)) fresh.reset(new (std::nothrow) dm_wbind);
+  if (!store(stmt, binding, fresh)) {
+    // Out of memory: the column is unbound rather than left on a buffer that goes.
+    drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
+                                      static_cast<SQLSMALLINT>(SQL_C_CHAR), nullptr, SQLLEN{0}, nullptr);
+    yarvo::wbuf::release(binding.narrow);
+  }
+  return rc;
 }
 
 using namespace yarvo::frame;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dm_bind.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
@@ -57,6 +58,7 @@ drv::Result extended_fetch(dm_stmt* stmt, void* entry, uint16_t type, int64_t ro
   if (status == nullptr) status = status_for_driver(stmt, *ex);
   if (status == nullptr) return drv::Result{st::refuse(stmt, en_HY001), false};
   rows = rows_for_driver(stmt, *ex, rows);
+  _yarvodm_FetchPlaces(stmt, rows, status);
   return drv::invoke<decltype(SQLExtendedFetch)>(stmt->owner_dbc, stmt, entry, stmt->driver_hstmt, type,
                                                  static_cast<SQLLEN>(row), rows, status);
 }

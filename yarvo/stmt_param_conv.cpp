@@ -1,6 +1,6 @@
 // Parameters around an execution on a narrow driver: wide input values
-// narrowed into the manager's copies before it, output values widened into
-// the application's buffers after it.
+// narrowed into the manager's copies before it, output values widened from
+// the copies into the application's buffers after it.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -16,6 +16,7 @@
 #include "dm_drvcall.h"
 #include "dm_exec.h"
 #include "dm_params.h"
+#include "dm_widebuf.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ char* less_offset(const dm_stmt* stmt, char* p) {
 // Fills the copy of one parameter and binds the driver to it.
 int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
   const uint64_t rows = rows_of(stmt, p);
+  // The driver writes its answer into the copy, widened from there afterwards.
+  const bool answers = p.param_type != SQL_PARAM_INPUT;
   const uint64_t stride = stmt->param_bind_stride;
   uint64_t element = stride;
   if (stride == 0) {
@@ -67,9 +70,11 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
     for (uint64_t r = 0; r < rows; ++r) {
       const auto* value = static_cast<const SQLWCHAR*>(dm_param_value_addr(stmt, &p, r));
       const SQLLEN v = indicator_of(stmt, p, r);
-      if (value != nullptr && !no_value(v)) needed = std::max<uint64_t>(needed, wide_chars(p, value, v) * MB_CUR_MAX + 1);
+      if (value != nullptr && p.param_type != SQL_PARAM_OUTPUT && !no_value(v))
+        needed = std::max<uint64_t>(needed, wide_chars(p, value, v) * MB_CUR_MAX + 1);
     }
     element = std::max<uint64_t>(needed, p.buffer_length > 0 ? static_cast<uint64_t>(p.buffer_length) : 0);
+    if (answers) element = std::max<uint64_t>(element, static_cast<uint64_t>(_yarvodm_narrow_room(p.buffer_length)));
   }
   c.element = element;
   c.ind_stride = stride != 0 ? stride : sizeof(SQLLEN);
@@ -77,8 +82,8 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
   c.ind.assign(rows * c.ind_stride, 0);
   for (uint64_t r = 0; r < rows; ++r) {
     const auto* value = static_cast<const SQLWCHAR*>(dm_param_value_addr(stmt, &p, r));
-    SQLLEN v = indicator_of(stmt, p, r);
-    if (value != nullptr && !no_value(v)) {
+    SQLLEN v = p.param_type == SQL_PARAM_OUTPUT ? 0 : indicator_of(stmt, p, r);
+    if (value != nullptr && p.param_type != SQL_PARAM_OUTPUT && !no_value(v)) {
       const size_t bytes = yarvo::exec::narrow_into(c.data.data() + r * element, element, value, wide_chars(p, value, v));
       if (v != SQL_NTS) v = static_cast<SQLLEN>(bytes);
     }
@@ -87,8 +92,10 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
   // The driver adds the bind offset to the addresses it was given.
   char* data = less_offset(stmt, c.data.data());
   char* ind = less_offset(stmt, c.ind.data());
+  int64_t told = stride != 0 && p.buffer_length > 0 ? p.buffer_length : static_cast<int64_t>(element);
+  if (answers && stride != 0) told = std::min<int64_t>(_yarvodm_narrow_room(p.buffer_length), stride);
+  c.room = static_cast<uint64_t>(told);
   if (p.driver_has_copy && data == c.bound_data && ind == c.bound_ind) return SQL_SUCCESS;
-  const int64_t told = stride != 0 && p.buffer_length > 0 ? p.buffer_length : static_cast<int64_t>(element);
   const int16_t rc = yarvo::params::bind_in_driver(stmt, p, data, told, reinterpret_cast<SQLLEN*>(ind));
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
     p.driver_has_copy = 0;
@@ -100,38 +107,16 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
   return SQL_SUCCESS;
 }
 
-// An output parameter the driver wrote into the application's buffer, told a
-// quarter of its length: column-wise its rows lie a quarter apart, so they
-// are widened from the last to the first.
-void widen_output(dm_stmt* stmt, const dm_param& p) {
-  if (p.buffer_length <= 0) return;
-  const uint64_t rows = rows_of(stmt, p);
-  const uint64_t told = static_cast<uint64_t>(p.driver_buffer_length);
-  for (uint64_t r = rows; r-- > 0;) {
-    void* value = dm_param_value_addr(stmt, &p, r);
-    if (value == nullptr) continue;
-    const char* narrow = stmt->param_bind_stride != 0
-                             ? static_cast<const char*>(value)
-                             : static_cast<const char*>(p.data_ptr) + dm_param_offset(stmt) + r * told;
-    _yarvodm_bindConv_A2W(value, p.buffer_length, narrow, static_cast<int64_t>(told),
-                          reinterpret_cast<int64_t*>(dm_param_indicator_addr(stmt, &p, r)));
-  }
-}
-
-// An input/output parameter whose answer the driver wrote into the copy.
+// An output or input/output parameter whose answer the driver wrote into the copy.
 void widen_from_copy(dm_stmt* stmt, const dm_param& p, const dm_param_copy& c) {
   if (p.buffer_length <= 0 || c.data.empty()) return;
   const uint64_t rows = std::min<uint64_t>(rows_of(stmt, p), c.data.size() / c.element);
   for (uint64_t r = 0; r < rows; ++r) {
-    void* value = dm_param_value_addr(stmt, &p, r);
     SQLLEN v = 0;
     std::memcpy(&v, c.ind.data() + r * c.ind_stride, sizeof v);
-    SQLLEN* app_ind = dm_param_indicator_addr(stmt, &p, r);
-    SQLLEN* ind = app_ind != nullptr ? app_ind : &v;
-    *ind = v;
-    if (value == nullptr) continue;
-    _yarvodm_bindConv_A2W(value, p.buffer_length, c.data.data() + r * c.element, static_cast<int64_t>(c.element),
-                          reinterpret_cast<int64_t*>(ind));
+    _yarvodm_bindConv_A2W(dm_param_value_addr(stmt, &p, r), p.buffer_length, c.data.data() + r * c.element,
+                          static_cast<int64_t>(c.room), v,
+                          reinterpret_cast<int64_t*>(dm_param_indicator_addr(stmt, &p, r)));
   }
 }
 
@@ -140,7 +125,7 @@ int16_t narrow_all(dm_stmt* stmt, dm_exec_state& ex) {
     if (ex.copies.size() < stmt->params_capacity) ex.copies.resize(stmt->params_capacity);
     for (uint16_t i = 0; i < stmt->params_capacity; ++i) {
       dm_param& p = stmt->params[i];
-      if (!wide_on_narrow(stmt, p) || p.param_type == SQL_PARAM_OUTPUT) continue;
+      if (!wide_on_narrow(stmt, p)) continue;
       const int16_t rc = narrow_param(stmt, p, ex.copies[i]);
       if (rc != SQL_SUCCESS) return rc;
     }
@@ -169,8 +154,7 @@ extern "C" int16_t _SQLExecute_ConvParams(dm_stmt* stmt, int direction) {
   for (uint16_t i = 0; i < stmt->params_capacity; ++i) {
     const dm_param& p = stmt->params[i];
     if (!wide_on_narrow(stmt, p) || p.param_type == SQL_PARAM_INPUT) continue;
-    if (p.param_type == SQL_PARAM_OUTPUT) widen_output(stmt, p);
-    else if (stmt->exec != nullptr && i < stmt->exec->copies.size() && p.driver_has_copy)
+    if (stmt->exec != nullptr && i < stmt->exec->copies.size() && p.driver_has_copy)
       widen_from_copy(stmt, p, stmt->exec->copies[i]);
   }
   return SQL_SUCCESS;
@@ -198,9 +182,16 @@ extern "C" void* _yarvodm_dae_token(dm_stmt* stmt, void* token) {
     }
   }
   if (narrow_driver && ex != nullptr) {
+    // A column's token is the address the driver was bound to, the manager's
+    // buffer: the application gets its own.
+    void* mapped = token;
     _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) {
-      if (b.data_ptr == token) ex->narrow_pieces = true;
+      if (b.data_ptr == token || (b.narrow.has_data && token == yarvo::wbuf::driver_data(b.narrow))) {
+        ex->narrow_pieces = true;
+        mapped = b.data_ptr;
+      }
     });
+    return mapped;
   }
   return token;
 }

@@ -129,7 +129,7 @@ TEST_F(SqliteCatalog, WideBoundColumnOfACatalogResult) {
 }
 
 // Two rows of the same column bound column-wise as wide text: the driver's
-// rowset fetch fills them narrow, a quarter of an element apart, and each is
+// rowset fetch fills them narrow into the manager's buffer, and each is
 // widened into its own element.
 TEST_F(SqliteCatalog, WideColumnWiseArrayOfACatalogResult) {
   driver_exec("CREATE TABLE more (x INTEGER)");
@@ -138,12 +138,8 @@ TEST_F(SqliteCatalog, WideColumnWiseArrayOfACatalogResult) {
   SQLWCHAR names[2 * kChars + 1];
   for (SQLWCHAR& c : names) c = L'#';
   SQLLEN indicators[2] = {0, 0};
+  ASSERT_EQ(SQLSetStmtAttr(hstmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0), SQL_SUCCESS);
   ASSERT_EQ(SQLBindCol(hstmt_, 3, SQL_C_WCHAR, names, kChars * sizeof(SQLWCHAR), indicators), SQL_SUCCESS);
-  // The rowset size as the attribute call would keep it, and the driver's own.
-  dm_record<dm_stmt>(hstmt_)->conv_rows = 2;
-  ASSERT_EQ(driver_entry<decltype(SQLSetStmtAttr)>("SQLSetStmtAttr")(
-                driver_hstmt(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0),
-            SQL_SUCCESS);
   const SQLRETURN rc = driver_entry<decltype(SQLFetchScroll)>("SQLFetchScroll")(driver_hstmt(), SQL_FETCH_NEXT, 0);
   ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
   EXPECT_EQ(_yarvodm_ConvBindData(dm_record<dm_stmt>(hstmt_)), 0);

@@ -1,8 +1,9 @@
 // SQLBindCol and the widening of columns bound as wide text to a narrow
 // driver. The fetch itself is not the manager's here: the fake driver's own
 // fetch (called with its statement handle) fills the bound buffers, as it
-// does inside a fetch, and _yarvodm_ConvBindData then widens them as the
-// fetch frame does after a successful fetch.
+// does inside a fetch (into the manager's buffers for wide-bound columns),
+// and _yarvodm_ConvBindData then widens them as the fetch frame does after a
+// successful fetch.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,7 +68,10 @@ class BindCol : public stmt_bind::StmtTest {
 // Each narrow driver variant: ODBC 2 and ODBC 3, plain and A names.
 const char* const kNarrowDrivers[] = {"fakedrv2", "fakedrv3", "fakedrva"};
 
-TEST_F(BindCol, WideColumnOnNarrowDriverIsToldCharAndAQuarterAndWidenedAfterTheFetch) {
+// The driver fills a narrow buffer of the manager's with room for the
+// element's characters in the locale's longest encoding, never the
+// application's element.
+TEST_F(BindCol, WideColumnOnNarrowDriverIsToldCharInABufferOfTheManagersAndWidenedAfterTheFetch) {
   for (const char* variant : kNarrowDrivers) {
     SCOPED_TRACE(variant);
     auto s = open(variant);
@@ -76,8 +82,11 @@ TEST_F(BindCol, WideColumnOnNarrowDriverIsToldCharAndAQuarterAndWidenedAfterTheF
     const int call = last_bind(*s);
     ASSERT_GE(call, 0);
     EXPECT_EQ(s->drv->call_int(call, "TargetType"), SQL_C_CHAR);
-    EXPECT_EQ(s->drv->call_int(call, "BufferLength"), 25);
+    EXPECT_EQ(s->drv->call_int(call, "BufferLength"), 25 * static_cast<long long>(MB_CUR_MAX) + 1);
+    EXPECT_NE(s->drv->call_int(call, "TargetValuePtr"), reinterpret_cast<intptr_t>(buffer.data()));
+    EXPECT_NE(s->drv->call_int(call, "StrLen_or_IndPtr"), reinterpret_cast<intptr_t>(&indicator));
     ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS);
+    EXPECT_TRUE(buffer.untouched());  // the driver wrote elsewhere
     EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 0);
     EXPECT_EQ(std::wstring(buffer.wide()), L"abc");
     EXPECT_EQ(indicator, 12);
@@ -111,10 +120,10 @@ TEST_F(BindCol, NonAsciiTextIsWidenedWithItsWideLength) {
   EXPECT_TRUE(buffer.guards_intact());
 }
 
-// The driver is told 10 bytes for a 40-byte element and cuts "é" x 13 (26
-// bytes) inside a character: the whole characters before the cut are kept,
-// terminated inside the element, and the cut is reported.
-TEST_F(BindCol, ValueCutInsideAMultibyteCharacterKeepsTheWholeCharacters) {
+// "é" x 13 (26 bytes) in an element of 10 wide characters: the driver's
+// buffer holds all of it, so the element gets the 9 characters it has room
+// for, the indicator the whole value's wide length, and the cut is reported.
+TEST_F(BindCol, MultibyteValueLongerThanTheElementKeepsWholeCharactersAndItsWideLength) {
   auto s = open("fakedrv3");
   std::string value;
   for (int i = 0; i < 13; ++i) value += "\xC3\xA9";
@@ -122,15 +131,36 @@ TEST_F(BindCol, ValueCutInsideAMultibyteCharacterKeepsTheWholeCharacters) {
   Guarded buffer(40);
   SQLLEN indicator = 0;
   ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, buffer.data(), 40, &indicator), SQL_SUCCESS);
-  ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS_WITH_INFO);
+  ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS);
   EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 1);
-  EXPECT_EQ(std::wstring(buffer.wide()), L"\u00e9\u00e9\u00e9\u00e9");
-  EXPECT_EQ(indicator, 26 * 4);
+  EXPECT_EQ(std::wstring(buffer.wide()), std::wstring(9, L'\u00e9'));
+  EXPECT_EQ(indicator, 13 * 4);
   EXPECT_TRUE(buffer.guards_intact());
 }
 
-// Buffer lengths of 0 to 7 bytes: the driver is told 0 or 1 byte; nothing is
-// written past the bound length and the length is in wide bytes.
+// A value longer than the manager's buffer: the driver cuts it inside a
+// character; the whole characters before the cut are kept, and the length
+// counts them and at most one character for each byte the driver kept back.
+TEST_F(BindCol, ValueTheDriverCutInsideAMultibyteCharacterKeepsTheWholeCharacters) {
+  auto s = open("fakedrv3");
+  std::string value;
+  for (int i = 0; i < 40; ++i) value += "\xC3\xA9";
+  s->open_cursor(("name:VARCHAR(100);" + value).c_str());
+  Guarded buffer(8);  // one character and the terminator
+  SQLLEN indicator = 0;
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, buffer.data(), 8, &indicator), SQL_SUCCESS);
+  const long long room = s->drv->call_int(last_bind(*s), "BufferLength");
+  ASSERT_EQ(driver_fetch(*s), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 1);
+  EXPECT_EQ(std::wstring(buffer.wide()), L"\u00e9");
+  const long long kept = (room - 1) / 2;  // whole characters in the driver's bytes
+  EXPECT_EQ(indicator, (kept + (80 - 2 * kept)) * 4);
+  EXPECT_TRUE(buffer.guards_intact());
+}
+
+// Buffer lengths of 0 to 7 bytes: the driver is told room for 0 or 1
+// character; nothing is written past the bound length and the length is in
+// wide bytes.
 TEST_F(BindCol, TinyWideBuffersAreNeverWrittenPast) {
   for (SQLLEN length = 0; length < 8; ++length) {
     SCOPED_TRACE(length);
@@ -139,7 +169,7 @@ TEST_F(BindCol, TinyWideBuffersAreNeverWrittenPast) {
     Guarded buffer(static_cast<size_t>(length));
     SQLLEN indicator = 0;
     ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, buffer.data(), length, &indicator), SQL_SUCCESS);
-    EXPECT_EQ(s->drv->call_int(last_bind(*s), "BufferLength"), length / 4);
+    EXPECT_EQ(s->drv->call_int(last_bind(*s), "BufferLength"), length / 4 * static_cast<long long>(MB_CUR_MAX) + 1);
     const SQLRETURN rc = driver_fetch(*s);
     EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
     EXPECT_EQ(_yarvodm_ConvBindData(s->rec()), 1);
@@ -293,8 +323,8 @@ class BindArrays : public BindCol {
 constexpr const char* kThreeRows = "name:VARCHAR(20);a;b\xC3\xA4;\\N;dddddddddddddddddd";
 const wchar_t* const kThreeWide[] = {L"a", L"b\u00e4", nullptr, L"ddddddd"};  // the fourth cut to its element
 
-// Column-wise: the driver was told a quarter of the element, so its rows lie
-// a quarter apart; each row is widened into its own element only.
+// Column-wise: the driver fills the manager's buffer, its rows an element of
+// its own apart; each row is widened into its own element only.
 TEST_F(BindArrays, ColumnWiseRowsEachInTheirOwnElement) {
   for (const char* variant : kNarrowDrivers) {
     SCOPED_TRACE(variant);
@@ -351,7 +381,7 @@ TEST_F(BindArrays, RowWiseValuesAndIndicatorsARowApart) {
     EXPECT_EQ(std::wstring(r[1].text), L"b\u00e4");
     EXPECT_EQ(r[1].indicator, 8);
     EXPECT_EQ(r[2].indicator, SQL_NULL_DATA);
-    EXPECT_EQ(std::wstring(r[3].text), L"ddddddd");  // told 8 bytes of its 32: seven characters and the terminator
+    EXPECT_EQ(std::wstring(r[3].text), L"ddddddd");  // seven characters and the terminator in its 32 bytes
     EXPECT_TRUE(rows.guards_intact());
   }
 }

@@ -1,6 +1,7 @@
 // SQLSetPos and SQLBulkOperations against the fake drivers: checks, wide-bound
-// columns of a narrow driver narrowed for the call and restored after it,
-// refreshed rows widened, and positioned data at execution.
+// columns of a narrow driver narrowed for the call into the manager's
+// buffers (the application's left as they are), refreshed rows widened, and
+// positioned data at execution.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -247,6 +248,42 @@ TEST_F(SetPos, BulkAddSendsWideValuesNarrowAndFetchByBookmarkWidens) {
   ASSERT_EQ(SQLBulkOperations(s->hstmt, SQL_FETCH_BY_BOOKMARK), SQL_SUCCESS);
   EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(value)), L"abc");
   EXPECT_EQ(ind, 12);
+}
+
+// Values whose narrow form is longer than a quarter of the element (4-byte
+// characters, a full element of 2-byte ones) reach the driver whole, and the
+// application's buffer is never written, for an update and a bulk add alike.
+TEST_F(SetPos, LongNarrowFormsOfWideValuesReachTheDriverWhole) {
+  struct Case {
+    const wchar_t* value;
+    const char* narrow;
+  } const cases[] = {
+      {L"\U0001F600\U0001F600\U0001F600", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {L"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    for (const bool bulk : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (bulk ? "bulk add" : "update") << " " << c.narrow);
+      auto s = open("fakedrv3");
+      open_result(*s, "q", "t:VARCHAR(10);abc");
+      std::vector<SQLWCHAR> column(kElement / sizeof(SQLWCHAR) + 4, 0x7777);
+      SQLLEN ind = 0;
+      ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, column.data(), kElement, &ind), SQL_SUCCESS);
+      ASSERT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_SUCCESS);
+      put(column, 0, c.value);
+      ind = SQL_NTS;
+      const std::vector<SQLWCHAR> before = column;
+      if (bulk) {
+        ASSERT_EQ(SQLBulkOperations(s->hstmt, SQL_ADD), SQL_SUCCESS);
+      } else {
+        ASSERT_EQ(SQLSetPos(s->hstmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE), SQL_SUCCESS);
+      }
+      EXPECT_STREQ(s->drv->call_str(last_call(*s, bulk ? "SQLBulkOperations" : "SQLSetPos"), "Col1"), c.narrow);
+      EXPECT_EQ(column, before);
+      EXPECT_EQ(ind, SQL_NTS);
+    }
+  }
 }
 
 }  // namespace
