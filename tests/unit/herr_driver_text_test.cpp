@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "../../yarvo/herr_internal.h"
+#include "herr_internal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../include/dm_funcid.h"
+#include "dm_funcid.h"
 #include "../../yarvo/trace/trace_writers.h"
 #include "trace_test_util.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "../connstr_internal.h"
+#include "../conn/connstr_internal.h"
 #include "trace_connstr.h"
 
 namespace {
