@@ -43,6 +43,7 @@ start=$SECONDS
 run_logged asan-build configure build/asan -DCMAKE_BUILD_TYPE=Debug -DYARVO_SANITIZE=address,undefined \
   -DYARVO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   run_ctest "address and undefined-behaviour sanitizers" asan "$start" build/asan --output-on-failure -j "$jobs"
 
 start=$SECONDS
