@@ -143,7 +143,7 @@ bool widen_column(const dm_stmt* stmt, const dm_wbind& b, const Filled& f, uint6
   bool cut = false;
   for (uint64_t i = first; i < rows; ++i) {
     if (holds_no_row(f, i)) continue;
-    // Without lengths the driver left a terminated value (a NULL one fails the fetch).
+    // Without lengths the driver left a terminated value (a NULL one is its to report).
     int64_t told = SQL_NTS;
     if (nb.has_lengths) std::memcpy(&told, nb.length_at(i), sizeof told);
     void* value = b.data_ptr != nullptr ? at(b.data_ptr, offset + i * step) : nullptr;
