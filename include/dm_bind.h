@@ -21,6 +21,9 @@ struct dm_wbuf {
   uint32_t stride = 0;          // 0 column-wise
   uint64_t offset = 0;
   bool has_data = false;        // the driver was given elements (the application bound a buffer)
+  // The driver was given the lengths (the application bound an indicator);
+  // without them it deals with a NULL value as when bound directly ("22002").
+  bool has_lengths = true;
   uint64_t step() const { return stride != 0 ? stride : static_cast<uint64_t>(room); }
   uint64_t length_step() const { return stride != 0 ? stride : 8; }
   // The lengths begin at the first 8-byte boundary after the elements.

@@ -58,6 +58,9 @@ struct dm_exec_state {
   bool ext_places = false;
   SQLULEN* ext_rows = nullptr;
   SQLUSMALLINT* ext_status = nullptr;
+  // The fetch in progress or last made was an ODBC 2 driver's SQLFetch, which
+  // fills one row whatever the rowset size.
+  bool one_row = false;
   // rows_fetched is an ODBC 3 driver's rows-fetched place, the application
   // having set neither one nor a row status array.
   bool own_rows_given = false;

@@ -368,7 +368,8 @@ size_t rowset_size(const Handle* stmt, SQLINTEGER attr) {
 // SQLLEN apart), row-wise SQL_ATTR_ROW_BIND_TYPE bytes apart, all after the
 // bind offset. *fetched receives the rows filled; the rows-fetched and row
 // status attributes are written as the driver's rowset fetch does. An ODBC 2
-// driver's SQLFetch (one_row) fetches a single row.
+// driver's SQLFetch (one_row) fetches a single row. A NULL value in a column
+// bound without an indicator fails the fetch with "22002".
 SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGER size_attr = SQL_ATTR_ROW_ARRAY_SIZE,
                      bool one_row = false) {
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
@@ -376,10 +377,11 @@ SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGE
   const size_t n = one_row ? 1 : rowset_size(stmt, size_attr);
   size_t got = 0;
   bool cut = false;
+  bool null_unbound = false;
   stmt->rowset_first = stmt->row + 1;
   for (; got < n && stmt->row + 1 < static_cast<long>(r.rows.size()); ++got) {
     ++stmt->row;
-    cut = fill_row(stmt, static_cast<size_t>(stmt->row), got) || cut;
+    cut = fill_row(stmt, static_cast<size_t>(stmt->row), got, &null_unbound) || cut;
   }
   stmt->data_column = 0;
   if (fetched) *fetched = got;
@@ -393,6 +395,7 @@ SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGE
   }
   c.num("*Row", stmt->row + 1);
   c.num("*RowsFetched", static_cast<long long>(got));
+  if (null_unbound) return c.fail(stmt, "22002", "Indicator variable required but not supplied");
   return with_truncation(c, stmt, cut);
 }
 

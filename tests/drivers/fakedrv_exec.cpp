@@ -218,7 +218,7 @@ SQLRETURN run_statement(Call& c, Handle* stmt) {
   return finish_statement(c, stmt);
 }
 
-bool fill_row(Handle* stmt, size_t row, size_t pos) {
+bool fill_row(Handle* stmt, size_t row, size_t pos, bool* null_unbound) {
   const Result& r = *stmt->cursor;
   bool cut = false;
   for (auto& [col, b] : row_desc(stmt)->bindings) {
@@ -227,6 +227,7 @@ bool fill_row(Handle* stmt, size_t row, size_t pos) {
     const Put p = put_value(r.rows[row][col - 1u], r.columns[col - 1u].sql_type, b.c_type, column_value_at(stmt, b, pos),
                             b.capacity, column_ind_at(stmt, b, pos), &part);
     cut = cut || p == Put::truncated;
+    if (p == Put::null_without_indicator && null_unbound != nullptr) *null_unbound = true;
   }
   return cut;
 }

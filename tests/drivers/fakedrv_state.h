@@ -140,7 +140,8 @@ SQLRETURN finish_statement(Call& c, Handle* stmt);
 // in force (an explicit descriptor set as SQL_ATTR_APP_ROW_DESC, else the statement).
 Handle* row_desc(const Handle* stmt);
 // Fills the bound columns of rowset position pos with result row `row`; true when a value was cut.
-bool fill_row(Handle* stmt, size_t row, size_t pos);
+// *null_unbound (when given) is set when a NULL value met a column bound without an indicator.
+bool fill_row(Handle* stmt, size_t row, size_t pos, bool* null_unbound = nullptr);
 // Moves the cursor so that the next rowset starts where orientation and offset say.
 void position_cursor(Handle* stmt, SQLSMALLINT orientation, SQLLEN offset, size_t rowset);
 // A bound value (parameter or column) as text; nullopt for NULL.

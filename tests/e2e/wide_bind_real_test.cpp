@@ -127,6 +127,35 @@ class WideBindReal : public yarvo_test::OdbcConnectionTest, public ::testing::Wi
       if (std::wstring(reinterpret_cast<wchar_t*>(s)) == std::wstring(state, state + 5)) return true;
     return false;
   }
+  std::string first_state(SQLHSTMT h) {
+    SQLWCHAR s[6] = {};
+    SQLWCHAR message[256];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!ok(SQLGetDiagRecW(SQL_HANDLE_STMT, h, 1, s, &native, message, 256, &length))) return std::string();
+    return std::string(s, s + 5);
+  }
+  // What the driver does with the first row of "SELECT t FROM wb" bound as
+  // narrow text without an indicator (the manager converts nothing there).
+  struct Outcome {
+    SQLRETURN rc = SQL_SUCCESS;
+    std::string state;
+    bool text_written = false;
+    std::string text;
+  };
+  Outcome null_bound_narrow() {
+    Outcome out;
+    select(L"SELECT t FROM wb");
+    Guarded element(16);
+    EXPECT_EQ(SQLBindCol(hstmt_, 1, SQL_C_CHAR, element.data(), 16, nullptr), SQL_SUCCESS);
+    out.rc = SQLFetch(hstmt_);
+    out.state = first_state(hstmt_);
+    out.text_written = !element.untouched(0, element.size());
+    if (out.text_written) out.text = std::string(element.data(), strnlen(element.data(), element.size()));
+    SQLFreeStmt(hstmt_, SQL_CLOSE);
+    SQLFreeStmt(hstmt_, SQL_UNBIND);
+    return out;
+  }
   void set_attr(SQLINTEGER attr, SQLULEN value) {
     ASSERT_TRUE(ok(SQLSetStmtAttrW(hstmt_, attr, reinterpret_cast<SQLPOINTER>(value), 0))) << stmt_diag(hstmt_);
   }
@@ -329,6 +358,28 @@ TEST_P(WideBindReal, RowsetAndBindOffsetSetAfterBindingAreFollowed) {
   EXPECT_TRUE(far_inds.untouched(0, 4 * kElement));
 }
 
+// A NULL value bound as wide text without an indicator fares as the same
+// column bound as narrow text without one: the driver's own error (the
+// PostgreSQL driver fails the fetch) or its own value (the SQLite driver
+// writes an empty text), never a success that leaves the element alone.
+TEST_P(WideBindReal, NullWithoutIndicatorFaresAsBoundDirectly) {
+  exec(L"INSERT INTO wb VALUES (1, NULL)");
+  const Outcome direct = null_bound_narrow();
+  select(L"SELECT t FROM wb");
+  Guarded element(16 * sizeof(SQLWCHAR));
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, element.data(), static_cast<SQLLEN>(element.size()), nullptr),
+            SQL_SUCCESS);
+  EXPECT_EQ(SQLFetch(hstmt_), direct.rc);
+  EXPECT_EQ(first_state(hstmt_), direct.state);
+  if (direct.text_written) {
+    EXPECT_EQ(element.wide_at(0, 16), std::wstring(direct.text.begin(), direct.text.end()));
+  } else {
+    EXPECT_TRUE(element.untouched(0, element.size()));
+  }
+  EXPECT_TRUE(element.guards_intact());
+  SQLFreeStmt(hstmt_, SQL_CLOSE);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
@@ -495,6 +546,49 @@ TEST_P(WideBindDesc, RowsProcessedPlaceOfTheRowDescriptorCountsThePartialRowset)
   EXPECT_TRUE(data.untouched(8 * sizeof(SQLWCHAR), data.size()));
   EXPECT_EQ(inds[1], kIndicatorFill);
   EXPECT_TRUE(data.guards_intact());
+}
+
+// The indicator places taken away or given through the descriptor: the
+// driver is bound with or without lengths as the application is, so a NULL
+// value fails with the driver's "22002" or arrives as SQL_NULL_DATA.
+TEST_P(WideBindDesc, IndicatorPlacesSetThroughTheDescriptorDecideNullHandling) {
+  exec(L"INSERT INTO wb VALUES (1, NULL)");
+  const Outcome direct = null_bound_narrow();
+  ASSERT_EQ(direct.rc, SQL_ERROR);
+  insert({text_});  // id 1 again, a value after the NULL
+  for (const bool give : {false, true}) {
+    SCOPED_TRACE(give ? "places given" : "places taken away");
+    select(L"SELECT t FROM wb ORDER BY t NULLS FIRST");
+    Guarded element(16 * sizeof(SQLWCHAR));
+    SQLLEN ind = kIndicatorFill;
+    ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, element.data(), static_cast<SQLLEN>(element.size()),
+                         give ? nullptr : &ind),
+              SQL_SUCCESS);
+    SQLHDESC d = ard(hstmt_);
+    for (const SQLSMALLINT field : {SQL_DESC_INDICATOR_PTR, SQL_DESC_OCTET_LENGTH_PTR}) {
+      ASSERT_TRUE(ok(SQLSetDescFieldW(d, 1, field, give ? &ind : nullptr, 0)))
+          << yarvo_test::diagnostics(SQL_HANDLE_DESC, d);
+    }
+    const SQLRETURN rc = SQLFetch(hstmt_);
+    if (give) {
+      EXPECT_EQ(rc, SQL_SUCCESS) << stmt_diag(hstmt_);
+      EXPECT_EQ(ind, SQL_NULL_DATA);
+    } else {
+      // This driver fails such a fetch (see NullWithoutIndicatorFaresAsBoundDirectly).
+      EXPECT_EQ(rc, SQL_ERROR);
+      EXPECT_EQ(first_state(hstmt_), direct.state);
+      EXPECT_EQ(ind, kIndicatorFill);
+    }
+    EXPECT_TRUE(element.untouched(0, element.size()));
+    EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
+    EXPECT_EQ(element.wide_at(0, 16), text_);
+    if (give) {
+      EXPECT_EQ(ind, static_cast<SQLLEN>(text_.size() * sizeof(SQLWCHAR)));
+    }
+    EXPECT_TRUE(element.guards_intact());
+    SQLFreeStmt(hstmt_, SQL_CLOSE);
+    SQLFreeStmt(hstmt_, SQL_UNBIND);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),

@@ -114,6 +114,52 @@ TEST_F(BindFetch, ExtendedFetchWidensOnlyTheRowsItCounted) {
   }
 }
 
+// A NULL value in a column bound without an indicator is the driver's
+// "22002", as bound directly: the fetch fails and the element stays as the
+// application left it; the next row, not NULL, arrives whole and terminated.
+TEST_F(BindFetch, NullWithoutIndicatorFailsAsTheDriverReportsIt) {
+  for (const char* variant : kNarrowDrivers) {
+    for (const SQLINTEGER app : {SQL_OV_ODBC2, SQL_OV_ODBC3}) {
+      SCOPED_TRACE(testing::Message() << variant << ", application ODBC " << app);
+      auto s = open(variant, app);
+      s->open_cursor("name:VARCHAR(20);\\N;b\xC3\xA4");
+      Guarded data(kElement);
+      ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, data.data(), kElement, nullptr), SQL_SUCCESS);
+      EXPECT_EQ(SQLFetch(s->hstmt), SQL_ERROR);
+      EXPECT_EQ(s->first_state(), "22002") << ::testing::PrintToString(s->states());
+      EXPECT_TRUE(data.untouched());
+      EXPECT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS) << ::testing::PrintToString(s->states());
+      EXPECT_EQ(element(data, 0), L"b\u00e4");
+      EXPECT_TRUE(data.guards_intact());
+    }
+  }
+}
+
+// An ODBC 2 application's SQLFetch on an ODBC 2 driver fetches one row
+// whatever SQL_ROWSET_SIZE says (that is SQLExtendedFetch's): rows 2 to 4 of
+// the bound arrays stay as the application left them.
+TEST_F(BindFetch, Odbc2SingleRowFetchWidensOnlyTheFirstRow) {
+  auto s = open("fakedrv2", SQL_OV_ODBC2);
+  ASSERT_EQ(SQLSetStmtOption(s->hstmt, SQL_ROWSET_SIZE, kRows), SQL_SUCCESS);
+  s->open_cursor(kSixRows);
+  Guarded data(kRows * kElement);
+  Guarded inds(kRows * sizeof(SQLLEN));
+  ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, data.data(), kElement, static_cast<SQLLEN*>(inds.data())),
+            SQL_SUCCESS);
+  const Guarded pattern(kRows * kElement);
+  for (size_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS) << ::testing::PrintToString(s->states());
+    EXPECT_EQ(element(data, 0), kSixWide[row]);
+    EXPECT_EQ(static_cast<const SQLLEN*>(inds.data())[0],
+              static_cast<SQLLEN>(kSixWide[row].size() * sizeof(SQLWCHAR)));
+    EXPECT_EQ(std::memcmp(data.narrow() + kElement, pattern.narrow(), (kRows - 1) * kElement), 0);
+    EXPECT_EQ(std::memcmp(inds.narrow() + sizeof(SQLLEN), pattern.narrow(), (kRows - 1) * sizeof(SQLLEN)), 0);
+    EXPECT_TRUE(data.guards_intact());
+    EXPECT_TRUE(inds.guards_intact());
+  }
+}
+
 // An output parameter of six CJK characters into an element of seven wide
 // characters arrives whole: the driver writes into a narrow copy with room
 // for them, never a quarter of the application's buffer.

@@ -90,7 +90,8 @@ void put(dm_desc* d, dm_wbind* node) {
 // driver's record points at it; false when out of memory (the old one stays).
 bool new_buffer(dm_desc* d, dm_wbind& b, bool set_type) {
   dm_wbuf fresh;
-  if (!wb::make_like(fresh, b.narrow, b.buffer_length, b.data_ptr != nullptr)) return false;
+  if (!wb::make_like(fresh, b.narrow, b.buffer_length, b.data_ptr != nullptr, b.indicator_ptr != nullptr))
+    return false;
   std::swap(b.narrow, fresh);
   point_driver_at(d, b, set_type);
   wb::release(fresh);
@@ -185,7 +186,11 @@ extern "C" void _yarvodm_DescFieldSet(dm_desc* d, int16_t record, int16_t field,
       node->data_ptr = value;
       break;
     case SQL_DESC_INDICATOR_PTR:
-    case SQL_DESC_OCTET_LENGTH_PTR: node->indicator_ptr = static_cast<int64_t*>(value); break;
+    case SQL_DESC_OCTET_LENGTH_PTR:
+      // Without a place of the application's the driver is given none either.
+      node->indicator_ptr = static_cast<int64_t*>(value);
+      node->narrow.has_lengths = value != nullptr;
+      break;
     case SQL_DESC_OCTET_LENGTH: node->buffer_length = number; break;
     default:
       // Bound as another type now: the driver fills the application's buffers.
@@ -217,7 +222,7 @@ extern "C" void _yarvodm_DescRecSet(dm_desc* d, int16_t record, int16_t type, in
     node = new (std::nothrow) dm_wbind;
     if (node == nullptr) return;
     node->column_number = static_cast<uint16_t>(record);
-    if (d->owner_stmt != nullptr) wb::make(node->narrow, d->owner_stmt, 0, false);
+    if (d->owner_stmt != nullptr) wb::make(node->narrow, d->owner_stmt, 0, false, false);
   }
   node->data_ptr = data;
   node->buffer_length = length;
@@ -244,7 +249,7 @@ extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) {
     if (node != nullptr) {
       node->next_wbind = nullptr;
       node->narrow = dm_wbuf{};
-      if (!wb::make_like(node->narrow, c.narrow, c.buffer_length, c.narrow.has_data)) {
+      if (!wb::make_like(node->narrow, c.narrow, c.buffer_length, c.narrow.has_data, c.narrow.has_lengths)) {
         delete node;
         node = nullptr;
       }

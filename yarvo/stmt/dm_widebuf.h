@@ -14,16 +14,19 @@ namespace yarvo::wbuf {
 uint64_t rows_needed(const dm_stmt* stmt);
 // A zeroed buffer for the statement's rowset, row size and bind offset, for
 // an application element of buffer_length bytes; false when out of memory.
-bool make(dm_wbuf& out, const dm_stmt* stmt, int64_t buffer_length, bool has_data);
+// has_data and has_lengths: whether the driver is given its elements and its
+// lengths (the application bound a buffer, an indicator).
+bool make(dm_wbuf& out, const dm_stmt* stmt, int64_t buffer_length, bool has_data, bool has_lengths);
 // The same with the rows, row size and bind offset of another buffer (one row
 // column-wise without offset when it holds none).
-bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool has_data);
+bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool has_data, bool has_lengths);
 void release(dm_wbuf& b) noexcept;
 // Frees a node of a list of wide-bound columns with its buffer.
 void free_node(dm_wbind* b) noexcept;
 // Whether the buffer holds the statement's rowset at its row size and bind offset.
 bool fits(const dm_wbuf& b, const dm_stmt* stmt);
-// The addresses the driver is bound to (the bind offset taken off).
+// The addresses the driver is bound to (the bind offset taken off); NULL for
+// what it was not given.
 char* driver_data(const dm_wbuf& b);
 SQLLEN* driver_lengths(const dm_wbuf& b);
 // Binds the statement's column in the driver to the buffer as SQL_C_CHAR.

@@ -187,7 +187,8 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   binding.data_ptr = data;
   binding.buffer_length = length;
   binding.indicator_ptr = indicator;
-  if (!yarvo::wbuf::make(binding.narrow, stmt, length, data != nullptr)) return fail(stmt, en_S1001);
+  if (!yarvo::wbuf::make(binding.narrow, stmt, length, data != nullptr, indicator != nullptr))
+    return fail(stmt, en_S1001);
   const int16_t rc = yarvo::wbuf::bind_column(stmt, column, binding.narrow);
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
     yarvo::wbuf::release(binding.narrow);

@@ -121,6 +121,7 @@ Filled filled_rows(const dm_stmt* stmt, uint64_t rows) {
     if (stmt->row_status_owned == 0) f.status = static_cast<const SQLUSMALLINT*>(stmt->row_status_array);
   }
   if (count != nullptr) f.rows = std::min<uint64_t>(f.rows, *count);
+  if (ex != nullptr && ex->one_row) f.rows = std::min<uint64_t>(f.rows, 1);
   return f;
 }
 
@@ -142,8 +143,9 @@ bool widen_column(const dm_stmt* stmt, const dm_wbind& b, const Filled& f, uint6
   bool cut = false;
   for (uint64_t i = first; i < rows; ++i) {
     if (holds_no_row(f, i)) continue;
-    int64_t told = 0;
-    std::memcpy(&told, nb.length_at(i), sizeof told);
+    // Without lengths the driver left a terminated value (a NULL one is its to report).
+    int64_t told = SQL_NTS;
+    if (nb.has_lengths) std::memcpy(&told, nb.length_at(i), sizeof told);
     void* value = b.data_ptr != nullptr ? at(b.data_ptr, offset + i * step) : nullptr;
     auto* indicator = b.indicator_ptr != nullptr ? reinterpret_cast<int64_t*>(at(b.indicator_ptr, offset + i * ind_step)) : nullptr;
     const void* narrow = nb.has_data ? nb.element(i) : nullptr;

@@ -82,6 +82,7 @@ extern "C" int16_t SQLFetch_Internal(dm_stmt* stmt) {
     if (status == nullptr) return st::refuse(stmt, en_HY001);
     r = extended_fetch(stmt, ext, SQL_FETCH_NEXT, 0, nullptr, status);
   } else {
+    if (stmt->exec != nullptr) stmt->exec->one_row = drv::driver_version(dbc) < 3;
     r = drv::call<decltype(SQLFetch)>(dbc, stmt, drv::ids::SQLFetch, stmt->driver_hstmt);
     if (r.missing) return r.rc;
   }

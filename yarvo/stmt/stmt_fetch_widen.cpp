@@ -27,7 +27,7 @@ void give_rows_place(dm_stmt* stmt, dm_exec_state& ex) {
 }  // namespace
 
 extern "C" int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) {
-  if (stmt->exec != nullptr) stmt->exec->ext_places = false;
+  if (stmt->exec != nullptr) stmt->exec->ext_places = stmt->exec->one_row = false;
   if (!_yarvodm_may_widen(stmt) || drv::unicode(stmt->owner_dbc)) return SQL_SUCCESS;
   // An asynchronous fetch still running keeps the bindings it began with.
   if (stmt->pending_call != 0) return SQL_SUCCESS;

@@ -36,12 +36,13 @@ uint64_t rows_needed(const dm_stmt* stmt) {
   return std::max<uint64_t>({stmt->conv_rows, stmt->dm_row_array_size, ext, 1u});
 }
 
-bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool has_data) {
+bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool has_data, bool has_lengths) {
   dm_wbuf b;
   b.rows = std::max<uint64_t>(like.rows, 1);
   b.stride = like.stride;
   b.offset = like.offset;
   b.has_data = has_data;
+  b.has_lengths = has_lengths;
   b.room = _yarvodm_narrow_room(buffer_length);
   // Row-wise every column's rows lie a row apart in the driver's eyes.
   if (b.stride != 0) b.room = std::min<int64_t>(b.room, b.stride);
@@ -52,12 +53,12 @@ bool make_like(dm_wbuf& out, const dm_wbuf& like, int64_t buffer_length, bool ha
   return true;
 }
 
-bool make(dm_wbuf& out, const dm_stmt* stmt, int64_t buffer_length, bool has_data) {
+bool make(dm_wbuf& out, const dm_stmt* stmt, int64_t buffer_length, bool has_data, bool has_lengths) {
   dm_wbuf like;
   like.rows = rows_needed(stmt);
   like.stride = stmt->bind_stride;
   like.offset = offset_now(stmt);
-  return make_like(out, like, buffer_length, has_data);
+  return make_like(out, like, buffer_length, has_data, has_lengths);
 }
 
 void release(dm_wbuf& b) noexcept {
@@ -77,7 +78,7 @@ bool fits(const dm_wbuf& b, const dm_stmt* stmt) {
 }
 
 char* driver_data(const dm_wbuf& b) { return b.has_data ? less<char>(b.element(0), b.offset) : nullptr; }
-SQLLEN* driver_lengths(const dm_wbuf& b) { return less<SQLLEN>(b.length_at(0), b.offset); }
+SQLLEN* driver_lengths(const dm_wbuf& b) { return b.has_lengths ? less<SQLLEN>(b.length_at(0), b.offset) : nullptr; }
 
 int16_t bind_column(dm_stmt* stmt, uint16_t column, const dm_wbuf& b) {
   return drv::call<decltype(SQLBindCol)>(stmt->owner_dbc, stmt, drv::ids::SQLBindCol, stmt->driver_hstmt, column,
@@ -97,6 +98,7 @@ struct Misfit {
   uint16_t column;
   int64_t buffer_length;
   bool has_data;
+  bool has_lengths;
 };
 
 // Swaps a fitted buffer into the column's node of the list in force; the
@@ -122,7 +124,8 @@ extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) {
   std::vector<Misfit> misfits;
   try {
     _yarvodm_ForEachWideBind(stmt, [&](const dm_wbind& b) {
-      if (!wb::fits(b.narrow, stmt)) misfits.push_back({b.column_number, b.buffer_length, b.data_ptr != nullptr});
+      if (!wb::fits(b.narrow, stmt))
+        misfits.push_back({b.column_number, b.buffer_length, b.data_ptr != nullptr, b.indicator_ptr != nullptr});
     });
   } catch (const std::bad_alloc&) {
     dm_push_diag(stmt, en_HY001);
@@ -130,7 +133,7 @@ extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) {
   }
   for (const Misfit& m : misfits) {
     dm_wbuf fresh;
-    if (!wb::make(fresh, stmt, m.buffer_length, m.has_data)) {
+    if (!wb::make(fresh, stmt, m.buffer_length, m.has_data, m.has_lengths)) {
       dm_push_diag(stmt, en_HY001);
       return SQL_ERROR;
     }
