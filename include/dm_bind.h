@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <sqlucode.h>
+
 #include "dm_handles.h"
 #include "dm_lock.h"
 
@@ -39,7 +41,7 @@ struct dm_wbuf {
 struct dm_wbind {
   dm_wbind* next_wbind = nullptr;
   uint16_t column_number = 0;   // never 0
-  int16_t c_type = -8;          // SQL_C_WCHAR
+  int16_t c_type = SQL_C_WCHAR;
   void* data_ptr = nullptr;     // the application's buffer (first row); may be NULL (length only)
   int64_t buffer_length = 0;    // bytes; the stride of column-wise arrays
   int64_t* indicator_ptr = nullptr;  // 64-bit length/indicator array; may be NULL

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <sql.h>
+
 #include "dm_bind.h"
 #include "dm_diag.h"
 #include "dm_handles.h"
@@ -36,10 +38,10 @@
 namespace yarvo::frame {
 
 using rc_t = int16_t;  // SQLRETURN
-inline constexpr rc_t kSuccess = 0;
-inline constexpr rc_t kSuccessWithInfo = 1;
-inline constexpr rc_t kError = -1;
-inline constexpr rc_t kInvalidHandle = -2;
+inline constexpr rc_t kSuccess = SQL_SUCCESS;
+inline constexpr rc_t kSuccessWithInfo = SQL_SUCCESS_WITH_INFO;
+inline constexpr rc_t kError = SQL_ERROR;
+inline constexpr rc_t kInvalidHandle = SQL_INVALID_HANDLE;
 
 inline constexpr bool succeeded(rc_t rc) noexcept { return rc == kSuccess || rc == kSuccessWithInfo; }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sql.h>
+#include <sqlext.h>
 #include <sqltypes.h>
 
 struct dm_sqlerr;
@@ -28,10 +30,10 @@ struct dm_kept_deleter {
 // Handle type tags, the values of handle_tag; 0 once a record is released.
 enum : int32_t {
   DM_TAG_RELEASED = 0,
-  DM_TAG_ENV = 1,   // SQL_HANDLE_ENV
-  DM_TAG_DBC = 2,   // SQL_HANDLE_DBC
-  DM_TAG_STMT = 3,  // SQL_HANDLE_STMT
-  DM_TAG_DESC = 4,  // SQL_HANDLE_DESC
+  DM_TAG_ENV = SQL_HANDLE_ENV,
+  DM_TAG_DBC = SQL_HANDLE_DBC,
+  DM_TAG_STMT = SQL_HANDLE_STMT,
+  DM_TAG_DESC = SQL_HANDLE_DESC,
 };
 
 // The fields every handle record begins with. diag_cursor is kept here too, so
@@ -99,13 +101,13 @@ struct dm_dbc : dm_head {
   dm_owned_str cp_connstr;
   int32_t dbc_state = DBC_ALLOCATED;
   // Options recorded by the manager, as the application passed them.
-  uint64_t access_mode = 0;
-  uint64_t autocommit = 1;
+  uint64_t access_mode = SQL_MODE_READ_WRITE;
+  uint64_t autocommit = SQL_AUTOCOMMIT_ON;
   uint64_t login_timeout = 0;
-  uint64_t odbc_cursors = 2;
+  uint64_t odbc_cursors = SQL_CUR_USE_DRIVER;
   uint64_t packet_size = 0;
   uint64_t quiet_mode = 0;
-  uint64_t txn_isolation = 1;
+  uint64_t txn_isolation = SQL_TXN_READ_UNCOMMITTED;
   int16_t cb_commit = 0;             // the driver's SQL_CURSOR_COMMIT_BEHAVIOR
   int16_t cb_rollback = 0;           // the driver's SQL_CURSOR_ROLLBACK_BEHAVIOR
   dm_owned_str current_qualifier;    // recorded before a driver is bound

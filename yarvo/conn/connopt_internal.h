@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,23 +13,24 @@
 #include <cwchar>
 
 #include "dm_handles.h"
+#include "dm_stmt_state.h"
 
 namespace yarvo::connopt {
 
-inline constexpr uint16_t kOptAccessMode = 101;
-inline constexpr uint16_t kOptAutocommit = 102;
-inline constexpr uint16_t kOptLoginTimeout = 103;
-inline constexpr uint16_t kOptTrace = 104;
-inline constexpr uint16_t kOptTraceFile = 105;
-inline constexpr uint16_t kOptTranslateDll = 106;
-inline constexpr uint16_t kOptTranslateOption = 107;
-inline constexpr uint16_t kOptTxnIsolation = 108;
-inline constexpr uint16_t kOptCurrentQualifier = 109;
-inline constexpr uint16_t kOptOdbcCursors = 110;
-inline constexpr uint16_t kOptQuietMode = 111;
-inline constexpr uint16_t kOptPacketSize = 112;
-inline constexpr uint16_t kFirstDriverOption = 1000;
-inline constexpr int32_t kAttrAutoIpd = 10001;
+inline constexpr uint16_t kOptAccessMode = SQL_ACCESS_MODE;
+inline constexpr uint16_t kOptAutocommit = SQL_AUTOCOMMIT;
+inline constexpr uint16_t kOptLoginTimeout = SQL_LOGIN_TIMEOUT;
+inline constexpr uint16_t kOptTrace = SQL_OPT_TRACE;
+inline constexpr uint16_t kOptTraceFile = SQL_OPT_TRACEFILE;
+inline constexpr uint16_t kOptTranslateDll = SQL_TRANSLATE_DLL;
+inline constexpr uint16_t kOptTranslateOption = SQL_TRANSLATE_OPTION;
+inline constexpr uint16_t kOptTxnIsolation = SQL_TXN_ISOLATION;
+inline constexpr uint16_t kOptCurrentQualifier = SQL_CURRENT_QUALIFIER;
+inline constexpr uint16_t kOptOdbcCursors = SQL_ODBC_CURSORS;
+inline constexpr uint16_t kOptQuietMode = SQL_QUIET_MODE;
+inline constexpr uint16_t kOptPacketSize = SQL_PACKET_SIZE;
+inline constexpr uint16_t kFirstDriverOption = SQL_CONNECT_OPT_DRVR_START;
+inline constexpr int32_t kAttrAutoIpd = SQL_ATTR_AUTO_IPD;
 
 // Characters of the buffer an ODBC 2 string option is read into.
 inline constexpr int kOptionStringChars = 256;
@@ -37,13 +39,15 @@ inline constexpr int kOptionStringChars = 256;
 // from the option functions: asynchronous enable, connection timeout,
 // connection dead, automatic IPD and metadata id.
 constexpr bool refused_by_attr_entry(uint32_t option) noexcept {
-  return option == 4 || option == 113 || option == 1209 || option == 10001 || option == 10014;
+  return option == SQL_ATTR_ASYNC_ENABLE || option == SQL_ATTR_CONNECTION_TIMEOUT || option == SQL_ATTR_CONNECTION_DEAD ||
+         option == SQL_ATTR_AUTO_IPD || option == SQL_ATTR_METADATA_ID;
 }
 
 // Integer options handed to the driver's attribute entry with length 0.
 constexpr bool integer_option(uint32_t option) noexcept {
   switch (option) {
-    case 101: case 102: case 103: case 107: case 108: case 110: case 111: case 112:
+    case SQL_ACCESS_MODE: case SQL_AUTOCOMMIT: case SQL_LOGIN_TIMEOUT: case SQL_TRANSLATE_OPTION:
+    case SQL_TXN_ISOLATION: case SQL_ODBC_CURSORS: case SQL_QUIET_MODE: case SQL_PACKET_SIZE:
       return true;
     default:
       return false;
@@ -53,7 +57,7 @@ constexpr bool integer_option(uint32_t option) noexcept {
 // Options whose value is pointer-sized in the ODBC API: the asynchronous
 // switch and the cursor library choice (SQLULEN) and the quiet mode's window
 // handle. Every other integer option is an SQLUINTEGER.
-inline constexpr uint16_t kPointerSizedOptions[] = {4, 110, 111};
+inline constexpr uint16_t kPointerSizedOptions[] = {SQL_ASYNC_ENABLE, SQL_ODBC_CURSORS, SQL_QUIET_MODE};
 
 // Bytes an integer option's value takes as the ODBC API types it.
 constexpr size_t option_value_width(uint32_t option) noexcept {
@@ -88,10 +92,14 @@ inline uint64_t get_integer(const void* place, size_t width) noexcept {
 
 // The string attributes the attribute functions convert themselves on a width
 // mismatch (trace file, translate library, current catalog).
-constexpr bool converted_attr(int32_t attr) noexcept { return attr == 105 || attr == 106 || attr == 109; }
+constexpr bool converted_attr(int32_t attr) noexcept {
+  return attr == SQL_ATTR_TRACEFILE || attr == SQL_ATTR_TRANSLATE_LIB || attr == SQL_ATTR_CURRENT_CATALOG;
+}
 
 // Statement states of a data-at-execution sequence (need data, must put, can put).
-constexpr bool in_data_at_exec(int32_t stmt_state) noexcept { return stmt_state >= 7 && stmt_state <= 9; }
+constexpr bool in_data_at_exec(int32_t stmt_state) noexcept {
+  return stmt_state >= SS_NEED_DATA && stmt_state <= SS_CAN_PUT;
+}
 
 // A malloc'd, terminated copy of a string of the given width ('W': wchar_t
 // characters), taking at most `units` units (stopping early at a terminator),

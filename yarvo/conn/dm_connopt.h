@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include "dm_handles.h"
 
@@ -14,7 +15,8 @@
 // driver-defined string options).
 inline constexpr bool dm_connopt_is_string(uint32_t option) noexcept {
   switch (option) {
-    case 105: case 106: case 109: case 1051: case 1207: case 1212: case 1214: case 1254:
+    case SQL_OPT_TRACEFILE: case SQL_TRANSLATE_DLL: case SQL_CURRENT_QUALIFIER:
+    case 1051: case 1207: case 1212: case 1214: case 1254:
       return true;
     default:
       return false;

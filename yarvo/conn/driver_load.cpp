@@ -24,7 +24,7 @@ namespace {
 namespace drv = yarvo::drv;
 
 constexpr int kValueSize = 1024;
-constexpr int kFreeByOdbc3 = 3;  // the release version every caller passes
+constexpr int kFreeByOdbc3 = SQL_OV_ODBC3;  // the release version every caller passes
 
 // The library of a driver and the pool settings of its section.
 struct DriverConfig {

@@ -19,8 +19,6 @@ namespace {
 
 namespace drv = yarvo::drv;
 
-constexpr uint16_t kFirstDriverOption = 1000;
-
 // A string option's value in the driver's width: a converted copy on a
 // width mismatch, else the value itself.
 struct OptionValue {
@@ -62,7 +60,7 @@ extern "C" int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, 
     dm_push_diag(dbc, en_IM004);
     return SQL_SUCCESS_WITH_INFO;
   }
-  if (option >= kFirstDriverOption && r.rc != SQL_SUCCESS) return SQL_SUCCESS_WITH_INFO;
+  if (option >= SQL_CONNECT_OPT_DRVR_START && r.rc != SQL_SUCCESS) return SQL_SUCCESS_WITH_INFO;
   return r.rc;
 }
 

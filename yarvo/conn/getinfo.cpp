@@ -15,20 +15,17 @@
 #include "dm_frame.h"
 #include "dm_getinfo.h"
 #include "dm_lock.h"
+#include "dm_release.h"
 #include "dm_width.h"
 #include "../trace/trace_writers.h"
 
 namespace drv = yarvo::drv;
+namespace rel = yarvo::release;
 
 namespace {
 
 using rc_t = int16_t;
 
-// The manager's version: ODBC 3.52, build 0812.0326.
-constexpr int kVersionMajor = 3;
-constexpr int kVersionMinor = 52;
-constexpr int kVersionBuild = 812;
-constexpr int kVersionRelease = 326;
 // What a driver that cannot tell its ODBC version is taken to speak.
 constexpr char kDriverOdbcVerFallback[] = "01.00";
 // The number an ODBC 2 driver knows SQL_OJ_CAPABILITIES by.
@@ -95,10 +92,10 @@ rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes,
                                    char width) {
   char text[32];
   if (type == SQL_ODBC_VER) {
-    std::snprintf(text, sizeof text, "%02d.%02d.0000", kVersionMajor, kVersionMinor);
+    std::snprintf(text, sizeof text, "%02d.%02d.0000", rel::kVersionMajor, rel::kVersionMinor);
   } else {
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d.%04d", kVersionMajor, kVersionMinor, kVersionBuild,
-                  kVersionRelease);
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d.%04d", rel::kVersionMajor, rel::kVersionMinor,
+                  rel::kVersionBuild, rel::kVersionRelease);
   }
   return put_own_text(report, text, value, bytes, length, width);
 }

@@ -55,9 +55,9 @@ void put_state(const char* state, SQLPOINTER buf, char width) {
   if (buf == nullptr) return;
   if (state == nullptr) state = "";
   if (width == kWide) {
-    dm_StrCopyOut2_A2W(state, static_cast<wchar_t*>(buf), 6, nullptr);
+    dm_StrCopyOut2_A2W(state, static_cast<wchar_t*>(buf), kStateUnits, nullptr);
   } else {
-    _yarvodm_strlcpy(static_cast<char*>(buf), state, 6);
+    _yarvodm_strlcpy(static_cast<char*>(buf), state, kStateUnits);
   }
 }
 

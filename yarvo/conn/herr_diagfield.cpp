@@ -8,16 +8,13 @@
 #include "dm_frame.h"
 #include "dm_funcid.h"
 #include "dm_getinfo.h"
+#include "dm_stmt_state.h"
 #include "herr_internal.h"
 #include "../trace/trace_writers.h"
 
 using namespace yarvo::diag;
 
 namespace {
-
-// Statement states in which the driver can tell about the last execution.
-constexpr int32_t kExecutedUnchecked = 2;  // SS_EXECUTED_UNCHECKED
-constexpr int32_t kCursorOpen = 4;         // SS_CURSOR_OPEN (SS_EXECUTED_NO_RESULT lies between)
 
 // Codes of rows HY001 to IM014 belong to ODBC 3; the rest to ISO 9075.
 const char* class_origin(int32_t code) {
@@ -106,7 +103,8 @@ SQLRETURN header_field(const Call& c) {
     case SQL_DIAG_CURSOR_ROW_COUNT: {
       if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       auto* stmt = static_cast<dm_stmt*>(c.h);
-      if (stmt->stmt_state < kExecutedUnchecked || stmt->stmt_state > kCursorOpen) return SQL_ERROR;
+      // Only in the states in which the driver can tell about the last execution.
+      if (stmt->stmt_state < SS_EXECUTED_UNCHECKED || stmt->stmt_state > SS_CURSOR_OPEN) return SQL_ERROR;
       if (void* proc = diagfield_entry(c.dbc)) {
         const SQLRETURN rc = driver_diagfield(c.dbc, proc, SQL_HANDLE_STMT, stmt->driver_hstmt, 0,
                                               c.id, c.info, c.len, c.pcb, c.width);

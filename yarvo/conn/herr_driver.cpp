@@ -118,7 +118,7 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
                        SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
                        char width) {
   const bool wide = driver_wide(dbc);
-  DriverText st(wide, width, state, 6, true);
+  DriverText st(wide, width, state, kStateUnits, true);
   DriverText text(wide, width, msg, cb);
   if (!text.ok()) return SQL_ERROR;
   const SQLRETURN rc = call_driver_error(dbc, proc, drv_hdbc, drv_hstmt, st.buffer(), native,
@@ -139,7 +139,7 @@ SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_ha
                          SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
                          SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
   const bool wide = driver_wide(dbc);
-  DriverText st(wide, width, state, 6, true);
+  DriverText st(wide, width, state, kStateUnits, true);
   DriverText text(wide, width, msg, cb);
   if (!text.ok()) return SQL_ERROR;
   SQLRETURN rc;

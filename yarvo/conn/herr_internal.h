@@ -17,6 +17,8 @@
 namespace yarvo::diag {
 
 inline constexpr char kWide = 'W';
+// Units of a SQLSTATE buffer: the five characters and the terminator.
+inline constexpr int kStateUnits = SQL_SQLSTATE_SIZE + 1;
 
 inline bool ok_rc(SQLRETURN rc) {
   return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;

@@ -56,8 +56,8 @@ SQLRETURN read_record(dm_dbc* dbc, const Source& src, SQLSMALLINT rec, bool wide
   const bool by_diagrec = src.entry.kind == RecordCall::DiagRec;
   SQLSMALLINT units = kMessageUnits;
   for (;;) {
-    std::vector<SQLWCHAR> wstate(6), wmsg(wide ? static_cast<std::size_t>(units) + 1 : 0);
-    std::vector<char> state(6), msg(wide ? 0 : static_cast<std::size_t>(units) + 1);
+    std::vector<SQLWCHAR> wstate(kStateUnits), wmsg(wide ? static_cast<std::size_t>(units) + 1 : 0);
+    std::vector<char> state(kStateUnits), msg(wide ? 0 : static_cast<std::size_t>(units) + 1);
     void* st = wide ? static_cast<void*>(wstate.data()) : state.data();
     void* m = wide ? static_cast<void*>(wmsg.data()) : msg.data();
     SQLSMALLINT len = 0;
@@ -166,7 +166,7 @@ SQLRETURN put_kept_text(const KeptDiags& k, const KeptRecord& r, bool message, S
 
 SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native,
                           SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
-  if (state != nullptr) copy_text_out(text_of(k, r, false), k.wide, state, width, 6, nullptr);
+  if (state != nullptr) copy_text_out(text_of(k, r, false), k.wide, state, width, kStateUnits, nullptr);
   if (native != nullptr) *native = r.native;
   return put_kept_text(k, r, true, msg, cb, pcb, width);
 }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include "dm_handles.h"
 
 namespace yarvo::desc {
@@ -13,17 +16,17 @@ namespace yarvo::desc {
 // differs from the driver's. Every other field passes unconverted.
 constexpr bool string_field(int32_t field) noexcept {
   switch (field) {
-    case 14:    // SQL_DESC_TYPE_NAME
-    case 15:    // SQL_DESC_TABLE_NAME
-    case 16:    // SQL_DESC_SCHEMA_NAME
-    case 17:    // SQL_DESC_CATALOG_NAME
-    case 18:    // SQL_DESC_LABEL
-    case 22:    // SQL_DESC_BASE_COLUMN_NAME
-    case 23:    // SQL_DESC_BASE_TABLE_NAME
-    case 27:    // SQL_DESC_LITERAL_PREFIX
-    case 28:    // SQL_DESC_LITERAL_SUFFIX
-    case 29:    // SQL_DESC_LOCAL_TYPE_NAME
-    case 1011:  // SQL_DESC_NAME
+    case SQL_DESC_TYPE_NAME:
+    case SQL_DESC_TABLE_NAME:
+    case SQL_DESC_SCHEMA_NAME:
+    case SQL_DESC_CATALOG_NAME:
+    case SQL_DESC_LABEL:
+    case SQL_DESC_BASE_COLUMN_NAME:
+    case SQL_DESC_BASE_TABLE_NAME:
+    case SQL_DESC_LITERAL_PREFIX:
+    case SQL_DESC_LITERAL_SUFFIX:
+    case SQL_DESC_LOCAL_TYPE_NAME:
+    case SQL_DESC_NAME:
       return true;
     default:
       return false;

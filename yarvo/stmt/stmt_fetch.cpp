@@ -102,7 +102,7 @@ extern "C" int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t 
 }
 
 extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, int64_t offset) {
-  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK || orientation == 7)
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK || orientation == SQL_FETCH_RESUME)
     return st::refuse(stmt, en_HY092);
   dm_dbc* dbc = stmt->owner_dbc;
   const st::Form form = st::fetch_scroll_form(dbc);

@@ -3,6 +3,7 @@
 #include "trace_args.h"
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstdio>
 #include <iterator>
@@ -17,7 +18,11 @@ using yarvo::trace::ptr;
 constexpr const char* _trace_sym_handletype[] = {"SQLHANDLE", "SQLHENV", "SQLHDBC", "SQLHSTMT", "SQLDESC", "SQLSENV"};
 
 constexpr yarvo::trace::ValueName kHandleTypes[] = {
-    {1, "SQL_HANDLE_ENV"}, {2, "SQL_HANDLE_DBC"}, {3, "SQL_HANDLE_STMT"}, {4, "SQL_HANDLE_DESC"}, {5, "SQL_HANDLE_SENV"},
+    {SQL_HANDLE_ENV, "SQL_HANDLE_ENV"},
+    {SQL_HANDLE_DBC, "SQL_HANDLE_DBC"},
+    {SQL_HANDLE_STMT, "SQL_HANDLE_STMT"},
+    {SQL_HANDLE_DESC, "SQL_HANDLE_DESC"},
+    {SQL_HANDLE_SENV, "SQL_HANDLE_SENV"},
 };
 
 // A kind outside the table (an application's bad handle type) takes the generic label.

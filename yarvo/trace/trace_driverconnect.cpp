@@ -22,7 +22,7 @@ void driver_connect(int function_id, int phase, int retcode, SQLHDBC hdbc, SQLHW
   const int on_entry = phase == TRACE_PHASE_ENTER;
   const int on_success = phase == TRACE_PHASE_EXIT && (retcode == SQL_SUCCESS || retcode == SQL_SUCCESS_WITH_INFO);
   _trace_print_function(function_id, phase, retcode);
-  _trace_handle(2, hdbc);
+  _trace_handle(SQL_HANDLE_DBC, hdbc);
   _trace_pointer(hwnd);
   connstr(in, in_length, nullptr, on_entry);
   _trace_stringlen("SQLSMALLINT", in_length);

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "dm_release.h"
 #include "trace_core.h"
 #include "trace_template.h"
 
@@ -72,7 +73,9 @@ void write_header() {
   trace_emit("** Yarvo Trace file\n");
   write_time_line("** Trace started on %a %b %d %H:%M:%S %Y", "%s\n");
   char version[64];
-  snprintf(version, sizeof version, kVersionFormat, 3, 52, 812, 326);
+  namespace rel = yarvo::release;
+  snprintf(version, sizeof version, kVersionFormat, rel::kVersionMajor, rel::kVersionMinor, rel::kVersionBuild,
+           rel::kVersionRelease);
   trace_emit("** Driver Manager: %s\n\n", version);
 }
 

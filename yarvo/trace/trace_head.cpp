@@ -1,5 +1,8 @@
 // The head of every trace record: the elapsed time, then the ENTER line or the
 // EXIT line with the return code and its name.
+#include <sql.h>
+#include <sqlext.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -16,8 +19,13 @@ struct RetcodeName {
   const char* name;
 };
 constexpr RetcodeName kRetcodes[] = {
-    {0, "SQL_SUCCESS"},     {1, "SQL_SUCCESS_WITH_INFO"}, {2, "SQL_STILL_EXECUTING"}, {99, "SQL_NEED_DATA"},
-    {100, "SQL_NO_DATA_FOUND"}, {-1, "SQL_ERROR"},            {-2, "SQL_INVALID_HANDLE"},
+    {SQL_SUCCESS, "SQL_SUCCESS"},
+    {SQL_SUCCESS_WITH_INFO, "SQL_SUCCESS_WITH_INFO"},
+    {SQL_STILL_EXECUTING, "SQL_STILL_EXECUTING"},
+    {SQL_NEED_DATA, "SQL_NEED_DATA"},
+    {SQL_NO_DATA_FOUND, "SQL_NO_DATA_FOUND"},
+    {SQL_ERROR, "SQL_ERROR"},
+    {SQL_INVALID_HANDLE, "SQL_INVALID_HANDLE"},
 };
 
 const char* retcode_name(int rc) {

@@ -1,6 +1,7 @@
 // String arguments: the pointer line, then (when shown) the text in a box,
 // never more of it than the call wrote or the caller's buffer holds.
 #include <sql.h>
+#include <sqlext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,8 +81,12 @@ void string_arg_w(const SQLWCHAR* text, SQLLEN length, const Place* place, int s
 }
 
 constexpr yarvo::trace::ValueName kBufferLengths[] = {
-    {SQL_NTS, "SQL_NTS"},   {-4, "SQL_IS_POINTER"},   {-5, "SQL_IS_UINTEGER"},
-    {-6, "SQL_IS_INTEGER"}, {-7, "SQL_IS_USMALLINT"}, {-8, "SQL_IS_SMALLINT"},
+    {SQL_NTS, "SQL_NTS"},
+    {SQL_IS_POINTER, "SQL_IS_POINTER"},
+    {SQL_IS_UINTEGER, "SQL_IS_UINTEGER"},
+    {SQL_IS_INTEGER, "SQL_IS_INTEGER"},
+    {SQL_IS_USMALLINT, "SQL_IS_USMALLINT"},
+    {SQL_IS_SMALLINT, "SQL_IS_SMALLINT"},
 };
 
 }  // namespace
@@ -118,8 +123,9 @@ void _trace_string_w_il(const SQLWCHAR* text, SQLLEN length, const SQLINTEGER* l
 void _trace_bufferlen(SQLINTEGER length) {
   const char* name = yarvo::trace::name_of(kBufferLengths, length, nullptr);
   char binary[48];
-  if (name == nullptr && length <= -100) {
-    snprintf(binary, sizeof binary, "SQL_LEN_BINARY_ATTR(%ld)", -static_cast<long>(length) - 100);
+  if (name == nullptr && length <= SQL_LEN_BINARY_ATTR_OFFSET) {
+    snprintf(binary, sizeof binary, "SQL_LEN_BINARY_ATTR(%ld)",
+             -static_cast<long>(length) + SQL_LEN_BINARY_ATTR_OFFSET);
     name = binary;
   }
   if (name != nullptr) trace_emit("\t\t%-15.15s * %ld (%s)\n", "SQLINTEGER", static_cast<long>(length), name);

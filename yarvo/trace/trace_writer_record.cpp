@@ -15,7 +15,7 @@ namespace yarvo::trace::writers {
 namespace {
 
 // The five characters of a SQLSTATE (its buffer holds them and the terminator).
-constexpr SQLLEN kSqlStateChars = 5;
+constexpr SQLLEN kSqlStateChars = SQL_SQLSTATE_SIZE;
 
 struct Call {
   int phase;
