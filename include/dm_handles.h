@@ -269,8 +269,9 @@ void Done_Yarvo(void);
 }
 
 // Freeing records whose release has succeeded (handle_tag already 0 or about
-// to be). Each frees what the record owns: diagnostics, owned strings, and for
-// a connection its explicit descriptors. Called under the global mutex.
+// to be). The records' own members (diagnostics, owned strings) go with them;
+// these free a descriptor's bindings and a connection's explicit descriptors
+// too. Called under the global mutex.
 void dm_free_env_record(dm_genv* env) noexcept;
 void dm_free_dbc_record(dm_dbc* dbc) noexcept;
 void dm_free_desc_record(dm_desc* desc) noexcept;
