@@ -152,7 +152,7 @@ extern const char* sqlerrhd;
 dm_sqlerr* _yarvodm_pushsqlerr(dm_sqlerr* list, int code, const char* text);
 // Frees the newest record and returns the rest (NULL for NULL).
 dm_sqlerr* _yarvodm_popsqlerr(dm_sqlerr* list);
-// Frees the whole list; the caller sets diag_list to NULL.
+// Frees the whole list.
 void _yarvodm_freesqlerrlist(dm_sqlerr* list);
 // Number of records (0 for NULL).
 int error_rec_count(const dm_sqlerr* list);
@@ -187,6 +187,15 @@ SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle,
 void dm_push_diag(dm_head* h, int code, const char* text = nullptr);
 // Empties h->diag_list and zeroes last_rc and diag_cursor, under the same rule.
 void dm_clear_diag(dm_head* h);
+
+// Empties a handle's diagnostics: its diag_list and the driver records kept
+// for it, and zeroes last_rc and diag_cursor. The caller holds the global mutex.
+inline void dm_empty_diag_locked(dm_head* h) noexcept {
+  if (h->diag_list != nullptr) h->diag_list.reset();
+  h->last_rc = 0;
+  h->diag_cursor = 0;
+  if (h->kept_diags != nullptr) h->kept_diags.reset();
+}
 
 namespace yarvo::diag {
 // After a driver's connect returned SQL_SUCCESS_WITH_INFO: reads the driver's

@@ -72,6 +72,7 @@ extern "C" {
 
 // The statement's kept state, made when missing (NULL when out of memory).
 dm_exec_state* _yarvodm_ExecState(dm_stmt* stmt);
+// Frees the kept state now (the statement frees it with itself otherwise).
 void _yarvodm_FreeExecState(dm_stmt* stmt);
 // Forgets a value SQLGetData was handing out in pieces (a new row, a new result).
 void _yarvodm_ForgetGetData(dm_stmt* stmt);

@@ -139,17 +139,6 @@ inline typename record_of<C>::type* checked(void* handle) noexcept {
   }
 }
 
-// Empties a handle's diagnostics; the caller holds the global mutex.
-inline void reset_diag_locked(dm_head* h) noexcept {
-  if (h->diag_list != nullptr) {
-    _yarvodm_freesqlerrlist(h->diag_list);
-    h->diag_list = nullptr;
-  }
-  h->last_rc = 0;
-  h->diag_cursor = 0;
-  if (h->kept_diags != nullptr) h->kept_diags.reset();
-}
-
 // Lowers the environment count after a release and stops tracing with the last one.
 void count_out_env(dm_genv* env) noexcept;
 
@@ -188,12 +177,12 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
         rec->in_call = 1;
         claimed = true;
       }
-      [[maybe_unused]] int busy = 0;
+      [[maybe_unused]] dm_busy_flag busy = 0;
       if constexpr (V.busy == Busy::Observe) busy = rec->in_call;
       if constexpr (V.reset_diag) {
         // A cancel beside a running call leaves that call's diagnostics and
         // last_rc alone: its worker writes them without the mutex.
-        if (!busy) detail::reset_diag_locked(rec);
+        if (!busy) dm_empty_diag_locked(rec);
       }
       if constexpr (V.trace == Trace::AfterCheck) {
         if (ODBCSharedTraceFlag) trace(TRACE_PHASE_ENTER, kSuccess);

@@ -27,6 +27,34 @@ struct dm_kept_deleter {
   void operator()(dm_kept_diags* k) const noexcept;
 };
 
+// Frees a statement's execution state (stmt_exec_state.cpp), opaque here too.
+struct dm_exec_deleter {
+  void operator()(dm_exec_state* ex) const noexcept;
+};
+
+// Frees a whole list of the manager's diagnostics (herr_list.cpp).
+struct dm_diag_deleter {
+  void operator()(dm_sqlerr* list) const noexcept;
+};
+
+// A handle's list of the manager's diagnostics, newest first, owning its
+// records. It reads as its newest record (NULL while empty); reset() frees the
+// list and takes another head over, release() gives the head up to a caller
+// that hands a new one back through reset().
+class dm_owned_diags {
+ public:
+  operator dm_sqlerr*() const noexcept { return head_.get(); }
+  dm_sqlerr* operator->() const noexcept { return head_.get(); }
+  void reset(dm_sqlerr* head = nullptr) noexcept { head_.reset(head); }
+  dm_sqlerr* release() noexcept { return head_.release(); }
+
+ private:
+  std::unique_ptr<dm_sqlerr, dm_diag_deleter> head_;
+};
+
+// The busy flag of the entry frame (in_call): non-zero while a call owns the handle.
+using dm_busy_flag = int32_t;
+
 // Handle type tags, the values of handle_tag; 0 once a record is released.
 enum : int32_t {
   DM_TAG_RELEASED = 0,
@@ -40,7 +68,7 @@ enum : int32_t {
 // the frame and the diagnostic functions reach it the same way on every record.
 struct dm_head {
   int32_t handle_tag = DM_TAG_RELEASED;
-  dm_sqlerr* diag_list = nullptr;  // newest first
+  dm_owned_diags diag_list;        // newest first
   int16_t last_rc = 0;             // return code of the last driver call for this handle
   int16_t diag_cursor = 0;         // driver records already returned by SQLError
   // Driver records read out of the driver and held until the next call on
@@ -112,17 +140,71 @@ struct dm_dbc : dm_head {
   int16_t cb_rollback = 0;           // the driver's SQL_CURSOR_ROLLBACK_BEHAVIOR
   dm_owned_str current_qualifier;    // recorded before a driver is bound
   char current_qualifier_wa = 0;     // 'A' or 'W'; read only while current_qualifier is set
-  int16_t in_call = 0;               // busy flag of the entry frame
+  dm_busy_flag in_call = 0;          // busy flag of the entry frame
   dm_drvopt* drvopt_list = nullptr;
 };
 
+// Statement states (stmt_state); 7 to 9 are the data-at-execution states.
+enum StmtState : uint8_t {
+  SS_ALLOCATED = 0,           // nothing prepared or executed
+  SS_PREPARED = 1,            // prepared, or back here after closing or an error
+  SS_EXECUTED_UNCHECKED = 2,  // executed with SQL_SUCCESS_WITH_INFO; result not examined yet
+  SS_EXECUTED_NO_RESULT = 3,  // executed, no result columns
+  SS_CURSOR_OPEN = 4,         // a result set, nothing fetched
+  SS_FETCHED = 5,             // fetched with SQLFetch, or an ODBC 3 application's SQLFetchScroll
+  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch, or an ODBC 2 application's SQLFetchScroll;
+                              // after SQLSetPos data at execution
+  SS_NEED_DATA = 7,           // an execution or SQLSetPos returned SQL_NEED_DATA
+  SS_MUST_PUT = 8,            // SQLParamData asked for a parameter's data
+  SS_CAN_PUT = 9,             // SQLPutData accepted data
+};
+
+// Cursor phases (cursor_phase); only SQLGetCursorName reads them.
+enum CursorPhase : uint8_t {
+  CP_NONE = 0,
+  CP_NAMED = 1,        // a cursor name was set
+  CP_OPEN = 2,
+  CP_FETCHED = 3,      // fetched as SS_FETCHED
+  CP_EXT_FETCHED = 4,  // fetched as SS_EXT_FETCHED, or after SQLSetPos data at execution
+};
+
 // One scratch slot of a statement: an owned buffer holding a converted copy.
+// The slot frees its buffer when it is destroyed.
 struct dm_scratch {
+  dm_scratch() noexcept = default;
+  dm_scratch(dm_scratch&& other) noexcept : slot_buffer(other.slot_buffer), slot_size(other.slot_size) {
+    other.slot_buffer = nullptr;
+    other.slot_size = 0;
+  }
+  dm_scratch& operator=(dm_scratch&&) = delete;
+  ~dm_scratch() { std::free(slot_buffer); }
   void* slot_buffer = nullptr;
   uint32_t slot_size = 0;
 };
 
 inline constexpr int DM_SCRATCH_SLOTS = 8;
+
+// A statement's row status array: the application's, or one of the manager's
+// (malloc'd), which it owns and frees when it is replaced or destroyed.
+class dm_row_status {
+ public:
+  void* get() const noexcept { return array_; }
+  bool owned() const noexcept { return own_ != nullptr; }
+  // The application's array (NULL for none) in force; an own one is freed.
+  void lend(void* app_array) noexcept {
+    own_.reset();
+    array_ = app_array;
+  }
+  // An array of the manager's in force, in place of the one before.
+  void adopt(void* own) noexcept {
+    own_.reset(own);
+    array_ = own;
+  }
+
+ private:
+  void* array_ = nullptr;
+  std::unique_ptr<void, dm_free_deleter> own_;
+};
 
 // The statement record (SQLHSTMT).
 struct dm_stmt : dm_head {
@@ -130,12 +212,12 @@ struct dm_stmt : dm_head {
   dm_stmt* next_in_dbc = nullptr;
   dm_dbc* owner_dbc = nullptr;
   void* driver_hstmt = nullptr;
-  int32_t stmt_state = 0;            // SS_ALLOCATED
-  int32_t cursor_phase = 0;          // CP_NONE
+  StmtState stmt_state = SS_ALLOCATED;
+  CursorPhase cursor_phase = CP_NONE;
   int32_t is_prepared = 0;
   int32_t pending_call = 0;          // function identifier of an asynchronous call still executing
   int32_t need_data_origin = 0;      // function identifier of the call that returned SQL_NEED_DATA
-  int32_t in_call = 0;               // busy flag of the entry frame
+  dm_busy_flag in_call = 0;          // busy flag of the entry frame
   uint32_t conv_rows = 1;
   uint32_t bind_stride = 0;
   dm_desc* implicit_desc[4] = {};    // application row, application parameter, implementation row, implementation parameter
@@ -144,12 +226,11 @@ struct dm_stmt : dm_head {
   void* dm_bookmark_ptr = nullptr;
   void* dm_params_done_ptr = nullptr;
   uint32_t paramset_rows = 0;
-  void* row_status_array = nullptr;
+  dm_row_status row_status_array;
   void* fetched_count_ptr = nullptr;
-  int16_t row_status_owned = 0;
   dm_scratch scratch[DM_SCRATCH_SLOTS] = {};
   int32_t scratch_used = 0;
-  dm_param* params = nullptr;
+  std::unique_ptr<dm_param[], dm_free_deleter> params;  // a malloc'd array of params_capacity bindings
   uint16_t params_capacity = 0;
   // Parameter binding and bind offsets. Parameter rows have a row size of
   // their own, so setting one bind type never changes how the other is
@@ -158,7 +239,7 @@ struct dm_stmt : dm_head {
   uint32_t param_bind_stride = 0;              // SQL_ATTR_PARAM_BIND_TYPE: 0 column-wise, else the row size
   SQLULEN* row_bind_offset_ptr = nullptr;      // SQL_ATTR_ROW_BIND_OFFSET_PTR
   SQLULEN* param_bind_offset_ptr = nullptr;    // SQL_ATTR_PARAM_BIND_OFFSET_PTR
-  dm_exec_state* exec = nullptr;               // made on first use; freed with the statement
+  std::unique_ptr<dm_exec_state, dm_exec_deleter> exec;  // made on first use; freed with the statement
 };
 
 // The descriptor record; zero-filled at allocation.
@@ -168,7 +249,7 @@ struct dm_desc : dm_head {
   dm_dbc* owner_dbc = nullptr;
   void* driver_hdesc = nullptr;
   dm_stmt* owner_stmt = nullptr;     // the statement of an implicit descriptor; NULL for an explicit one
-  int16_t in_call = 0;               // busy flag of the entry frame
+  dm_busy_flag in_call = 0;          // busy flag of the entry frame
   // Of an application row descriptor: the columns bound through it as wide
   // text to a narrow driver, which the fetches of its statements widen.
   dm_wbind* wbind_list = nullptr;
@@ -190,8 +271,9 @@ void Done_Yarvo(void);
 }
 
 // Freeing records whose release has succeeded (handle_tag already 0 or about
-// to be). Each frees what the record owns: diagnostics, owned strings, and for
-// a connection its explicit descriptors. Called under the global mutex.
+// to be). The records' own members (diagnostics, owned strings) go with them;
+// these free a descriptor's bindings and a connection's explicit descriptors
+// too. Called under the global mutex.
 void dm_free_env_record(dm_genv* env) noexcept;
 void dm_free_dbc_record(dm_dbc* dbc) noexcept;
 void dm_free_desc_record(dm_desc* desc) noexcept;

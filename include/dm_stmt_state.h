@@ -34,30 +34,9 @@
 #include "dm_funcid.h"
 #include "dm_handles.h"
 
-// Statement states (stmt_state); 7 to 9 are the data-at-execution states.
-enum : int32_t {
-  SS_ALLOCATED = 0,           // nothing prepared or executed
-  SS_PREPARED = 1,            // prepared, or back here after closing or an error
-  SS_EXECUTED_UNCHECKED = 2,  // executed with SQL_SUCCESS_WITH_INFO; result not examined yet
-  SS_EXECUTED_NO_RESULT = 3,  // executed, no result columns
-  SS_CURSOR_OPEN = 4,         // a result set, nothing fetched
-  SS_FETCHED = 5,             // fetched with SQLFetch, or an ODBC 3 application's SQLFetchScroll
-  SS_EXT_FETCHED = 6,         // fetched with SQLExtendedFetch, or an ODBC 2 application's SQLFetchScroll;
-                              // after SQLSetPos data at execution
-  SS_NEED_DATA = 7,           // an execution or SQLSetPos returned SQL_NEED_DATA
-  SS_MUST_PUT = 8,            // SQLParamData asked for a parameter's data
-  SS_CAN_PUT = 9,             // SQLPutData accepted data
-};
+// The statement states (StmtState) and cursor phases (CursorPhase) are
+// declared with the statement record; SS_COUNT states in all.
 inline constexpr int32_t SS_COUNT = 10;
-
-// Cursor phases (cursor_phase); only SQLGetCursorName reads them.
-enum : int32_t {
-  CP_NONE = 0,
-  CP_NAMED = 1,        // a cursor name was set
-  CP_OPEN = 2,
-  CP_FETCHED = 3,      // fetched as SS_FETCHED
-  CP_EXT_FETCHED = 4,  // fetched as SS_EXT_FETCHED, or after SQLSetPos data at execution
-};
 
 extern "C" {
 // Examines the result of an execution: SS_CURSOR_OPEN and CP_OPEN when the
@@ -234,8 +213,8 @@ inline rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form = Form::Plain) {
   if (stmt->pending_call == 0 && static_cast<uint16_t>(rc) <= SQL_SUCCESS_WITH_INFO && s < SS_COUNT) {
     const Next n = row->on_success[s];
     if (n.state != kWorkedOut) {
-      if (n.state != kKeep) stmt->stmt_state = n.state;
-      if (n.phase != kKeep) stmt->cursor_phase = n.phase;
+      if (n.state != kKeep) stmt->stmt_state = static_cast<StmtState>(n.state);
+      if (n.phase != kKeep) stmt->cursor_phase = static_cast<CursorPhase>(n.phase);
       return rc;
     }
   }

@@ -67,11 +67,11 @@ class BindParamChecks : public BindParam, public ::testing::WithParamInterface<C
 TEST_P(BindParamChecks, RefusesInOrderBeforeTheDriver) {
   const CheckCase& c = GetParam();
   open("fakedrv3");
-  rec()->stmt_state = c.stmt_state;
+  rec()->stmt_state = static_cast<StmtState>(c.stmt_state);
   rec()->pending_call = c.pending_call;
   const SQLRETURN rc = SQLBindParameter(hstmt, c.number, c.param_type, c.c_type, SQL_CHAR, 10, 0,
                                         c.has_data ? value : nullptr, sizeof value, nullptr);
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   rec()->pending_call = 0;
   if (*c.state == '\0') {
     EXPECT_EQ(rc, SQL_SUCCESS);
@@ -99,9 +99,9 @@ TEST_F(BindParam, ArrayGrowsByTenSpareRecordsUpTo1024) {
     EXPECT_EQ(std::memcmp(&rec()->params[i], &zero, sizeof zero), 0) << "element " << i;
   }
   EXPECT_EQ(param(5).param_number, 5);
-  const dm_param* before = rec()->params;
+  const dm_param* before = rec()->params.get();
   ASSERT_EQ(bind(3), SQL_SUCCESS);
-  EXPECT_EQ(rec()->params, before);  // no reallocation
+  EXPECT_EQ(rec()->params.get(), before);  // no reallocation
   EXPECT_EQ(rec()->params_capacity, 15);
   ASSERT_EQ(bind(20), SQL_SUCCESS);
   EXPECT_EQ(rec()->params_capacity, 30);
@@ -122,7 +122,7 @@ TEST_F(BindParam, ArrayThatCannotGrowFailsAtOnceAndStoresNothing) {
   open("fakedrv3");
   ASSERT_EQ(bind(1), SQL_SUCCESS);
   ASSERT_EQ(rec()->params_capacity, 11);
-  const dm_param* before = rec()->params;
+  const dm_param* before = rec()->params.get();
   drv->reset();
   yarvo::params::ArrayAllocFn old = yarvo::params::set_array_allocator(no_memory);
   const SQLRETURN rc = bind(12);
@@ -130,7 +130,7 @@ TEST_F(BindParam, ArrayThatCannotGrowFailsAtOnceAndStoresNothing) {
   yarvo::params::set_array_allocator(old);
   EXPECT_EQ(rc, SQL_ERROR);
   EXPECT_EQ(inside, SQL_SUCCESS);
-  EXPECT_EQ(rec()->params, before);
+  EXPECT_EQ(rec()->params.get(), before);
   EXPECT_EQ(rec()->params_capacity, 11);
   EXPECT_EQ(param(1).param_number, 1);
   EXPECT_EQ(param(11).param_number, 11);

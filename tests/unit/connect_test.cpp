@@ -302,7 +302,7 @@ TEST_F(ConnectTest, DisconnectIsRefusedWhileAStatementIsInsideACall) {
   for (const Busy& b : cases) {
     SCOPED_TRACE(b.name);
     LinkedStatement s(c.rec());
-    s.stmt.stmt_state = b.state;
+    s.stmt.stmt_state = static_cast<StmtState>(b.state);
     s.stmt.pending_call = b.pending_call;
     drv->reset();
     EXPECT_EQ(SQLDisconnect(c.hdbc()), SQL_ERROR);

@@ -381,7 +381,7 @@ TEST_F(ConnOptions, StatementInDataAtExecutionOrAsynchronousCallRefusesSetting) 
   } cases[] = {{7, 0, SQL_ERROR}, {8, 0, SQL_ERROR}, {9, 0, SQL_ERROR}, {1, 23, SQL_ERROR}, {6, 0, SQL_SUCCESS}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
-    stmt.stmt_state = c.state;
+    stmt.stmt_state = static_cast<StmtState>(c.state);
     stmt.pending_call = c.pending;
     EXPECT_EQ(set(SQL_LOGIN_TIMEOUT, 5), c.rc);
     if (c.rc == SQL_ERROR) {

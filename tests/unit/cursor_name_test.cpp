@@ -48,11 +48,11 @@ class SetCursorName : public CursorName, public ::testing::WithParamInterface<Se
 TEST_P(SetCursorName, ChecksInOrder) {
   const SetCase& c = GetParam();
   open("fakedrv3");
-  rec()->stmt_state = c.state;
+  rec()->stmt_state = static_cast<StmtState>(c.state);
   rec()->pending_call = c.pending;
   const SQLRETURN rc = SQLSetCursorName(hstmt, c.null_name ? nullptr : narrow("C1"), c.length);
   const int32_t phase = rec()->cursor_phase;
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   rec()->pending_call = 0;
   if (*c.refusal == '\0') {
     EXPECT_EQ(rc, SQL_SUCCESS);
@@ -76,12 +76,12 @@ TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpenForAnOdbc2Application) {
   EXPECT_EQ(first_state(hstmt), "S1015");
   EXPECT_EQ(SQLGetCursorName(hstmt, name, -1, &length), SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), "S1090");
-  rec()->stmt_state = 7;
+  rec()->stmt_state = SS_NEED_DATA;
   EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), "S1010");
-  rec()->stmt_state = 4;  // an open cursor has a name
+  rec()->stmt_state = SS_CURSOR_OPEN;  // an open cursor has a name
   EXPECT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_SUCCESS);
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   EXPECT_EQ(drv->count_calls("SQLGetCursorName"), 1);
   ASSERT_EQ(SQLSetCursorName(hstmt, narrow("orders_cur"), SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(SQLGetCursorName(hstmt, name, sizeof name, &length), SQL_SUCCESS);

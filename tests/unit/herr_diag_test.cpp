@@ -433,7 +433,7 @@ TEST_F(DiagTest, HeaderFields) {
               SQL_ERROR);
   }
   FakeStmt stmt(hdbc_);
-  stmt.stmt_state = 1;  // SS_PREPARED: nothing executed to count
+  stmt.stmt_state = SS_PREPARED;  // nothing executed to count
   EXPECT_EQ(
       SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 0, SQL_DIAG_ROW_COUNT, &rows, sizeof rows, nullptr),
       SQL_ERROR);

@@ -43,10 +43,10 @@ class PrepareChecks : public Prepare, public ::testing::WithParamInterface<Check
 TEST_P(PrepareChecks, StateComesFirst) {
   const CheckCase& c = GetParam();
   open("fakedrv3");
-  rec()->stmt_state = c.state;
+  rec()->stmt_state = static_cast<StmtState>(c.state);
   rec()->pending_call = c.pending;
   const SQLRETURN rc = SQLPrepare(hstmt, c.null_text ? nullptr : narrow("SELECT 1"), c.length);
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   rec()->pending_call = 0;
   EXPECT_EQ(rc, SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), c.refusal);

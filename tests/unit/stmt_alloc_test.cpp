@@ -40,7 +40,7 @@ TEST_F(StmtAlloc, Odbc3DriverGivesTheStatementAndItsFourDescriptorHandles) {
   EXPECT_EQ(s->stmt_state, SS_ALLOCATED);
   EXPECT_EQ(s->cursor_phase, CP_NONE);
   EXPECT_EQ(s->pending_call, 0);
-  EXPECT_EQ(s->row_status_array, nullptr) << "an ODBC 3 driver fills the application's own array";
+  EXPECT_EQ(s->row_status_array.get(), nullptr) << "an ODBC 3 driver fills the application's own array";
   EXPECT_EQ(dbc()->stmt_list, s);
   EXPECT_EQ(dbc()->dbc_state, DBC_HAS_STMT);
 
@@ -54,8 +54,8 @@ TEST_F(StmtAlloc, Odbc2DriverUnderAnOdbc3ApplicationGetsTheManagersRowStatusArra
   const SQLHSTMT h = alloc();
   EXPECT_EQ(std::string(drv->call_names()), "SQLAllocStmt") << "no descriptor handles are asked of an ODBC 2 driver";
   dm_stmt* s = rec(h);
-  EXPECT_EQ(s->row_status_owned, 1);
-  EXPECT_NE(s->row_status_array, nullptr);
+  EXPECT_TRUE(s->row_status_array.owned());
+  EXPECT_NE(s->row_status_array.get(), nullptr);
   for (dm_desc* d : s->implicit_desc) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->driver_hdesc, nullptr);
@@ -69,8 +69,8 @@ TEST_F(StmtAlloc, Odbc2ApplicationOnAnOdbc2DriverHasNoRowStatusArray) {
   connect("fakedrv2", SQL_OV_ODBC2);
   SQLHSTMT h = SQL_NULL_HSTMT;
   ASSERT_EQ(SQLAllocStmt(hdbc(), &h), SQL_SUCCESS);
-  EXPECT_EQ(rec(h)->row_status_owned, 0);
-  EXPECT_EQ(rec(h)->row_status_array, nullptr);
+  EXPECT_FALSE(rec(h)->row_status_array.owned());
+  EXPECT_EQ(rec(h)->row_status_array.get(), nullptr);
 }
 
 TEST_F(StmtAlloc, RefusedBeforeTheDriver) {

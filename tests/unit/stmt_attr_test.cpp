@@ -67,13 +67,13 @@ TEST_F(StmtAttr, Odbc2DriverAnswersTheParameterSetSizeOfSQLParamOptions) {
 
 TEST_F(StmtAttr, Odbc2DriverRowArraySizeBecomesItsRowsetSize) {
   open("fakedrv2");
-  ASSERT_EQ(rec()->row_status_owned, 1);
+  ASSERT_TRUE(rec()->row_status_array.owned());
   ASSERT_EQ(set(SQL_ATTR_ROW_ARRAY_SIZE, number(10)), SQL_SUCCESS);
   EXPECT_EQ(rec()->dm_row_array_size, 10u);
   EXPECT_EQ(rec()->conv_rows, 10u);
-  EXPECT_EQ(rec()->row_status_owned, 1);
-  ASSERT_NE(rec()->row_status_array, nullptr);
-  std::memset(rec()->row_status_array, 0, 10 * 4);  // ten rows of four bytes are the manager's
+  EXPECT_TRUE(rec()->row_status_array.owned());
+  ASSERT_NE(rec()->row_status_array.get(), nullptr);
+  std::memset(rec()->row_status_array.get(), 0, 10 * 4);  // ten rows of four bytes are the manager's
   const int i = only_call("SQLSetStmtOption");
   EXPECT_EQ(drv->call_int(i, "Option"), SQL_ROWSET_SIZE);
   EXPECT_EQ(drv->call_int(i, "ValuePtr"), 10);
@@ -88,11 +88,11 @@ TEST_F(StmtAttr, Odbc2DriverKeepsTheApplicationsRowStatusSetFirst) {
   open("fakedrv2");
   SQLUSMALLINT statuses[10] = {};
   ASSERT_EQ(set(SQL_ATTR_ROW_STATUS_PTR, statuses), SQL_SUCCESS);
-  EXPECT_EQ(rec()->row_status_owned, 0);
+  EXPECT_FALSE(rec()->row_status_array.owned());
   ASSERT_EQ(set(SQL_ATTR_ROW_ARRAY_SIZE, number(10)), SQL_SUCCESS);
   // Setting the rowset size afterwards does not drop the application's array.
-  EXPECT_EQ(rec()->row_status_array, statuses);
-  EXPECT_EQ(rec()->row_status_owned, 0);
+  EXPECT_EQ(rec()->row_status_array.get(), statuses);
+  EXPECT_FALSE(rec()->row_status_array.owned());
   EXPECT_EQ(get(SQL_ATTR_ROW_STATUS_PTR), reinterpret_cast<SQLULEN>(statuses));
 }
 
@@ -101,24 +101,24 @@ TEST_F(StmtAttr, Odbc2DriverFallsBackOnTheManagersRowStatusForNull) {
   SQLUSMALLINT statuses[4] = {};
   ASSERT_EQ(set(SQL_ATTR_ROW_ARRAY_SIZE, number(4)), SQL_SUCCESS);
   ASSERT_EQ(set(SQL_ATTR_ROW_STATUS_PTR, statuses), SQL_SUCCESS);
-  EXPECT_EQ(rec()->row_status_owned, 0);
+  EXPECT_FALSE(rec()->row_status_array.owned());
   ASSERT_EQ(set(SQL_ATTR_ROW_STATUS_PTR, nullptr), SQL_SUCCESS);
   // Never none for the driver's SQLExtendedFetch.
-  ASSERT_NE(rec()->row_status_array, nullptr);
-  EXPECT_NE(rec()->row_status_array, statuses);
-  EXPECT_EQ(rec()->row_status_owned, 1);
-  std::memset(rec()->row_status_array, 0, 4 * 4);
+  ASSERT_NE(rec()->row_status_array.get(), nullptr);
+  EXPECT_NE(rec()->row_status_array.get(), statuses);
+  EXPECT_TRUE(rec()->row_status_array.owned());
+  std::memset(rec()->row_status_array.get(), 0, 4 * 4);
   EXPECT_EQ(get(SQL_ATTR_ROW_STATUS_PTR), 0u);
 }
 
 TEST_F(StmtAttr, Odbc2DriverThatRefusesTheRowsetSizeChangesNothing) {
   open("fakedrv2");
-  void* before = rec()->row_status_array;
+  void* before = rec()->row_status_array.get();
   drv->script_attr_rc(SQL_ROWSET_SIZE, SQL_ERROR);
   EXPECT_EQ(set(SQL_ATTR_ROW_ARRAY_SIZE, number(50)), SQL_ERROR);
   EXPECT_EQ(rec()->dm_row_array_size, 1u);
   EXPECT_EQ(rec()->conv_rows, 1u);
-  EXPECT_EQ(rec()->row_status_array, before);
+  EXPECT_EQ(rec()->row_status_array.get(), before);
   EXPECT_EQ(get(SQL_ATTR_ROW_ARRAY_SIZE), 1u);
 }
 
@@ -249,13 +249,13 @@ TEST_F(StmtAttr, UnknownAttributesReachAnOdbc3DriversAttributeEntry) {
 
 TEST_F(StmtAttr, SetIsRefusedOnlyWhileDataIsNeeded) {
   open("fakedrv3");
-  rec()->stmt_state = 7;
+  rec()->stmt_state = SS_NEED_DATA;
   const SQLRETURN need_data = set(SQL_ATTR_QUERY_TIMEOUT, number(5));
   const std::string state = first_state(hstmt);
   const SQLULEN read = get(SQL_ATTR_QUERY_TIMEOUT);  // reading is never refused
-  rec()->stmt_state = 8;
+  rec()->stmt_state = SS_MUST_PUT;
   const SQLRETURN must_put = set(SQL_ATTR_QUERY_TIMEOUT, number(5));
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   EXPECT_EQ(need_data, SQL_ERROR);
   EXPECT_EQ(state, "HY010");
   EXPECT_EQ(read, 0u);

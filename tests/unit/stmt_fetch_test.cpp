@@ -32,7 +32,7 @@ TEST_F(Fetch, AnOdbc3FetchOnAnOdbc2DriverIsItsExtendedFetchWithTheManagersPlaces
   EXPECT_EQ(s->drv->call_int(i, "FetchOrientation"), SQL_FETCH_NEXT);
   EXPECT_EQ(s->drv->call_int(i, "FetchOffset"), 0);
   EXPECT_NE(s->drv->call_int(i, "RowCountPtr"), 0);
-  EXPECT_EQ(s->drv->call_int(i, "RowStatusArray"), static_cast<long long>(reinterpret_cast<uintptr_t>(s->rec()->row_status_array)));
+  EXPECT_EQ(s->drv->call_int(i, "RowStatusArray"), static_cast<long long>(reinterpret_cast<uintptr_t>(s->rec()->row_status_array.get())));
   EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
   EXPECT_EQ(s->drv->count_calls("SQLFetch"), 0);
 }
@@ -59,7 +59,7 @@ TEST_F(Fetch, TheManagersStatusArrayHasRoomForTheCurrentRowsetSize) {
                 SQL_SUCCESS);
     open_result(*s, "q", kTable);
     ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
-    const auto* status = static_cast<const SQLUSMALLINT*>(s->rec()->row_status_array);
+    const auto* status = static_cast<const SQLUSMALLINT*>(s->rec()->row_status_array.get());
     ASSERT_NE(status, nullptr);
     for (int r = 0; r < c.rows; ++r) EXPECT_EQ(status[r], SQL_ROW_SUCCESS) << r;
   }

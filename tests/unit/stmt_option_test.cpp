@@ -127,11 +127,11 @@ class SetOptionState : public StmtOption, public ::testing::WithParamInterface<S
 TEST_P(SetOptionState, RefusesOrReachesTheDriver) {
   const SetStateCase& c = GetParam();
   open("fakedrv3");
-  rec()->stmt_state = c.state;
+  rec()->stmt_state = static_cast<StmtState>(c.state);
   rec()->is_prepared = c.prepared;
   rec()->pending_call = c.pending;
   const SQLRETURN rc = SQLSetStmtOption(hstmt, c.option, 1);
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
   rec()->pending_call = 0;
   if (*c.refusal == '\0') {
     EXPECT_EQ(rc, SQL_SUCCESS);
@@ -149,18 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Table, SetOptionState, ::testing::ValuesIn(kSetStateCas
 TEST_F(StmtOption, GetRefusesPositionsBeforeAFetch) {
   open("fakedrv3");
   SQLULEN row = 0;
-  rec()->stmt_state = 4;
+  rec()->stmt_state = SS_CURSOR_OPEN;
   EXPECT_EQ(SQLGetStmtOption(hstmt, SQL_ROW_NUMBER, &row), SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), "24000");
   EXPECT_EQ(SQLGetStmtOption(hstmt, SQL_GET_BOOKMARK, &row), SQL_ERROR);
   EXPECT_EQ(driver_calls(), "");
-  rec()->stmt_state = 5;
+  rec()->stmt_state = SS_FETCHED;
   EXPECT_EQ(SQLGetStmtOptionA(hstmt, SQL_ROW_NUMBER, &row), SQL_SUCCESS);
   EXPECT_EQ(drv->count_calls("SQLGetStmtAttr"), 1);
-  rec()->stmt_state = 9;
+  rec()->stmt_state = SS_CAN_PUT;
   EXPECT_EQ(SQLGetStmtOption(hstmt, SQL_QUERY_TIMEOUT, &row), SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), "S1010");
-  rec()->stmt_state = 0;
+  rec()->stmt_state = SS_ALLOCATED;
 }
 
 TEST_F(StmtOption, Odbc2DriverReceivesEveryOption) {

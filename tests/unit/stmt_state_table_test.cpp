@@ -275,9 +275,9 @@ TEST(StateTable, TheFastColumnsAgreeWithTheFullWalk) {
                                               << " origin " << origin);
             auto statement = [&] {
               dm_stmt s;
-              s.stmt_state = state;
+              s.stmt_state = static_cast<StmtState>(state);
               s.is_prepared = prepared;
-              s.cursor_phase = phase;
+              s.cursor_phase = static_cast<CursorPhase>(phase);
               s.need_data_origin = origin;
               return s;
             };

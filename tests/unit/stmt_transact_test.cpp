@@ -40,7 +40,7 @@ TEST(FixUpTable, MovesEveryStateAsTheRulesSay) {
       for (int16_t b : {SQL_CB_DELETE, SQL_CB_CLOSE, SQL_CB_PRESERVE}) {
         SCOPED_TRACE(::testing::Message() << "state " << state << " prepared " << prepared << " behaviour " << b);
         dm_stmt s;
-        s.stmt_state = state;
+        s.stmt_state = static_cast<StmtState>(state);
         s.is_prepared = prepared;
         s.cursor_phase = CP_FETCHED;
         yarvo::txn::fix_up(&s, b);

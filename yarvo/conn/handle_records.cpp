@@ -6,11 +6,6 @@
 
 namespace {
 
-void free_diagnostics(dm_head* h) noexcept {
-  _yarvodm_freesqlerrlist(h->diag_list);
-  h->diag_list = nullptr;
-}
-
 void free_desc_list(dm_desc*& head) noexcept {
   for (dm_desc* desc = head; desc != nullptr;) {
     dm_desc* next = desc->next_in_dbc;
@@ -24,7 +19,6 @@ void free_desc_list(dm_desc*& head) noexcept {
 
 void dm_free_desc_record(dm_desc* desc) noexcept {
   if (desc == nullptr) return;
-  free_diagnostics(desc);
   _yarvodm_FreeDescBinds(desc);
   desc->handle_tag = DM_TAG_RELEASED;
   delete desc;
@@ -32,7 +26,6 @@ void dm_free_desc_record(dm_desc* desc) noexcept {
 
 void dm_free_dbc_record(dm_dbc* dbc) noexcept {
   if (dbc == nullptr) return;
-  free_diagnostics(dbc);
   // Explicit descriptors belong to the connection, and so do those its
   // disconnects retired; the driver's handles behind them went with the
   // driver's connection.
@@ -44,7 +37,6 @@ void dm_free_dbc_record(dm_dbc* dbc) noexcept {
 
 void dm_free_env_record(dm_genv* env) noexcept {
   if (env == nullptr) return;
-  free_diagnostics(env);
   env->handle_tag = DM_TAG_RELEASED;
   delete env;
 }

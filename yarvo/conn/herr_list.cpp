@@ -103,18 +103,18 @@ const char* _yarvodm_getsqlerrmsg(const dm_sqlerr* rec, const dm_sqlerrmsg* tabl
 
 }  // extern "C"
 
+void dm_diag_deleter::operator()(dm_sqlerr* list) const noexcept {
+  _yarvodm_freesqlerrlist(list);
+}
+
 void dm_push_diag(dm_head* h, int code, const char* text) {
   if (!h) return;
   yarvo::EnsureGlobalLock lock;
-  h->diag_list = _yarvodm_pushsqlerr(h->diag_list, code, text);
+  h->diag_list.reset(_yarvodm_pushsqlerr(h->diag_list.release(), code, text));
 }
 
 void dm_clear_diag(dm_head* h) {
   if (!h) return;
   yarvo::EnsureGlobalLock lock;
-  _yarvodm_freesqlerrlist(h->diag_list);
-  h->diag_list = nullptr;
-  h->last_rc = 0;
-  h->diag_cursor = 0;
-  h->kept_diags.reset();
+  dm_empty_diag_locked(h);
 }

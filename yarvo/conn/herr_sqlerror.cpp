@@ -25,7 +25,7 @@ extern "C" SQLRETURN _yarvodm_sqlerror(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstm
   if (h->diag_list != nullptr) {
     const SQLRETURN rc = put_manager_record(h->diag_list, szSqlState, pfNativeError, szErrorMsg,
                                             cbErrorMsgMax, pcbErrorMsg, width);
-    if (remove) h->diag_list = _yarvodm_popsqlerr(h->diag_list);
+    if (remove) h->diag_list.reset(_yarvodm_popsqlerr(h->diag_list.release()));
     return rc;
   }
 

@@ -55,14 +55,14 @@ bool holds(Behaviour b, int16_t behaviour) {
 std::span<const FixUp> fixup_rows() noexcept { return kFixUps; }
 
 void fix_up(dm_stmt* stmt, int16_t behaviour) noexcept {
-  if (stmt->stmt_state < 0 || stmt->stmt_state >= SS_COUNT) return;
+  if (stmt->stmt_state >= SS_COUNT) return;
   for (const FixUp& f : kFixUps) {
     if ((f.states & st::state_bit(stmt->stmt_state)) == 0 || !holds(f.prepared, stmt) ||
         !holds(f.behaviour, behaviour))
       continue;
-    if (f.to_state != kKeep) stmt->stmt_state = f.to_state;
+    if (f.to_state != kKeep) stmt->stmt_state = static_cast<StmtState>(f.to_state);
     if (f.to_prepared != kKeep) stmt->is_prepared = f.to_prepared;
-    if (f.to_phase != kKeep) stmt->cursor_phase = f.to_phase;
+    if (f.to_phase != kKeep) stmt->cursor_phase = static_cast<CursorPhase>(f.to_phase);
     return;
   }
 }

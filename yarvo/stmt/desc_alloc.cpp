@@ -84,7 +84,7 @@ extern "C" int16_t _SQLFreeHandle_DESC(int16_t /*handle_type*/, dm_desc* desc) {
   dm_dbc* dbc = desc->owner_dbc;
   {
     yarvo::GlobalLock held;  // the connection's lists and its statements' slots
-    yarvo::frame::detail::reset_diag_locked(desc);
+    dm_empty_diag_locked(desc);
     if (!yarvo::unlink(dbc->desc_list, desc, &dm_desc::next_in_dbc)) return SQL_INVALID_HANDLE;
     unuse_locked(dbc, desc);
   }
@@ -118,7 +118,7 @@ void yarvo::stmt::retire_explicit_descs(dm_dbc* dbc, bool in_driver) noexcept {
     if (in_driver) release_in_driver(dbc, desc, release);
     desc->driver_hdesc = nullptr;  // gone with the driver connection, or released above
     *link = desc->next_in_dbc;
-    yarvo::frame::detail::reset_diag_locked(desc);
+    dm_empty_diag_locked(desc);
     _yarvodm_FreeDescBinds(desc);
     desc->handle_tag = DM_TAG_RELEASED;
     desc->next_in_dbc = dbc->retired_desc_list;

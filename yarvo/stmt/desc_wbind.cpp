@@ -120,8 +120,8 @@ void header_set(dm_desc* d, int16_t field, void* value) {
     if (field == SQL_DESC_ROWS_PROCESSED_PTR) {
       owner->fetched_count_ptr = value;
       if (owner->exec != nullptr) owner->exec->own_rows_given = false;
-    } else if (field == SQL_DESC_ARRAY_STATUS_PTR && owner->row_status_owned == 0) {
-      owner->row_status_array = value;
+    } else if (field == SQL_DESC_ARRAY_STATUS_PTR && !owner->row_status_array.owned()) {
+      owner->row_status_array.lend(value);
     }
     return;
   }

@@ -48,7 +48,6 @@ class Partial {
       d = nullptr;
     }
     if (driver_stmt_) release_driver_stmt();
-    if (stmt_->row_status_owned) std::free(stmt_->row_status_array);
     stmt_->handle_tag = DM_TAG_RELEASED;
     delete stmt_;
   }
@@ -92,9 +91,9 @@ int16_t fail(dm_dbc* dbc, void** out, int code) {
 // The row status array an ODBC 3 application needs from an ODBC 2 driver's SQLExtendedFetch.
 bool make_row_status(dm_dbc* dbc, dm_stmt* stmt) {
   if (drv::driver_version(dbc) >= 3 || drv::app_version(dbc) < 3) return true;
-  stmt->row_status_array = alloc_fails() ? nullptr : std::calloc(stmt->dm_row_array_size, 4);
-  if (stmt->row_status_array == nullptr) return false;
-  stmt->row_status_owned = 1;
+  void* own = alloc_fails() ? nullptr : std::calloc(stmt->dm_row_array_size, 4);
+  if (own == nullptr) return false;
+  stmt->row_status_array.adopt(own);
   return true;
 }
 

@@ -61,7 +61,7 @@ rc_t get_from_odbc2(dm_stmt* stmt, int32_t attribute, Group group, void* place, 
         case SQL_ATTR_PARAMS_PROCESSED_PTR: return answer(place, stmt->dm_params_done_ptr);
         case SQL_ATTR_PARAMSET_SIZE: return answer(place, SQLULEN{stmt->paramset_rows});
         case SQL_ATTR_ROW_STATUS_PTR:
-          return answer(place, stmt->row_status_owned == 1 ? nullptr : stmt->row_status_array);
+          return answer(place, stmt->row_status_array.owned() ? nullptr : stmt->row_status_array.get());
         case SQL_ATTR_ROWS_FETCHED_PTR: return answer(place, stmt->fetched_count_ptr);
         default: return answer(place, SQLULEN{stmt->dm_row_array_size});
       }

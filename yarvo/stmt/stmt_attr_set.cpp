@@ -35,25 +35,17 @@ drv::Result driver_set_option(dm_stmt* stmt, int32_t attribute, uint64_t value) 
 // A row status array of the manager's: 4 bytes for each row.
 void* new_status_array(uint32_t rows) noexcept { return std::calloc(rows == 0 ? 1 : rows, 4); }
 
-void drop_owned_status(dm_stmt* stmt) noexcept {
-  if (stmt->row_status_owned == 1) std::free(stmt->row_status_array);
-  stmt->row_status_array = nullptr;
-  stmt->row_status_owned = 0;
-}
-
 // SQL_ATTR_ROW_STATUS_PTR on an ODBC 2 driver: the application's array, or
 // for NULL an array of the manager's, so that the driver never gets none.
 rc_t keep_row_status(dm_stmt* stmt, void* value) {
   if (value != nullptr) {
-    drop_owned_status(stmt);
-    stmt->row_status_array = value;
+    stmt->row_status_array.lend(value);
     return SQL_SUCCESS;
   }
-  if (stmt->row_status_owned == 1) return SQL_SUCCESS;
+  if (stmt->row_status_array.owned()) return SQL_SUCCESS;
   void* own = new_status_array(stmt->dm_row_array_size);
   if (own == nullptr) return fail(stmt, en_HY001);
-  stmt->row_status_array = own;
-  stmt->row_status_owned = 1;
+  stmt->row_status_array.adopt(own);
   return SQL_SUCCESS;
 }
 
@@ -64,7 +56,7 @@ rc_t keep_row_status(dm_stmt* stmt, void* value) {
 rc_t emulate_row_array_size(dm_stmt* stmt, void* value) {
   const auto rows = static_cast<uint32_t>(as_number(value));
   if (rows == 0) return fail(stmt, en_HY024);
-  const bool manager_array = stmt->row_status_owned == 1 || stmt->row_status_array == nullptr;
+  const bool manager_array = stmt->row_status_array.owned() || stmt->row_status_array.get() == nullptr;
   void* resized = nullptr;
   if (manager_array) {
     resized = new_status_array(rows);
@@ -76,11 +68,7 @@ rc_t emulate_row_array_size(dm_stmt* stmt, void* value) {
     return r.rc;
   }
   stmt->dm_row_array_size = rows;
-  if (manager_array) {
-    drop_owned_status(stmt);
-    stmt->row_status_array = resized;
-    stmt->row_status_owned = 1;
-  }
+  if (manager_array) stmt->row_status_array.adopt(resized);
   yarvo::stmtattr::follow_rowset_size(stmt, r.rc, SQL_ROWSET_SIZE, rows);
   return r.rc;
 }
@@ -104,8 +92,7 @@ void note_accepted(dm_stmt* stmt, int32_t attribute, void* value, rc_t rc) {
       if (stmt->exec != nullptr) stmt->exec->own_rows_given = false;
       break;
     case SQL_ATTR_ROW_STATUS_PTR:
-      drop_owned_status(stmt);
-      stmt->row_status_array = value;
+      stmt->row_status_array.lend(value);
       break;
     case SQL_ATTR_PARAMSET_SIZE: {
       uint64_t held = as_number(value);

@@ -111,14 +111,14 @@ Filled filled_rows(const dm_stmt* stmt, uint64_t rows) {
   Filled f;
   f.rows = std::min<uint64_t>(rows, yarvo::wbuf::rows_needed(stmt));
   const SQLULEN* count = nullptr;
-  const dm_exec_state* ex = stmt->exec;
+  const dm_exec_state* ex = stmt->exec.get();
   if (ex != nullptr && ex->ext_places) {
     count = ex->ext_rows;
     f.status = ex->ext_status;
   } else {
     count = static_cast<const SQLULEN*>(stmt->fetched_count_ptr);
     if (count == nullptr && ex != nullptr && ex->own_rows_given) count = &ex->rows_fetched;
-    if (stmt->row_status_owned == 0) f.status = static_cast<const SQLUSMALLINT*>(stmt->row_status_array);
+    if (!stmt->row_status_array.owned()) f.status = static_cast<const SQLUSMALLINT*>(stmt->row_status_array.get());
   }
   if (count != nullptr) f.rows = std::min<uint64_t>(f.rows, *count);
   if (ex != nullptr && ex->one_row) f.rows = std::min<uint64_t>(f.rows, 1);

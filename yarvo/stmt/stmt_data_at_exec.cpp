@@ -48,8 +48,8 @@ extern "C" void _yarvodm_EndPositioned(dm_stmt* stmt, int32_t origin_before) {
   if (origin_before != en_SQLSetPos || stmt->need_data_origin != 0 || stmt->exec == nullptr) return;
   dm_exec_state& ex = *stmt->exec;
   if (ex.saved_state < 0) return;
-  stmt->stmt_state = ex.saved_state;
-  stmt->cursor_phase = ex.saved_phase;
+  stmt->stmt_state = static_cast<StmtState>(ex.saved_state);
+  stmt->cursor_phase = static_cast<CursorPhase>(ex.saved_phase);
   ex.saved_state = -1;
 }
 

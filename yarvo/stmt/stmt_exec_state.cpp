@@ -10,13 +10,16 @@
 #include "dm_exec.h"
 
 extern "C" dm_exec_state* _yarvodm_ExecState(dm_stmt* stmt) {
-  if (stmt->exec == nullptr) stmt->exec = new (std::nothrow) dm_exec_state;
-  return stmt->exec;
+  if (stmt->exec == nullptr) stmt->exec.reset(new (std::nothrow) dm_exec_state);
+  return stmt->exec.get();
 }
 
 extern "C" void _yarvodm_FreeExecState(dm_stmt* stmt) {
-  delete stmt->exec;
-  stmt->exec = nullptr;
+  stmt->exec.reset();
+}
+
+void dm_exec_deleter::operator()(dm_exec_state* ex) const noexcept {
+  delete ex;
 }
 
 extern "C" void _yarvodm_ForgetGetData(dm_stmt* stmt) {

@@ -28,19 +28,17 @@ uint32_t rowset_rows(const dm_stmt* stmt) {
 // The status array the driver fills: the application's when it set one,
 // else the manager's, grown to the rowset size. NULL when out of memory.
 SQLUSMALLINT* status_for_driver(dm_stmt* stmt, dm_exec_state& ex) {
-  if (stmt->row_status_array != nullptr && stmt->row_status_owned == 0)
-    return static_cast<SQLUSMALLINT*>(stmt->row_status_array);
+  void* in_force = stmt->row_status_array.get();
+  if (in_force != nullptr && !stmt->row_status_array.owned()) return static_cast<SQLUSMALLINT*>(in_force);
   const uint32_t rows = rowset_rows(stmt);
-  if (stmt->row_status_array == nullptr || stmt->row_status_array != ex.owned_status || ex.owned_rows < rows) {
+  if (in_force == nullptr || in_force != ex.owned_status || ex.owned_rows < rows) {
     void* grown = std::calloc(rows, 4);
     if (grown == nullptr) return nullptr;
-    if (stmt->row_status_owned == 1) std::free(stmt->row_status_array);
-    stmt->row_status_array = grown;
-    stmt->row_status_owned = 1;
+    stmt->row_status_array.adopt(grown);
     ex.owned_status = grown;
     ex.owned_rows = rows;
   }
-  return static_cast<SQLUSMALLINT*>(stmt->row_status_array);
+  return static_cast<SQLUSMALLINT*>(stmt->row_status_array.get());
 }
 
 SQLULEN* rows_for_driver(dm_stmt* stmt, dm_exec_state& ex, SQLULEN* given) {
@@ -116,7 +114,7 @@ extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, i
   } else {
     // Emulated through SQLExtendedFetch; its repeated asynchronous calls come
     // back here, so the pending call stays this function's.
-    if (stmt->row_status_array == nullptr) return st::refuse(stmt, en_HYC00);
+    if (stmt->row_status_array.get() == nullptr) return st::refuse(stmt, en_HYC00);
     if (orientation == SQL_FETCH_BOOKMARK && offset != 0) return st::refuse(stmt, en_HYC00);
     if (e.pick == dm_entry::none) return drv::missing(stmt);
     int64_t row = offset;

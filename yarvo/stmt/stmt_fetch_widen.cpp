@@ -17,7 +17,7 @@ namespace drv = yarvo::drv;
 // row status array is given the manager's place, once.
 void give_rows_place(dm_stmt* stmt, dm_exec_state& ex) {
   if (ex.own_rows_given || drv::driver_version(stmt->owner_dbc) < 3) return;
-  if (stmt->fetched_count_ptr != nullptr || stmt->row_status_array != nullptr) return;
+  if (stmt->fetched_count_ptr != nullptr || stmt->row_status_array.get() != nullptr) return;
   const drv::Result r = drv::call<decltype(SQLSetStmtAttr), drv::Missing::Quiet>(
       stmt->owner_dbc, nullptr, drv::ids::SQLSetStmtAttr, stmt->driver_hstmt, SQL_ATTR_ROWS_FETCHED_PTR,
       static_cast<SQLPOINTER>(&ex.rows_fetched), 0);
@@ -41,7 +41,7 @@ extern "C" int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) {
 }
 
 extern "C" void _yarvodm_FetchPlaces(dm_stmt* stmt, SQLULEN* rows, SQLUSMALLINT* status) {
-  if (dm_exec_state* ex = stmt->exec) {
+  if (dm_exec_state* ex = stmt->exec.get()) {
     ex->ext_places = true;
     ex->ext_rows = rows;
     ex->ext_status = status;

@@ -3,8 +3,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cstdlib>
-
 #include "dm_diag.h"
 #include "dm_exec.h"
 #include "dm_drvcall.h"
@@ -57,19 +55,11 @@ extern "C" int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option) {
 extern "C" int16_t _yarvodm_dropstmt(dm_stmt* stmt) {
   if (stmt == nullptr || stmt->handle_tag != DM_TAG_STMT || stmt->owner_dbc == nullptr) return SQL_INVALID_HANDLE;
   if (!yarvo::unlink(stmt->owner_dbc->stmt_list, stmt, &dm_stmt::next_in_dbc)) return SQL_INVALID_HANDLE;
-  _yarvodm_freesqlerrlist(stmt->diag_list);
-  stmt->diag_list = nullptr;
-  stmt->last_rc = 0;
-  stmt->diag_cursor = 0;
-  if (stmt->row_status_owned) std::free(stmt->row_status_array);
-  stmt->row_status_array = nullptr;
+  dm_empty_diag_locked(stmt);
   for (dm_desc*& desc : stmt->implicit_desc) {
     dm_free_desc_record(desc);
     desc = nullptr;
   }
-  _yarvodm_FreeStmtVars(stmt);
-  _yarvodm_FreeStmtParams(stmt);
-  _yarvodm_FreeExecState(stmt);
   stmt->handle_tag = DM_TAG_RELEASED;
   delete stmt;
   return SQL_SUCCESS;

@@ -31,9 +31,8 @@ bool reserve(dm_stmt* stmt, uint16_t number) noexcept {
   auto* grown = static_cast<dm_param*>(allocate(capacity, sizeof(dm_param)));
   if (grown == nullptr) return false;
   // dm_param is trivially copyable and all-zero is its never-bound state.
-  if (stmt->params != nullptr) std::memcpy(grown, stmt->params, stmt->params_capacity * sizeof(dm_param));
-  std::free(stmt->params);
-  stmt->params = grown;
+  if (stmt->params != nullptr) std::memcpy(grown, stmt->params.get(), stmt->params_capacity * sizeof(dm_param));
+  stmt->params.reset(grown);
   stmt->params_capacity = capacity;
   return true;
 }

@@ -99,7 +99,6 @@ extern "C" void _yarvodm_FreeStmtVars(dm_stmt* stmt) {
 
 extern "C" void _yarvodm_FreeStmtParams(dm_stmt* stmt) {
   if (stmt == nullptr) return;
-  std::free(stmt->params);
-  stmt->params = nullptr;
+  stmt->params.reset();
   stmt->params_capacity = 0;
 }

@@ -101,11 +101,11 @@ void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
     const Effect& e = t.effect;
     switch (e.to) {
       case To::Keep: break;
-      case To::State: stmt->stmt_state = e.state; break;
+      case To::State: stmt->stmt_state = static_cast<StmtState>(e.state); break;
       case To::ByPrepared: stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED; break;
       case To::Examine: _yarvodm_do_cursoropen(stmt); break;
     }
-    if (e.phase != kKeep) stmt->cursor_phase = e.phase;
+    if (e.phase != kKeep) stmt->cursor_phase = static_cast<CursorPhase>(e.phase);
     if (e.prepared != kKeep) stmt->is_prepared = e.prepared;
     if (e.origin != kKeep) stmt->need_data_origin = e.origin != 0 ? row.id : 0;
     return;
