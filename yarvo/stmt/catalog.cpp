@@ -304,8 +304,9 @@ extern "C" int16_t SQLForeignKeys_Internal(dm_stmt* stmt, void* PkCatalogName, i
 
 extern "C" SQLRETURN SQL_API SQLTables(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                        SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* y, SQLSMALLINT yl) {
-  return run<kStatement>(hstmt, writer(trace_SQLTables, hstmt, c, cl, s, sl, t, tl, y, yl),
-                         [&] { return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLTables, hstmt, c, cl, s, sl, t, tl, y, yl), [&] {
+    return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLTablesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -315,14 +316,16 @@ extern "C" SQLRETURN SQL_API SQLTablesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT 
 
 extern "C" SQLRETURN SQL_API SQLTablesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                         SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* y, SQLSMALLINT yl) {
-  return run<kStatement>(hstmt, writer(trace_SQLTablesW, hstmt, c, cl, s, sl, t, tl, y, yl),
-                         [&] { return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLTablesW, hstmt, c, cl, s, sl, t, tl, y, yl), [&] {
+    return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'W');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLColumns(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                         SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k, SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLColumns, hstmt, c, cl, s, sl, t, tl, k, kl),
-                         [&] { return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLColumns, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -332,16 +335,16 @@ extern "C" SQLRETURN SQL_API SQLColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT
 
 extern "C" SQLRETURN SQL_API SQLColumnsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                          SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* k, SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLColumnsW, hstmt, c, cl, s, sl, t, tl, k, kl),
-                         [&] { return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLColumnsW, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'W');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
-                                                 SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k,
-                                                 SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivileges, hstmt, c, cl, s, sl, t, tl, k, kl),
-                         [&] { return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k,
-                               kl, 'A'); });
+extern "C" SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivileges, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLColumnPrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
@@ -353,17 +356,16 @@ extern "C" SQLRETURN SQL_API SQLColumnPrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQ
 extern "C" SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
                                                   SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* k,
                                                   SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivilegesW, hstmt, c, cl, s, sl, t, tl, k, kl),
-                         [&] { return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k,
-                               kl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivilegesW, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'W');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
-                                                 SQLSMALLINT sl, SQLCHAR* p, SQLSMALLINT pl, SQLCHAR* k,
-                                                 SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumns, hstmt, c, cl, s, sl, p, pl, k, kl),
-                         [&] { return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k,
-                               kl, 'A'); });
+extern "C" SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* p, SQLSMALLINT pl, SQLCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumns, hstmt, c, cl, s, sl, p, pl, k, kl), [&] {
+    return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k, kl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLProcedureColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
@@ -375,15 +377,16 @@ extern "C" SQLRETURN SQL_API SQLProcedureColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQ
 extern "C" SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
                                                   SQLSMALLINT sl, SQLWCHAR* p, SQLSMALLINT pl, SQLWCHAR* k,
                                                   SQLSMALLINT kl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumnsW, hstmt, c, cl, s, sl, p, pl, k, kl),
-                         [&] { return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k,
-                               kl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumnsW, hstmt, c, cl, s, sl, p, pl, k, kl), [&] {
+    return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k, kl, 'W');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                             SQLCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeys, hstmt, c, cl, s, sl, t, tl),
-                         [&] { return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeys, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeysA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -393,14 +396,16 @@ extern "C" SQLRETURN SQL_API SQLPrimaryKeysA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMAL
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                              SQLWCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeysW, hstmt, c, cl, s, sl, t, tl),
-                         [&] { return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeysW, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLProcedures(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                            SQLCHAR* p, SQLSMALLINT pl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProcedures, hstmt, c, cl, s, sl, p, pl),
-                         [&] { return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLProcedures, hstmt, c, cl, s, sl, p, pl), [&] {
+    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLProceduresA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -410,32 +415,35 @@ extern "C" SQLRETURN SQL_API SQLProceduresA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALL
 
 extern "C" SQLRETURN SQL_API SQLProceduresW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                             SQLWCHAR* p, SQLSMALLINT pl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProceduresW, hstmt, c, cl, s, sl, p, pl),
-                         [&] { return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLProceduresW, hstmt, c, cl, s, sl, p, pl), [&] {
+    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'W');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
-                                                SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLTablePrivileges, hstmt, c, cl, s, sl, t, tl),
-                         [&] { return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A'); });
+extern "C" SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                SQLCHAR* t, SQLSMALLINT tl) {
+  return run<kStatement>(hstmt, writer(trace_SQLTablePrivileges, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLTablePrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
-                                                 SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl) {
+extern "C" SQLRETURN SQL_API SQLTablePrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* t, SQLSMALLINT tl) {
   return SQLTablePrivileges(hstmt, c, cl, s, sl, t, tl);
 }
 
 extern "C" SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
                                                  SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLTablePrivilegesW, hstmt, c, cl, s, sl, t, tl),
-                         [&] { return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLTablePrivilegesW, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLStatistics(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                            SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT unique, SQLUSMALLINT accuracy) {
-  return run<kStatement>(hstmt, writer(trace_SQLStatistics, hstmt, c, cl, s, sl, t, tl, unique, accuracy),
-                         [&] { return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique,
-                               accuracy, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLStatistics, hstmt, c, cl, s, sl, t, tl, unique, accuracy), [&] {
+    return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique, accuracy, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLStatisticsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -445,47 +453,46 @@ extern "C" SQLRETURN SQL_API SQLStatisticsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALL
 
 extern "C" SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                             SQLWCHAR* t, SQLSMALLINT tl, SQLUSMALLINT unique, SQLUSMALLINT accuracy) {
-  return run<kStatement>(hstmt, writer(trace_SQLStatisticsW, hstmt, c, cl, s, sl, t, tl, unique, accuracy),
-                         [&] { return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique,
-                               accuracy, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLStatisticsW, hstmt, c, cl, s, sl, t, tl, unique, accuracy), [&] {
+    return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique, accuracy, 'W');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl,
-                                               SQLCHAR* s, SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl,
-                                               SQLUSMALLINT scope, SQLUSMALLINT nullable) {
-  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumns, hstmt, id, c, cl, s, sl, t, tl, scope, nullable),
-                         [&] { return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl,
-                               scope, nullable, 'A'); });
+extern "C" SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                               SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT scope,
+                                               SQLUSMALLINT nullable) {
+  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumns, hstmt, id, c, cl, s, sl, t, tl, scope, nullable), [&] {
+    return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl, scope, nullable, 'A');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLSpecialColumnsA(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl,
-                                                SQLCHAR* s, SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl,
-                                                SQLUSMALLINT scope, SQLUSMALLINT nullable) {
+extern "C" SQLRETURN SQL_API SQLSpecialColumnsA(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                                SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT scope,
+                                                SQLUSMALLINT nullable) {
   return SQLSpecialColumns(hstmt, id, c, cl, s, sl, t, tl, scope, nullable);
 }
 
 extern "C" SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT hstmt, SQLUSMALLINT id, SQLWCHAR* c, SQLSMALLINT cl,
                                                 SQLWCHAR* s, SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl,
                                                 SQLUSMALLINT scope, SQLUSMALLINT nullable) {
-  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumnsW, hstmt, id, c, cl, s, sl, t, tl, scope, nullable),
-                         [&] { return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl,
-                               scope, nullable, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumnsW, hstmt, id, c, cl, s, sl, t, tl, scope, nullable), [&] {
+    return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl, scope, nullable, 'W');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps,
-                                            SQLSMALLINT psl, SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc,
-                                            SQLSMALLINT fcl, SQLCHAR* fs, SQLSMALLINT fsl, SQLCHAR* ft,
-                                            SQLSMALLINT ftl) {
+extern "C" SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
+                                            SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc, SQLSMALLINT fcl, SQLCHAR* fs,
+                                            SQLSMALLINT fsl, SQLCHAR* ft, SQLSMALLINT ftl) {
   return run<kStatement>(hstmt, writer(trace_SQLForeignKeys, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
-                         ftl),
-                         [&] { return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl,
-                               fc, fcl, fs, fsl, ft, ftl, 'A'); });
+                                       ftl), [&] {
+    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                   'A');
+  });
 }
 
-extern "C" SQLRETURN SQL_API SQLForeignKeysA(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps,
-                                             SQLSMALLINT psl, SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc,
-                                             SQLSMALLINT fcl, SQLCHAR* fs, SQLSMALLINT fsl, SQLCHAR* ft,
-                                             SQLSMALLINT ftl) {
+extern "C" SQLRETURN SQL_API SQLForeignKeysA(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
+                                             SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc, SQLSMALLINT fcl, SQLCHAR* fs,
+                                             SQLSMALLINT fsl, SQLCHAR* ft, SQLSMALLINT ftl) {
   return SQLForeignKeys(hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl);
 }
 
@@ -494,7 +501,8 @@ extern "C" SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT hstmt, SQLWCHAR* pc, SQLSM
                                              SQLSMALLINT fcl, SQLWCHAR* fs, SQLSMALLINT fsl, SQLWCHAR* ft,
                                              SQLSMALLINT ftl) {
   return run<kStatement>(hstmt, writer(trace_SQLForeignKeysW, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
-                         ftl),
-                         [&] { return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl,
-                               fc, fcl, fs, fsl, ft, ftl, 'W'); });
+                                       ftl), [&] {
+    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                   'W');
+  });
 }

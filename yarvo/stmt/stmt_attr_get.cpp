@@ -128,7 +128,9 @@ extern "C" SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribut
                                             SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
   return run<kStatement>(
       hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&] { return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A'); });
+      [&] {
+        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A');
+      });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -140,5 +142,7 @@ extern "C" SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribu
                                              SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
   return run<kStatement>(
       hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&] { return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'W'); });
+      [&] {
+        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'W');
+      });
 }
