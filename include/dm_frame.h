@@ -30,9 +30,10 @@
 // it takes the statement's busy flag as its argument. The trace callable is
 // called as trace(phase, rc) and only while ODBCSharedTraceFlag is set;
 // writer() binds a writer to the call's arguments, no_trace writes nothing.
-// Under kStatementRelease a successful worker ends the statement. A worker that runs
-// with the mutex released pushes diagnostics with dm_push_diag, which takes
-// the mutex, and takes it itself before it touches shared lists or tracing.
+// Under kStatementRelease a successful worker ends the statement. A worker
+// that runs with the mutex released pushes diagnostics with dm_push_diag,
+// which takes the mutex, and takes it itself before it touches shared lists
+// or tracing.
 // Everything about a variant is decided at compile time: the per-call work is
 // the lock pair, the handle check, the busy flag and the diagnostics reset.
 
