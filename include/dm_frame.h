@@ -4,21 +4,36 @@
 
 // An entry point names its variant, its trace writer and its worker:
 //
-//   SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV henv, SQLINTEGER a, SQLPOINTER v,
-//                                   SQLINTEGER n, SQLINTEGER* len) {
+//   extern "C" SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV henv, SQLINTEGER Attribute, SQLPOINTER Value,
+//                                              SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
 //     using namespace yarvo::frame;
-//     return run<kEnvironment>(henv, writer(trace_SQLGetEnvAttr, henv, a, v, n, len),
-//                              [&] { return SQLGetEnvAttr_Internal(henv, a, v, n, len); });
+//     auto trace = writer(trace_SQLGetEnvAttr, henv, Attribute, Value, BufferLength, StringLength);
+//     auto worker = [&] { return SQLGetEnvAttr_Internal(henv, Attribute, Value, BufferLength, StringLength); };
+//     if (Attribute == SQL_ATTR_CONNECTION_POOLING) return run<kEnvironmentPooling>(henv, trace, worker);
+//     return run<kEnvironment>(henv, trace, worker);
+//   }
+//
+// A function with a narrow and a wide form is wired the same way in each: the
+// plain form runs the frame with its own trace writer and hands the worker
+// 'A', the A form is the plain one (return SQLConnect(...)), the W form runs
+// the frame with the W trace writer and hands the worker 'W':
+//
+//   extern "C" SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, SQLWCHAR* szUID,
+//                                            SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
+//     return run<kConnectionLocked>(
+//         hdbc, writer(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr), [&] {
+//           return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr, 'W');
+//         });
 //   }
 //
 // The worker is any callable returning the 16-bit return code; under kCancel
 // it takes the statement's busy flag as its argument. The trace callable is
 // called as trace(phase, rc) and only while ODBCSharedTraceFlag is set;
 // writer() binds a writer to the call's arguments, no_trace writes nothing.
-// kStatementRelease takes a fourth argument: whether a successful worker ends
-// the statement (SQLFreeStmt passes option == SQL_DROP). A worker that runs
-// with the mutex released pushes diagnostics with dm_push_diag, which takes
-// the mutex, and takes it itself before it touches shared lists or tracing.
+// Under kStatementRelease a successful worker ends the statement. A worker
+// that runs with the mutex released pushes diagnostics with dm_push_diag,
+// which takes the mutex, and takes it itself before it touches shared lists
+// or tracing.
 // Everything about a variant is decided at compile time: the per-call work is
 // the lock pair, the handle check, the busy flag and the diagnostics reset.
 
@@ -69,7 +84,6 @@ struct Variant {
   Trace trace = Trace::Around;
   After after = After::None;
   bool clear_busy_after_trace = false;  // descriptors clear in_call after the exit trace
-  bool framed = true;          // false: no lock, no trace, the worker only
 };
 
 // The variants, by entry-point family.
@@ -104,7 +118,6 @@ inline constexpr Variant kEnvironmentRelease{.after = After::FreeEnv};
 inline constexpr Variant kEnvironmentAllocation{.trace = Trace::AfterWork};
 inline constexpr Variant kOtherHandleAllocation = kTestedByWorker;
 inline constexpr Variant kOtherHandleType{.trace = Trace::None};
-inline constexpr Variant kNoFrame{.framed = false};
 
 // Binds a trace writer to the call's arguments: trace(phase, rc) calls
 // fn(phase, rc, args...).
@@ -144,14 +157,10 @@ void count_out_env(dm_genv* env) noexcept;
 
 }  // namespace detail
 
-// The frame. release tells a statement-release frame whether a successful
-// worker ends the statement (SQLFreeStmt only for SQL_DROP).
+// The frame.
 template <Variant V, class TraceFn, class WorkerFn>
-inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace, WorkerFn&& worker,
-                [[maybe_unused]] bool release = true) {
-  if constexpr (!V.framed) {
-    return worker();
-  } else {
+inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace, WorkerFn&& worker) {
+  {
     if constexpr (V.trace == Trace::AfterWork) Init_Yarvo();
     global_lock();
     auto* rec = detail::checked<V.check>(handle);
@@ -225,7 +234,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if (ODBCSharedTraceFlag) trace(TRACE_PHASE_EXIT, rc);
     }
     if constexpr (V.after == After::DropStmt) {
-      if (claimed && release && succeeded(rc)) _yarvodm_dropstmt(rec);
+      if (claimed && succeeded(rc)) _yarvodm_dropstmt(rec);
     } else if constexpr (V.after == After::FreeDesc) {
       if (claimed) {
         if (rec->handle_tag == DM_TAG_RELEASED) dm_free_desc_record(rec);

@@ -97,7 +97,6 @@ TEST_F(Frame, WorkerRunsUnderTheMutexWhereTheVariantSaysSo) {
   EXPECT_TRUE(worker_held_the_mutex<kEnvironment>(env_h()));
   EXPECT_TRUE(worker_held_the_mutex<kTestedByWorker>(nullptr));
   EXPECT_TRUE(worker_held_the_mutex<kEnvironmentAllocation>(nullptr));
-  EXPECT_FALSE(worker_held_the_mutex<kNoFrame>(nullptr));
   stmt.owner_dbc = &dbc;
   EXPECT_FALSE(worker_held_the_mutex<kFetch>(stmt_h()));
 }

@@ -1,7 +1,7 @@
-// The statement state table walked as data: every statement function has its
-// row, each row's verdicts match the sequence rules transcribed here state by
-// state, and the rows hold together (what records also completes, every way
-// into data at execution names its origin, every way out handles a missing one).
+// The statement state table walked as data: the rows hold together (each is
+// found by its function and form, what records also completes, every way into
+// data at execution names its origin, every way out handles a missing one).
+// The verdicts themselves are checked by real call sequences (stmt_state_test).
 #include "dm_stmt_state.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <sql.h>
 
 #include <set>
-#include <string>
 #include <utility>
 
 #include "dm_diag.h"
@@ -18,109 +17,14 @@ namespace {
 
 namespace st = yarvo::stmt;
 
-// Verdicts per state SS_ALLOCATED .. SS_CAN_PUT, one character each:
-// '.' passes, 'S' "S1010", '4' "24000", '1' "S1011", 'H' "HY010",
-// 'X' examine the result first, 'C' "S1015" without a cursor name.
-struct Expected {
-  const char* name;
-  int32_t id;
-  st::Form form;
-  const char* prepared;
-  const char* unprepared;
-  const char* pending;  // Ignore, Own, Any, Judge
-};
-
-const Expected kExpected[] = {
-    {"SQLPrepare", en_SQLPrepare, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLExecute", en_SQLExecute, st::Form::Plain, "S....44SSS", "S.SSSSSSSS", "Own"},
-    {"SQLExecDirect", en_SQLExecDirect, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLPutData", en_SQLPutData, st::Form::Plain, "SSSSSSS...", "SSSSSSS...", "Own"},
-    {"SQLParamData", en_SQLParamData, st::Form::Plain, "SSSSSSS...", "SSSSSSS...", "Any"},
-    {"SQLNumParams", en_SQLNumParams, st::Form::Plain, "S......SSS", "S......SSS", "Own"},
-    {"SQLDescribeParam", en_SQLDescribeParam, st::Form::Plain, "S......SSS", "S......SSS", "Own"},
-    {"SQLFetch", en_SQLFetch, st::Form::Plain, "SSX...SSSS", "SSX...SSSS", "Own"},
-    {"SQLExtendedFetch", en_SQLExtendedFetch, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
-    {"SQLFetchScroll", en_SQLFetchScroll, st::Form::Plain, "SSX..S.SSS", "SSX..S.SSS", "Own"},
-    {"SQLFetchScroll ODBC 3", en_SQLFetchScroll, st::Form::Odbc3Scroll, "SSX...SSSS", "SSX...SSSS", "Own"},
-    {"SQLGetData", en_SQLGetData, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
-    {"SQLMoreResults", en_SQLMoreResults, st::Form::Plain, ".......SSS", ".......SSS", "Own"},
-    {"SQLSetPos", en_SQLSetPos, st::Form::Plain, "SS444..SSS", "SS444..SSS", "Own"},
-    {"SQLBulkOperations", en_SQLBulkOperations, st::Form::Plain, "..........", "..........", "Ignore"},
-    {"SQLCloseCursor", en_SQLCloseCursor, st::Form::Plain, ".......SSS", ".......SSS", "Any"},
-    {"SQLFreeStmt", en_SQLFreeStmt, st::Form::Plain, ".......SSS", ".......SSS", "Any"},
-    {"SQLCancel", en_SQLCancel, st::Form::Plain, "..........", "..........", "Ignore"},
-    {"SQLGetTypeInfo", en_SQLGetTypeInfo, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLColumnPrivileges", en_SQLColumnPrivileges, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLColumns", en_SQLColumns, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLForeignKeys", en_SQLForeignKeys, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLPrimaryKeys", en_SQLPrimaryKeys, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLProcedureColumns", en_SQLProcedureColumns, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLProcedures", en_SQLProcedures, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLSpecialColumns", en_SQLSpecialColumns, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLStatistics", en_SQLStatistics, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLTablePrivileges", en_SQLTablePrivileges, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLTables", en_SQLTables, st::Form::Plain, ".....44SSS", ".....44SSS", "Own"},
-    {"SQLNumResultCols", en_SQLNumResultCols, st::Form::Plain, "S......SSS", "S......SSS", "Own"},
-    {"SQLDescribeCol", en_SQLDescribeCol, st::Form::Plain, "..........", "..........", "Own"},
-    {"SQLColAttributes", en_SQLColAttributes, st::Form::Plain, "S......SSS", "S......SSS", "Own"},
-    {"SQLColAttribute", en_SQLColAttribute, st::Form::Plain, "..........", "..........", "Any"},
-    {"SQLRowCount", en_SQLRowCount, st::Form::Plain, "SS.....SSS", "SS.....SSS", "Any"},
-    {"SQLSetCursorName", en_SQLSetCursorName, st::Form::Plain, "..44444SSS", "..44444SSS", "Any"},
-    {"SQLGetCursorName", en_SQLGetCursorName, st::Form::Plain, "CCCC...SSS", "CCCC...SSS", "Any"},
-    {"SQLBindParameter", en_SQLBindParameter, st::Form::Plain, ".......SSS", ".......SSS", "Any"},
-    {"SQLParamOptions", en_SQLParamOptions, st::Form::Plain, ".......SSS", ".......SSS", "Any"},
-    {"SQLSetScrollOptions", en_SQLSetScrollOptions, st::Form::Plain, "..........", "..........", "Ignore"},
-    {"SQLBindCol", en_SQLBindCol, st::Form::Plain, "........SS", "........SS", "Any"},
-    {"SQLSetStmtOption", en_SQLSetStmtOption, st::Form::Plain, ".......SSS", ".......SSS", "Judge"},
-    {"SQLSetStmtOption cursor", en_SQLSetStmtOption, st::Form::CursorOption, ".144444111", ".144444...", "Judge"},
-    {"SQLGetStmtOption", en_SQLGetStmtOption, st::Form::Plain, ".......SSS", ".......SSS", "Any"},
-    {"SQLGetStmtOption position", en_SQLGetStmtOption, st::Form::PositionOption, "44444..SSS", "44444..SSS", "Any"},
-    {"SQLSetStmtAttr", en_SQLSetStmtAttr, st::Form::Plain, ".......H..", ".......H..", "Ignore"},
-    {"SQLGetStmtAttr", en_SQLGetStmtAttr, st::Form::Plain, "..........", "..........", "Ignore"},
-};
-
-char letter(uint8_t code) {
-  switch (code) {
-    case st::kPass: return '.';
-    case en_S1010: return 'S';
-    case en_24000: return '4';
-    case en_S1011: return '1';
-    case en_HY010: return 'H';
-    case st::kExamineFirst: return 'X';
-    case st::kNeedsCursorName: return 'C';
-    default: return '?';
-  }
-}
-
-const char* pending_name(st::Pending p) {
-  switch (p) {
-    case st::Pending::Ignore: return "Ignore";
-    case st::Pending::Own: return "Own";
-    case st::Pending::Any: return "Any";
-    case st::Pending::Judge: return "Judge";
-  }
-  return "?";
-}
-
-TEST(StateTable, EveryRowMatchesTheSequenceRules) {
+// Each row is the one its function and form find, and no function and form has two.
+TEST(StateTable, EveryRowIsTheOneItsFunctionAndFormFind) {
   std::set<std::pair<int32_t, st::Form>> seen;
-  for (const Expected& e : kExpected) {
-    SCOPED_TRACE(e.name);
-    const st::Row* row = st::row_of(e.id, e.form);
-    ASSERT_NE(row, nullptr);
-    seen.insert({e.id, e.form});
-    std::string prepared, unprepared;
-    for (const st::Verdict& v : row->state) {
-      prepared += letter(v.prepared);
-      unprepared += letter(v.unprepared);
-    }
-    EXPECT_EQ(prepared, e.prepared);
-    EXPECT_EQ(unprepared, e.unprepared);
-    EXPECT_STREQ(pending_name(row->pending), e.pending);
+  for (const st::Row& row : st::rows()) {
+    SCOPED_TRACE(odbcapi_symtab[row.id]);
+    EXPECT_EQ(st::row_of(row.id, row.form), &row);
+    EXPECT_TRUE(seen.insert({row.id, row.form}).second) << "a second row";
   }
-  // Nothing in the table that the rules above do not name.
-  for (const st::Row& row : st::rows()) EXPECT_TRUE(seen.count({row.id, row.form})) << "row " << row.id;
-  EXPECT_EQ(seen.size(), st::rows().size());
 }
 
 TEST(StateTable, PendingVerdictsOfTheStatementOptions) {

@@ -66,6 +66,39 @@ TEST_F(TraceDriverConnect, WideRecord) {
                         ptr(&out_len) + " (19)\n\t\tSQLUSMALLINT      2 (SQL_DRIVER_PROMPT)\n");
 }
 
+// The connect-string output of both connect functions is described alike: a
+// buffer length of SQL_NTS is printed as the number it is, as SQLBrowseConnect does.
+TEST_F(TraceDriverConnect, OutputBufferLengthReadsAsSQLBrowseConnectsInBothWidths) {
+  SQLCHAR in[] = "DSN=d";
+  SQLCHAR out[8] = "";
+  SQLWCHAR win[] = L"DSN=d";
+  SQLWCHAR wout[8] = L"";
+  SQLSMALLINT out_len = 0;
+  // The lines of the output buffer and its length, cut from a record.
+  auto output_lines = [](const std::string& record, const std::string& out_pointer) {
+    const size_t at = record.find(out_pointer);
+    const size_t end = record.find("SQLSMALLINT     * ", at);
+    return at == std::string::npos || end == std::string::npos ? std::string() : record.substr(at, end - at);
+  };
+  const std::string narrow = capture([&] {
+    trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len, 0);
+  });
+  const std::string browse = capture([&] {
+    trace_SQLBrowseConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len);
+  });
+  EXPECT_EQ(output_lines(narrow, ptr(out)), ptr(out) + "\n\t\tSQLSMALLINT       -3\n\t\t");
+  EXPECT_EQ(output_lines(narrow, ptr(out)), output_lines(browse, ptr(out)));
+  const std::string wide = capture([&] {
+    trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len,
+                            0);
+  });
+  const std::string wide_browse = capture([&] {
+    trace_SQLBrowseConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len);
+  });
+  EXPECT_EQ(output_lines(wide, ptr(wout)), ptr(wout) + "\n\t\tSQLSMALLINT       -3\n\t\t");
+  EXPECT_EQ(output_lines(wide, ptr(wout)), output_lines(wide_browse, ptr(wout)));
+}
+
 // Tracing switched on by section "ODBC" of odbc.ini for a connect through the manager.
 class TracedConnect : public connect_test::ConfigTest {
  protected:

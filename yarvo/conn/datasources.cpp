@@ -20,19 +20,6 @@ constexpr yarvo::enumeration::Source kDataSources{"ODBC Data Sources", "odbc.ini
 // The process-wide cursor; built by the first call, rebuilt by every first direction.
 constinit dm_enum_cursor g_cursor{-1, 0, nullptr};
 
-SQLRETURN narrow_form(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN, SQLSMALLINT cbDSNMax,
-                      SQLSMALLINT* pcbDSN, SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
-                      SQLSMALLINT* pcbDescription) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN,
-                                  szDescription, cbDescriptionMax, pcbDescription),
-                           [&] {
-                             return SQLDataSources_Internal(henv, fDirection, szDSN, cbDSNMax, pcbDSN,
-                                                            szDescription, cbDescriptionMax, pcbDescription);
-                           });
-}
-
 }  // namespace
 
 extern "C" SQLRETURN SQLDataSources_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
@@ -47,15 +34,21 @@ extern "C" SQLRETURN SQL_API SQLDataSources(SQLHENV henv, SQLUSMALLINT fDirectio
                                             SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN,
                                             SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
                                             SQLSMALLINT* pcbDescription) {
-  return narrow_form(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription, cbDescriptionMax,
-                     pcbDescription);
+  using namespace yarvo::frame;
+  return run<kEnvironment>(henv,
+                           writer(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN,
+                                  szDescription, cbDescriptionMax, pcbDescription),
+                           [&] {
+                             return SQLDataSources_Internal(henv, fDirection, szDSN, cbDSNMax, pcbDSN,
+                                                            szDescription, cbDescriptionMax, pcbDescription);
+                           });
 }
 
 extern "C" SQLRETURN SQL_API SQLDataSourcesA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
                                              SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN,
                                              SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
                                              SQLSMALLINT* pcbDescription) {
-  return narrow_form(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription, cbDescriptionMax,
+  return SQLDataSources(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription, cbDescriptionMax,
                      pcbDescription);
 }
 

@@ -20,19 +20,6 @@ constexpr yarvo::enumeration::Source kDrivers{"ODBC Drivers", "odbcinst.ini", in
 // The process-wide cursor; built by the first call, rebuilt by every first direction.
 constinit dm_enum_cursor g_cursor{-1, 0, nullptr};
 
-SQLRETURN narrow_form(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc, SQLSMALLINT cbDriverDescMax,
-                      SQLSMALLINT* pcbDriverDesc, SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
-                      SQLSMALLINT* pcbDrvrAttr) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDrivers, henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
-                                  szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr),
-                           [&] {
-                             return SQLDrivers_Internal(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
-                                                            szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
-                           });
-}
-
 }  // namespace
 
 extern "C" SQLRETURN SQLDrivers_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
@@ -47,16 +34,22 @@ extern "C" SQLRETURN SQL_API SQLDrivers(SQLHENV henv, SQLUSMALLINT fDirection, S
                                             SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
                                             SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
                                             SQLSMALLINT* pcbDrvrAttr) {
-  return narrow_form(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc, szDriverAttributes, cbDrvrAttrMax,
-                     pcbDrvrAttr);
+  using namespace yarvo::frame;
+  return run<kEnvironment>(henv,
+                           writer(trace_SQLDrivers, henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
+                                  szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr),
+                           [&] {
+                             return SQLDrivers_Internal(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
+                                                            szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
+                           });
 }
 
 extern "C" SQLRETURN SQL_API SQLDriversA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
                                              SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
                                              SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
                                              SQLSMALLINT* pcbDrvrAttr) {
-  return narrow_form(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc, szDriverAttributes, cbDrvrAttrMax,
-                     pcbDrvrAttr);
+  return SQLDrivers(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc, szDriverAttributes, cbDrvrAttrMax,
+                    pcbDrvrAttr);
 }
 
 extern "C" SQLRETURN SQL_API SQLDriversW(SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDriverDesc,

@@ -256,30 +256,18 @@ extern "C" SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE 
   return driver_field(c, static_cast<SQLSMALLINT>(RecNumber - n));
 }
 
-namespace {
-
-template <class Trace>
-SQLRETURN run_diagfield(Trace&& trace, SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT rec,
-                        SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len, SQLSMALLINT* pcb,
-                        char width) {
-  using namespace yarvo::frame;
-  return run<kTestedByWorker>(nullptr, trace, [&] {
-    return SQLGetDiagField_Internal(type, handle, rec, id, info, len, pcb, width);
-  });
-}
-
-}  // namespace
-
 extern "C" {
 
 SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
                                   SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
-  return run_diagfield(
-      yarvo::frame::writer(trace_SQLGetDiagField, HandleType, Handle, RecNumber, DiagIdentifier,
-                           DiagInfoPtr, BufferLength, StringLengthPtr),
-      HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength, StringLengthPtr,
-      'A');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLGetDiagField, HandleType, Handle, RecNumber, DiagIdentifier,
+                      DiagInfoPtr, BufferLength, StringLengthPtr), [&] {
+        return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
+                                        StringLengthPtr, 'A');
+      });
 }
 
 SQLRETURN SQL_API SQLGetDiagFieldA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
@@ -293,11 +281,13 @@ SQLRETURN SQL_API SQLGetDiagFieldA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQL
 SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                    SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
                                    SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
-  return run_diagfield(
-      yarvo::frame::writer(trace_SQLGetDiagFieldW, HandleType, Handle, RecNumber, DiagIdentifier,
-                           DiagInfoPtr, BufferLength, StringLengthPtr),
-      HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength, StringLengthPtr,
-      'W');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLGetDiagFieldW, HandleType, Handle, RecNumber, DiagIdentifier,
+                      DiagInfoPtr, BufferLength, StringLengthPtr), [&] {
+        return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
+                                        StringLengthPtr, 'W');
+      });
 }
 
 }  // extern "C"

@@ -55,30 +55,18 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
   return rc;
 }
 
-namespace {
-
-template <class Trace>
-SQLRETURN run_diagrec(Trace&& trace, SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT rec,
-                      SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT len,
-                      SQLSMALLINT* pcb, char width) {
-  using namespace yarvo::frame;
-  return run<kTestedByWorker>(nullptr, trace, [&] {
-    return SQLGetDiagRec_Internal(type, handle, rec, state, native, msg, len, pcb, width);
-  });
-}
-
-}  // namespace
-
 extern "C" {
 
 SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                 SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText,
                                 SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr) {
-  return run_diagrec(
-      yarvo::frame::writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
-                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
-      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
-      TextLengthPtr, 'A');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
+                      NativeErrorPtr, MessageText, BufferLength, TextLengthPtr), [&] {
+        return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
+                                      BufferLength, TextLengthPtr, 'A');
+      });
 }
 
 SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
@@ -94,11 +82,13 @@ SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSM
                                  SQLWCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
                                  SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLengthPtr) {
-  return run_diagrec(
-      yarvo::frame::writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate,
-                           NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
-      HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
-      TextLengthPtr, 'W');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate,
+                      NativeErrorPtr, MessageText, BufferLength, TextLengthPtr), [&] {
+        return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
+                                      BufferLength, TextLengthPtr, 'W');
+      });
 }
 
 }  // extern "C"

@@ -59,29 +59,18 @@ extern "C" SQLRETURN _yarvodm_sqlerror(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstm
   return SQL_NO_DATA;
 }
 
-namespace {
-
-template <class Trace>
-SQLRETURN run_sqlerror(Trace&& trace, SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLPOINTER state,
-                       SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width) {
-  using namespace yarvo::frame;
-  return run<kTestedByWorker>(nullptr, trace, [&] {
-    return _yarvodm_sqlerror(henv, hdbc, hstmt, state, native, msg, cb, pcb, 1, width);
-  });
-}
-
-}  // namespace
-
 extern "C" {
 
 SQLRETURN SQL_API SQLError(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* szSqlState,
                            SQLINTEGER* pfNativeError, SQLCHAR* szErrorMsg,
                            SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg) {
-  return run_sqlerror(yarvo::frame::writer(trace_SQLError, henv, hdbc, hstmt, szSqlState,
-                                           pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg),
-                      henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
-                      pcbErrorMsg, 'A');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLError, henv, hdbc, hstmt, szSqlState,
+                      pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg), [&] {
+        return _yarvodm_sqlerror(henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
+                                 pcbErrorMsg, 1, 'A');
+      });
 }
 
 SQLRETURN SQL_API SQLErrorA(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR* szSqlState,
@@ -95,10 +84,13 @@ SQLRETURN SQL_API SQLErrorA(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLCHAR*
 SQLRETURN SQL_API SQLErrorW(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, SQLWCHAR* szSqlState,
                             SQLINTEGER* pfNativeError, SQLWCHAR* szErrorMsg,
                             SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg) {
-  return run_sqlerror(yarvo::frame::writer(trace_SQLErrorW, henv, hdbc, hstmt, szSqlState,
-                                           pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg),
-                      henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
-                      pcbErrorMsg, 'W');
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr, writer(trace_SQLErrorW, henv, hdbc, hstmt, szSqlState,
+                      pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg), [&] {
+        return _yarvodm_sqlerror(henv, hdbc, hstmt, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
+                                 pcbErrorMsg, 1, 'W');
+      });
 }
 
 }  // extern "C"

@@ -299,63 +299,210 @@ extern "C" int16_t SQLForeignKeys_Internal(dm_stmt* stmt, void* PkCatalogName, i
 
 // ---- entry points ----------------------------------------------------------
 //
-// Each function's three forms: the plain and A forms hand the worker 'A', the
-// W form 'W'; each row gives the parameter list (in terms of CH, the caller's
-// character type) and the arguments after the handle.
+// Each function's three forms: the plain form and the W form run the frame
+// around the worker with 'A' and 'W'; the A form is the plain one.
 
-#define YARVO_CATALOG_FUNCS(X)                                                                                     \
-  X(SQLTables,                                                                                                     \
-    (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl, CH* y, SQLSMALLINT yl), \
-    (c, cl, s, sl, t, tl, y, yl))                                                                                  \
-  X(SQLColumns,                                                                                                    \
-    (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl, CH* k, SQLSMALLINT kl), \
-    (c, cl, s, sl, t, tl, k, kl))                                                                                  \
-  X(SQLColumnPrivileges,                                                                                           \
-    (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl, CH* k, SQLSMALLINT kl), \
-    (c, cl, s, sl, t, tl, k, kl))                                                                                  \
-  X(SQLProcedureColumns,                                                                                           \
-    (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* p, SQLSMALLINT pl, CH* k, SQLSMALLINT kl), \
-    (c, cl, s, sl, p, pl, k, kl))                                                                                  \
-  X(SQLPrimaryKeys, (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl),       \
-    (c, cl, s, sl, t, tl))                                                                                         \
-  X(SQLProcedures, (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* p, SQLSMALLINT pl),        \
-    (c, cl, s, sl, p, pl))                                                                                         \
-  X(SQLTablePrivileges, (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl),   \
-    (c, cl, s, sl, t, tl))                                                                                         \
-  X(SQLStatistics,                                                                                                 \
-    (SQLHSTMT hstmt, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl, SQLUSMALLINT unique,     \
-     SQLUSMALLINT accuracy),                                                                                       \
-    (c, cl, s, sl, t, tl, unique, accuracy))                                                                       \
-  X(SQLSpecialColumns,                                                                                             \
-    (SQLHSTMT hstmt, SQLUSMALLINT id, CH* c, SQLSMALLINT cl, CH* s, SQLSMALLINT sl, CH* t, SQLSMALLINT tl,         \
-     SQLUSMALLINT scope, SQLUSMALLINT nullable),                                                                   \
-    (id, c, cl, s, sl, t, tl, scope, nullable))                                                                    \
-  X(SQLForeignKeys,                                                                                                \
-    (SQLHSTMT hstmt, CH* pc, SQLSMALLINT pcl, CH* ps, SQLSMALLINT psl, CH* pt, SQLSMALLINT ptl, CH* fc,            \
-     SQLSMALLINT fcl, CH* fs, SQLSMALLINT fsl, CH* ft, SQLSMALLINT ftl),                                           \
-    (pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl))
+extern "C" SQLRETURN SQL_API SQLTables(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                       SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* y, SQLSMALLINT yl) {
+  return run<kStatement>(hstmt, writer(trace_SQLTables, hstmt, c, cl, s, sl, t, tl, y, yl), [&] {
+    return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'A');
+  });
+}
 
-#define YARVO_UNPAREN_(...) __VA_ARGS__
-#define YARVO_CATALOG_ENTRY_(name, suffix, wa, params, args)                                                    \
-  extern "C" SQLRETURN SQL_API name##suffix params {                                                           \
-    return yarvo::stmt::stmt_entry<wa>(hstmt, writer(trace_##name##suffix, hstmt, YARVO_UNPAREN_ args),         \
-                                       [&](dm_stmt* stmt, char width) {                                        \
-                                         return name##_Internal(stmt, YARVO_UNPAREN_ args, width);              \
-                                       });                                                                     \
-  }
+extern "C" SQLRETURN SQL_API SQLTablesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                        SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* y, SQLSMALLINT yl) {
+  return SQLTables(hstmt, c, cl, s, sl, t, tl, y, yl);
+}
 
-namespace catalog_narrow {
-using CH = SQLCHAR;
-#define YARVO_CATALOG_NARROW_(name, params, args)                            \
-  YARVO_CATALOG_ENTRY_(name, , 'A', params, args)                            \
-  extern "C" SQLRETURN SQL_API name##A params { return name(hstmt, YARVO_UNPAREN_ args); }
-YARVO_CATALOG_FUNCS(YARVO_CATALOG_NARROW_)
-#undef YARVO_CATALOG_NARROW_
-}  // namespace catalog_narrow
+extern "C" SQLRETURN SQL_API SQLTablesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
+                                        SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* y, SQLSMALLINT yl) {
+  return run<kStatement>(hstmt, writer(trace_SQLTablesW, hstmt, c, cl, s, sl, t, tl, y, yl), [&] {
+    return SQLTables_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, y, yl, 'W');
+  });
+}
 
-namespace catalog_wide {
-using CH = SQLWCHAR;
-#define YARVO_CATALOG_WIDE_(name, params, args) YARVO_CATALOG_ENTRY_(name, W, 'W', params, args)
-YARVO_CATALOG_FUNCS(YARVO_CATALOG_WIDE_)
-#undef YARVO_CATALOG_WIDE_
-}  // namespace catalog_wide
+extern "C" SQLRETURN SQL_API SQLColumns(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                        SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLColumns, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                         SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k, SQLSMALLINT kl) {
+  return SQLColumns(hstmt, c, cl, s, sl, t, tl, k, kl);
+}
+
+extern "C" SQLRETURN SQL_API SQLColumnsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
+                                         SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLColumnsW, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivileges, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLColumnPrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                                  SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLCHAR* k,
+                                                  SQLSMALLINT kl) {
+  return SQLColumnPrivileges(hstmt, c, cl, s, sl, t, tl, k, kl);
+}
+
+extern "C" SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
+                                                  SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl, SQLWCHAR* k,
+                                                  SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLColumnPrivilegesW, hstmt, c, cl, s, sl, t, tl, k, kl), [&] {
+    return SQLColumnPrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, k, kl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* p, SQLSMALLINT pl, SQLCHAR* k, SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumns, hstmt, c, cl, s, sl, p, pl, k, kl), [&] {
+    return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k, kl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLProcedureColumnsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                                  SQLSMALLINT sl, SQLCHAR* p, SQLSMALLINT pl, SQLCHAR* k,
+                                                  SQLSMALLINT kl) {
+  return SQLProcedureColumns(hstmt, c, cl, s, sl, p, pl, k, kl);
+}
+
+extern "C" SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
+                                                  SQLSMALLINT sl, SQLWCHAR* p, SQLSMALLINT pl, SQLWCHAR* k,
+                                                  SQLSMALLINT kl) {
+  return run<kStatement>(hstmt, writer(trace_SQLProcedureColumnsW, hstmt, c, cl, s, sl, p, pl, k, kl), [&] {
+    return SQLProcedureColumns_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, k, kl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                            SQLCHAR* t, SQLSMALLINT tl) {
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeys, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLPrimaryKeysA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                             SQLCHAR* t, SQLSMALLINT tl) {
+  return SQLPrimaryKeys(hstmt, c, cl, s, sl, t, tl);
+}
+
+extern "C" SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
+                                             SQLWCHAR* t, SQLSMALLINT tl) {
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeysW, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLProcedures(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                           SQLCHAR* p, SQLSMALLINT pl) {
+  return run<kStatement>(hstmt, writer(trace_SQLProcedures, hstmt, c, cl, s, sl, p, pl), [&] {
+    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLProceduresA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                            SQLCHAR* p, SQLSMALLINT pl) {
+  return SQLProcedures(hstmt, c, cl, s, sl, p, pl);
+}
+
+extern "C" SQLRETURN SQL_API SQLProceduresW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
+                                            SQLWCHAR* p, SQLSMALLINT pl) {
+  return run<kStatement>(hstmt, writer(trace_SQLProceduresW, hstmt, c, cl, s, sl, p, pl), [&] {
+    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                SQLCHAR* t, SQLSMALLINT tl) {
+  return run<kStatement>(hstmt, writer(trace_SQLTablePrivileges, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLTablePrivilegesA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                                 SQLCHAR* t, SQLSMALLINT tl) {
+  return SQLTablePrivileges(hstmt, c, cl, s, sl, t, tl);
+}
+
+extern "C" SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s,
+                                                 SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl) {
+  return run<kStatement>(hstmt, writer(trace_SQLTablePrivilegesW, hstmt, c, cl, s, sl, t, tl), [&] {
+    return SQLTablePrivileges_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLStatistics(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                           SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT unique, SQLUSMALLINT accuracy) {
+  return run<kStatement>(hstmt, writer(trace_SQLStatistics, hstmt, c, cl, s, sl, t, tl, unique, accuracy), [&] {
+    return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique, accuracy, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLStatisticsA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
+                                            SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT unique, SQLUSMALLINT accuracy) {
+  return SQLStatistics(hstmt, c, cl, s, sl, t, tl, unique, accuracy);
+}
+
+extern "C" SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
+                                            SQLWCHAR* t, SQLSMALLINT tl, SQLUSMALLINT unique, SQLUSMALLINT accuracy) {
+  return run<kStatement>(hstmt, writer(trace_SQLStatisticsW, hstmt, c, cl, s, sl, t, tl, unique, accuracy), [&] {
+    return SQLStatistics_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, unique, accuracy, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                               SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT scope,
+                                               SQLUSMALLINT nullable) {
+  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumns, hstmt, id, c, cl, s, sl, t, tl, scope, nullable), [&] {
+    return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl, scope, nullable, 'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLSpecialColumnsA(SQLHSTMT hstmt, SQLUSMALLINT id, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s,
+                                                SQLSMALLINT sl, SQLCHAR* t, SQLSMALLINT tl, SQLUSMALLINT scope,
+                                                SQLUSMALLINT nullable) {
+  return SQLSpecialColumns(hstmt, id, c, cl, s, sl, t, tl, scope, nullable);
+}
+
+extern "C" SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT hstmt, SQLUSMALLINT id, SQLWCHAR* c, SQLSMALLINT cl,
+                                                SQLWCHAR* s, SQLSMALLINT sl, SQLWCHAR* t, SQLSMALLINT tl,
+                                                SQLUSMALLINT scope, SQLUSMALLINT nullable) {
+  return run<kStatement>(hstmt, writer(trace_SQLSpecialColumnsW, hstmt, id, c, cl, s, sl, t, tl, scope, nullable), [&] {
+    return SQLSpecialColumns_Internal(dm_record<dm_stmt>(hstmt), id, c, cl, s, sl, t, tl, scope, nullable, 'W');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
+                                            SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc, SQLSMALLINT fcl, SQLCHAR* fs,
+                                            SQLSMALLINT fsl, SQLCHAR* ft, SQLSMALLINT ftl) {
+  return run<kStatement>(hstmt, writer(trace_SQLForeignKeys, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
+                                       ftl), [&] {
+    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                   'A');
+  });
+}
+
+extern "C" SQLRETURN SQL_API SQLForeignKeysA(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
+                                             SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc, SQLSMALLINT fcl, SQLCHAR* fs,
+                                             SQLSMALLINT fsl, SQLCHAR* ft, SQLSMALLINT ftl) {
+  return SQLForeignKeys(hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl);
+}
+
+extern "C" SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT hstmt, SQLWCHAR* pc, SQLSMALLINT pcl, SQLWCHAR* ps,
+                                             SQLSMALLINT psl, SQLWCHAR* pt, SQLSMALLINT ptl, SQLWCHAR* fc,
+                                             SQLSMALLINT fcl, SQLWCHAR* fs, SQLSMALLINT fsl, SQLWCHAR* ft,
+                                             SQLSMALLINT ftl) {
+  return run<kStatement>(hstmt, writer(trace_SQLForeignKeysW, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
+                                       ftl), [&] {
+    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                   'W');
+  });
+}

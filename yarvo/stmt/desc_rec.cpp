@@ -85,30 +85,19 @@ extern "C" int16_t SQLSetDescRec_Internal(dm_desc* d, int16_t record, int16_t ty
 
 using namespace yarvo::frame;
 
-namespace {
-
-template <char Width, class Trace>
-SQLRETURN get_rec_entry(SQLHDESC hdesc, Trace&& trace, SQLSMALLINT iRecord, void* szName, SQLSMALLINT cchNameMax,
-                        SQLSMALLINT* pcchName, SQLSMALLINT* pfType, SQLSMALLINT* pfSubType, SQLLEN* pLength,
-                        SQLSMALLINT* pPrecision, SQLSMALLINT* pScale, SQLSMALLINT* pNullable) {
-  return run<kDescriptor>(hdesc, trace, [&] {
-    return SQLGetDescRec_Internal(dm_record<dm_desc>(hdesc), iRecord, szName, cchNameMax, pcchName, pfType,
-                                  pfSubType, reinterpret_cast<int64_t*>(pLength), pPrecision, pScale, pNullable,
-                                  Width);
-  });
-}
-
-}  // namespace
-
 extern "C" SQLRETURN SQL_API SQLGetDescRec(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLCHAR* szName,
                                            SQLSMALLINT cchNameMax, SQLSMALLINT* pcchName, SQLSMALLINT* pfType,
                                            SQLSMALLINT* pfSubType, SQLLEN* pLength, SQLSMALLINT* pPrecision,
                                            SQLSMALLINT* pScale, SQLSMALLINT* pNullable) {
-  return get_rec_entry<drv::kNarrowCall>(hdesc,
-                                         writer(trace_SQLGetDescRec, hdesc, iRecord, szName, cchNameMax, pcchName,
-                                                pfType, pfSubType, pLength, pPrecision, pScale, pNullable),
-                                         iRecord, szName, cchNameMax, pcchName, pfType, pfSubType, pLength,
-                                         pPrecision, pScale, pNullable);
+  return run<kDescriptor>(hdesc,
+                          writer(trace_SQLGetDescRec, hdesc, iRecord, szName, cchNameMax, pcchName, pfType, pfSubType,
+                                 pLength, pPrecision, pScale, pNullable),
+                          [&] {
+                            return SQLGetDescRec_Internal(dm_record<dm_desc>(hdesc), iRecord, szName, cchNameMax,
+                                                          pcchName, pfType, pfSubType,
+                                                          reinterpret_cast<int64_t*>(pLength), pPrecision, pScale,
+                                                          pNullable, 'A');
+                          });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetDescRecA(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLCHAR* szName,
@@ -123,11 +112,15 @@ extern "C" SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT iRecord,
                                             SQLSMALLINT cchNameMax, SQLSMALLINT* pcchName, SQLSMALLINT* pfType,
                                             SQLSMALLINT* pfSubType, SQLLEN* pLength, SQLSMALLINT* pPrecision,
                                             SQLSMALLINT* pScale, SQLSMALLINT* pNullable) {
-  return get_rec_entry<drv::kWideCall>(hdesc,
-                                       writer(trace_SQLGetDescRecW, hdesc, iRecord, szName, cchNameMax, pcchName,
-                                              pfType, pfSubType, pLength, pPrecision, pScale, pNullable),
-                                       iRecord, szName, cchNameMax, pcchName, pfType, pfSubType, pLength, pPrecision,
-                                       pScale, pNullable);
+  return run<kDescriptor>(hdesc,
+                          writer(trace_SQLGetDescRecW, hdesc, iRecord, szName, cchNameMax, pcchName, pfType, pfSubType,
+                                 pLength, pPrecision, pScale, pNullable),
+                          [&] {
+                            return SQLGetDescRec_Internal(dm_record<dm_desc>(hdesc), iRecord, szName, cchNameMax,
+                                                          pcchName, pfType, pfSubType,
+                                                          reinterpret_cast<int64_t*>(pLength), pPrecision, pScale,
+                                                          pNullable, 'W');
+                          });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetDescRec(SQLHDESC hdesc, SQLSMALLINT RecNumber, SQLSMALLINT Type,

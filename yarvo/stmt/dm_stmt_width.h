@@ -4,27 +4,29 @@
 #pragma once
 
 // The worker of a function with one text argument (SQLPrepare, SQLExecDirect,
-// SQLSetCursorName) is its argument checks, the state check and text_call:
+// SQLSetCursorName) is its state check, its argument checks and text_call:
 //
-//   namespace st = yarvo::stmt;
-//   int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, SQLINTEGER length, char width) {
-//     if (text == nullptr) return st::refuse(stmt, en_S1009);
-//     if (length < 0 && length != SQL_NTS) return st::refuse(stmt, en_S1090);
+//   extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t length, char width) {
 //     if (st::check(stmt, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
-//     return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare,
-//                                                                         drv::ids::SQLPrepare, width, text, length);
+//     if (text == nullptr) return fail(stmt, en_S1009);
+//     if (length < 0 && length != SQL_NTS) return fail(stmt, en_S1090);
+//     return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare, drv::ids::SQLPrepare,
+//                                                                         width, text, SQLINTEGER{length});
 //   }
 //
-// and its three entry points share it through stmt_entry (plain and A pass
-// 'A', W passes 'W'):
+// and its entry points run the statement frame around it (the plain form
+// passes 'A' and the A form is the plain one; the W form passes 'W'):
 //
-//   SQLRETURN SQL_API SQLPrepare(SQLHSTMT h, SQLCHAR* s, SQLINTEGER n) {
-//     return st::stmt_entry<'A'>(h, writer(trace_SQLPrepare, h, s, n),
-//                                [&](dm_stmt* stmt, char w) { return SQLPrepare_Internal(stmt, s, n, w); });
+//   extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
+//     return run<kStatement>(hstmt, writer(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr),
+//                            [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
 //   }
-//   SQLRETURN SQL_API SQLPrepareA(SQLHSTMT h, SQLCHAR* s, SQLINTEGER n) { return SQLPrepare(h, s, n); }
-//   SQLRETURN SQL_API SQLPrepareW(SQLHSTMT h, SQLWCHAR* s, SQLINTEGER n) {
-//     return st::stmt_entry<'W'>(h, writer(trace_SQLPrepareW, h, s, n), ...same worker...);
+//   extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
+//     return SQLPrepare(hstmt, szSqlStr, cbSqlStr);
+//   }
+//   extern "C" SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
+//     return run<kStatement>(hstmt, writer(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr),
+//                            [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
 //   }
 //
 // Functions with several texts use the pieces: SlotIn for each argument
@@ -91,16 +93,6 @@ rc_t text_call(dm_stmt* stmt, int32_t id, drv::FuncIds ids, char width, const vo
                             ? drv::call<WideSig>(dbc, stmt, ids, stmt->driver_hstmt, in.wide(), len, rest...)
                             : drv::call<NarrowSig>(dbc, stmt, ids, stmt->driver_hstmt, in.narrow(), len, rest...);
   return release(stmt, after(stmt, id, r.rc));
-}
-
-// The entry frame of a statement function that carries text: the plain and
-// A forms pass 'A', the W form 'W'; the worker gets the statement record and
-// the width.
-template <char Width, class Trace, class Worker>
-inline SQLRETURN stmt_entry(SQLHSTMT h, Trace&& trace, Worker&& worker) {
-  static_assert(Width == drv::kNarrowCall || Width == drv::kWideCall);
-  using namespace yarvo::frame;
-  return run<kStatement>(h, trace, [&] { return worker(dm_record<dm_stmt>(h), Width); });
 }
 
 }  // namespace yarvo::stmt

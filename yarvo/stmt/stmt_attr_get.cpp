@@ -126,9 +126,11 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return yarvo::stmt::stmt_entry<'A'>(
+  return run<kStatement>(
       hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&](dm_stmt* s, char w) { return SQLGetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, pcbValue, w); });
+      [&] {
+        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A');
+      });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -138,7 +140,9 @@ extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return yarvo::stmt::stmt_entry<'W'>(
+  return run<kStatement>(
       hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&](dm_stmt* s, char w) { return SQLGetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, pcbValue, w); });
+      [&] {
+        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'W');
+      });
 }

@@ -171,9 +171,9 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax) {
-  return yarvo::stmt::stmt_entry<'A'>(
+  return run<kStatement>(
       hstmt, writer(trace_SQLSetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax),
-      [&](dm_stmt* s, char w) { return SQLSetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, w); });
+      [&] { return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -183,7 +183,7 @@ extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax) {
-  return yarvo::stmt::stmt_entry<'W'>(
+  return run<kStatement>(
       hstmt, writer(trace_SQLSetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax),
-      [&](dm_stmt* s, char w) { return SQLSetStmtAttr_Internal(s, fAttribute, rgbValue, cbValueMax, w); });
+      [&] { return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'W'); });
 }

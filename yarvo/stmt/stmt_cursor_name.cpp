@@ -59,8 +59,8 @@ extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
-  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor),
-                             [&](dm_stmt* s, char w) { return SQLSetCursorName_Internal(s, szCursor, cbCursor, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor),
+                         [&] { return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursor, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
@@ -68,16 +68,19 @@ extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursor) {
-  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor),
-                             [&](dm_stmt* s, char w) { return SQLSetCursorName_Internal(s, szCursor, cchCursor, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor),
+                         [&] {
+                           return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
+                         });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
                                               SQLSMALLINT* pcbCursor) {
-  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor),
-                             [&](dm_stmt* s, char w) {
-                               return SQLGetCursorName_Internal(s, szCursor, cbCursorMax, pcbCursor, w);
-                             });
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor),
+                         [&] {
+                           return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursorMax, pcbCursor,
+                                                            'A');
+                         });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
@@ -87,8 +90,9 @@ extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursorMax,
                                                SQLSMALLINT* pcchCursor) {
-  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor),
-                             [&](dm_stmt* s, char w) {
-                               return SQLGetCursorName_Internal(s, szCursor, cchCursorMax, pcchCursor, w);
-                             });
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor),
+                         [&] {
+                           return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursorMax,
+                                                            pcchCursor, 'W');
+                         });
 }

@@ -96,8 +96,8 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT hstmt) {
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirect(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLExecDirect, hstmt, szSqlStr, cbSqlStr),
-                             [&](dm_stmt* s, char w) { return SQLExecDirect_Internal(s, szSqlStr, cbSqlStr, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLExecDirect, hstmt, szSqlStr, cbSqlStr),
+                         [&] { return SQLExecDirect_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirectA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
@@ -105,8 +105,8 @@ extern "C" SQLRETURN SQL_API SQLExecDirectA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, S
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
-  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLExecDirectW, hstmt, szSqlStr, cchSqlStr),
-                             [&](dm_stmt* s, char w) { return SQLExecDirect_Internal(s, szSqlStr, cchSqlStr, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLExecDirectW, hstmt, szSqlStr, cchSqlStr),
+                         [&] { return SQLExecDirect_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar) {

@@ -67,7 +67,9 @@ extern "C" int16_t _yarvodm_dropstmt(dm_stmt* stmt) {
 
 extern "C" SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT hstmt, SQLUSMALLINT fOption) {
   using namespace yarvo::frame;
-  return run<kStatementRelease>(
-      hstmt, writer(trace_SQLFreeStmt, hstmt, fOption),
-      [&] { return SQLFreeStmt_Internal(dm_record<dm_stmt>(hstmt), fOption); }, fOption == SQL_DROP);
+  auto trace = writer(trace_SQLFreeStmt, hstmt, fOption);
+  auto worker = [&] { return SQLFreeStmt_Internal(dm_record<dm_stmt>(hstmt), fOption); };
+  // Only SQL_DROP ends the statement.
+  if (fOption == SQL_DROP) return run<kStatementRelease>(hstmt, trace, worker);
+  return run<kStatement>(hstmt, trace, worker);
 }

@@ -29,8 +29,8 @@ extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t 
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return st::stmt_entry<'A'>(hstmt, writer(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr),
-                             [&](dm_stmt* s, char w) { return SQLPrepare_Internal(s, szSqlStr, cbSqlStr, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr),
+                         [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
@@ -38,6 +38,6 @@ extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLI
 }
 
 extern "C" SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
-  return st::stmt_entry<'W'>(hstmt, writer(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr),
-                             [&](dm_stmt* s, char w) { return SQLPrepare_Internal(s, szSqlStr, cchSqlStr, w); });
+  return run<kStatement>(hstmt, writer(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr),
+                         [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
 }

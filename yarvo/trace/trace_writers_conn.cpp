@@ -5,6 +5,7 @@
 
 #include "dm_funcid.h"
 #include "trace_args.h"
+#include "trace_connstr.h"
 #include "trace_decode.h"
 #include "trace_writer_desc.h"
 #include "trace_writers.h"
@@ -14,6 +15,7 @@ namespace {
 using namespace yarvo::trace::writers;
 
 void handle_type(int64_t v) { _trace_handletype(static_cast<SQLSMALLINT>(v)); }
+void driver_completion(int64_t v) { _trace_drvcn_completion(static_cast<SQLUSMALLINT>(v)); }
 
 TRACE_DESC(SQLAllocEnv, en_SQLAllocEnv, handle_out(SQL_HANDLE_ENV))
 TRACE_DESC(SQLFreeEnv, en_SQLFreeEnv, handle(SQL_HANDLE_ENV))
@@ -55,6 +57,8 @@ TRACE_DESC(SQLConnect, en_SQLConnectW, handle(SQL_HANDLE_DBC), in_text(), in_tex
 TRACE_DESC(SQLDisconnect, en_SQLDisconnect, handle(SQL_HANDLE_DBC))
 TRACE_DESC(SQLNativeSql, en_SQLNativeSqlW, handle(SQL_HANDLE_DBC), in_text(true), op(Op::NativeSqlOut))
 TRACE_DESC(SQLBrowseConnect, en_SQLBrowseConnectW, handle(SQL_HANDLE_DBC), op(Op::ConnStrIn), op(Op::ConnStrOut))
+TRACE_DESC(SQLDriverConnect, en_SQLDriverConnectW, handle(SQL_HANDLE_DBC), op(Op::Pointer), op(Op::ConnStrIn),
+           op(Op::ConnStrOut), coded(driver_completion))
 
 }  // namespace
 
@@ -254,6 +258,20 @@ void trace_SQLBrowseConnectW(int trace_leave, int retcode, SQLHDBC hdbc, SQLWCHA
                              SQLSMALLINT* pcchConnStrOut) {
   write<dSQLBrowseConnect, Width::Wide>(trace_leave, retcode, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
                                         cchConnStrOutMax, pcchConnStrOut);
+}
+
+void trace_SQLDriverConnect(int trace_leave, int retcode, SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn,
+                            SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                            SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion) {
+  write<dSQLDriverConnect>(trace_leave, retcode, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax,
+                           pcbConnStrOut, fDriverCompletion);
+}
+
+void trace_SQLDriverConnectW(int trace_leave, int retcode, SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn,
+                             SQLSMALLINT cchConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
+                             SQLSMALLINT* pcchConnStrOut, SQLUSMALLINT fDriverCompletion) {
+  write<dSQLDriverConnect, Width::Wide>(trace_leave, retcode, hdbc, hwnd, szConnStrIn, cchConnStrIn, szConnStrOut,
+                                        cchConnStrOutMax, pcchConnStrOut, fDriverCompletion);
 }
 
 // SQLAllocHandleStd is traced as SQLAllocHandle.
