@@ -107,7 +107,7 @@ class Config {
 
 // An ODBC 3 environment and one connection through an Api.
 struct Connection {
-  Connection(const Api& api, const std::string& connect_string) : api(api) {
+  Connection(const Api& api_in, const std::string& connect_string) : api(api_in) {
     api.alloc_handle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv);
     api.set_env_attr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     api.alloc_handle(SQL_HANDLE_DBC, henv, &hdbc);
@@ -235,7 +235,7 @@ Seen loop_get_data(const Api& api, SQLHSTMT s, bool wide_app, SQLSMALLINT c_type
 // The columns bound once per statement: scalars, or column-wise arrays of
 // rows elements; text as text_type.
 struct Bound {
-  explicit Bound(int rows, SQLSMALLINT text_type) : rows(rows), text_type(text_type) {
+  explicit Bound(int rows_in, SQLSMALLINT text_type_in) : rows(rows_in), text_type(text_type_in) {
     const size_t unit = text_type == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 1;
     name_size = 21 * unit;
     note_size = 41 * unit;
@@ -293,7 +293,7 @@ struct Side {
 
 // One side's statement, bound as its loop needs.
 struct Statement {
-  Statement(const Side& side, Loop loop) : side(side), bound(loop == Loop::d ? kRowset : 1, side.c_type) {
+  Statement(const Side& side_in, Loop loop) : side(side_in), bound(loop == Loop::d ? kRowset : 1, side_in.c_type) {
     ok = SQL_SUCCEEDED(side.api->alloc_handle(SQL_HANDLE_STMT, side.conn->hdbc, &hstmt));
     if (ok && (loop == Loop::b || loop == Loop::d)) ok = bound.bind(*side.api, hstmt);
     get_data = loop == Loop::a || loop == Loop::c;

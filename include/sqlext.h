@@ -562,9 +562,16 @@ extern "C" {
 
 /* Whether the bitmap of SQLGetFunctions(SQL_API_ODBC3_ALL_FUNCTIONS) holds
  * function uwAPI: SQL_TRUE or SQL_FALSE. */
+#ifdef __cplusplus
 #define SQL_FUNC_EXISTS(pfExists, uwAPI) \
-    ((*(((SQLUSMALLINT *)(pfExists)) + ((uwAPI) >> 4)) & (1 << ((uwAPI) & 0x000F))) \
+    ((*(static_cast<const SQLUSMALLINT *>(static_cast<const void *>(pfExists)) + ((uwAPI) >> 4)) & \
+      (1 << ((uwAPI) & 0x000F))) \
          ? SQL_TRUE : SQL_FALSE)
+#else
+#define SQL_FUNC_EXISTS(pfExists, uwAPI) \
+    ((*(((const SQLUSMALLINT *)(pfExists)) + ((uwAPI) >> 4)) & (1 << ((uwAPI) & 0x000F))) \
+         ? SQL_TRUE : SQL_FALSE)
+#endif
 
 /* SQLGetInfo information types (ODBC 2 and earlier) */
 #define SQL_INFO_FIRST                          0

@@ -104,7 +104,7 @@ static void list_data_sources(SQLHENV henv) {
 
 /* Connects with the string, expects the completed string to contain want,
  * asks the driver for its name and disconnects. */
-static void connect_with(SQLHENV henv, const char *in, const char *want) {
+static void connect_with(SQLHENV henv, char *in, const char *want) {
     SQLHDBC hdbc = SQL_NULL_HDBC;
     SQLCHAR out[1024] = "";
     SQLSMALLINT out_length = 0;

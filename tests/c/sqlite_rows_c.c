@@ -34,7 +34,7 @@ static void print_diagnostics(SQLSMALLINT type, SQLHANDLE h) {
         fprintf(stderr, "  %s %s\n", (const char *)state, (const char *)message);
 }
 
-static int run(SQLHSTMT hstmt, const char *sql) {
+static int run(SQLHSTMT hstmt, char *sql) {
     SQLRETURN rc = SQLExecDirect(hstmt, (SQLCHAR *)sql, SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) print_diagnostics(SQL_HANDLE_STMT, hstmt);
     SQLFreeStmt(hstmt, SQL_CLOSE);

@@ -286,16 +286,16 @@ SQLHDESC row_descriptor(SQLHDBC hdbc) {
 TEST_F(PostgresPool, DescriptorIsReleasedByTheDisconnect) {
   for (const bool pooling : {false, true}) {
     SCOPED_TRACE(pooling ? "pooled" : "not pooled");
-    pool_test::PoolingEnv env(pooling);
-    ASSERT_TRUE(SQL_SUCCEEDED(env.connect("pg"))) << diagnostics(SQL_HANDLE_DBC, env.hdbc);
-    SQLHDESC desc = row_descriptor(env.hdbc);
+    pool_test::PoolingEnv pool_env(pooling);
+    ASSERT_TRUE(SQL_SUCCEEDED(pool_env.connect("pg"))) << diagnostics(SQL_HANDLE_DBC, pool_env.hdbc);
+    SQLHDESC desc = row_descriptor(pool_env.hdbc);
     SQLSMALLINT count = 0;
     ASSERT_EQ(SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, SQL_IS_SMALLINT, nullptr), SQL_SUCCESS)
         << diagnostics(SQL_HANDLE_DESC, desc);
     ASSERT_EQ(count, 1);
-    ASSERT_EQ(SQLDisconnect(env.hdbc), SQL_SUCCESS);
+    ASSERT_EQ(SQLDisconnect(pool_env.hdbc), SQL_SUCCESS);
     SQLHDBC next = SQL_NULL_HDBC;
-    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, env.henv, &next), SQL_SUCCESS);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, pool_env.henv, &next), SQL_SUCCESS);
     ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(next, connect_test::narrow("pg"), SQL_NTS, nullptr, 0, nullptr, 0)))
         << diagnostics(SQL_HANDLE_DBC, next);
 

@@ -63,11 +63,11 @@ class RunScript : public yarvo_test::TempHomeTest {
   // Runs scripts/run.sh of the clone as a new user would: no configuration
   // variables and no locale set unless env names them.
   ChildResult run_script(const std::string& input, const std::vector<std::string>& args = {},
-                         std::map<std::string, std::string> env = {}) {
+                         std::map<std::string, std::string> vars = {}) {
     for (const char* name : {"ODBCINI", "ODBCINSTINI", "SYSODBCINI", "SYSODBCINSTINI", "LC_ALL", "LC_CTYPE", "LANG"})
-      env.emplace(name, "");
-    env.emplace("JOBS", "6");
-    return run_child(clone_ + "/scripts/run.sh", args, input, env, 1200);
+      vars.emplace(name, "");
+    vars.emplace("JOBS", "6");
+    return run_child(clone_ + "/scripts/run.sh", args, input, vars, 1200);
   }
   std::string sample(const std::string& name) const { return clone_ + "/build/sample/" + name; }
   // A SQLite data source of the user's, in an odbc.ini of its own.
@@ -128,8 +128,8 @@ TEST_F(RunScript, EditsOfTheSampleConfigurationAreKeptUntilItsTemplateChanges) {
 
 TEST_F(RunScript, AUtf8LocaleIsChosenWhenNoneOrTheCLocaleIsSet) {
   const std::map<std::string, std::string> environments[] = {{}, {{"LANG", "C"}}, {{"LC_ALL", "POSIX"}}};
-  for (const auto& env : environments) {
-    const ChildResult r = run_script("select 'Gen\u00e8ve' as v\n", {}, env);
+  for (const auto& vars : environments) {
+    const ChildResult r = run_script("select 'Gen\u00e8ve' as v\n", {}, vars);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("cannot be converted"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\nGen\u00e8ve"), std::string::npos) << r.out;

@@ -62,13 +62,13 @@ class TestSummary : public yarvo_test::TempHomeTest {
               0);
   }
   // Runs script with the helpers sourced, the fakes first on PATH and the logs in the home.
-  ChildResult summarise(const std::string& script, std::map<std::string, std::string> env = {}) {
+  ChildResult summarise(const std::string& script, std::map<std::string, std::string> vars = {}) {
     const char* path = std::getenv("PATH");
-    env.emplace("PATH", home() + ":" + (path ? path : "/usr/bin:/bin"));
-    env.emplace("YARVO_LOG_DIR", file("logs"));
+    vars.emplace("PATH", home() + ":" + (path ? path : "/usr/bin:/bin"));
+    vars.emplace("YARVO_LOG_DIR", file("logs"));
     const std::string helpers = yarvo_test::source_dir() + "/scripts/test-summary.sh";
     return yarvo_test::run_child("/bin/bash", {"-c", "set -euo pipefail; source '" + helpers + "'; " + script}, "",
-                                 env);
+                                 vars);
   }
 };
 

@@ -57,16 +57,16 @@ class TestProgram : public TempHomeTest, public ::testing::WithParamInterface<Pr
   }
 
   ChildResult run(const std::string& input, const std::vector<std::string>& args = {},
-                  std::map<std::string, std::string> env = {}) {
-    env.emplace("ODBCINI", file("odbc.ini"));
-    env.emplace("ODBCINSTINI", file("odbcinst.ini"));
-    env.emplace("LC_ALL", "C.UTF-8");
-    return run_child(program(), args, input, env);
+                  std::map<std::string, std::string> vars = {}) {
+    vars.emplace("ODBCINI", file("odbc.ini"));
+    vars.emplace("ODBCINSTINI", file("odbcinst.ini"));
+    vars.emplace("LC_ALL", "C.UTF-8");
+    return run_child(program(), args, input, vars);
   }
   // A run with the connect string as its argument.
   ChildResult run_on(const std::string& connect, const std::string& input,
-                     std::map<std::string, std::string> env = {}) {
-    return run(input, {connect}, std::move(env));
+                     std::map<std::string, std::string> vars = {}) {
+    return run(input, {connect}, std::move(vars));
   }
 };
 

@@ -27,8 +27,8 @@ class TestProgramSqlite : public TestProgram {
     configure("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + lib + "\n",
               "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\nDatabase=" + file("lite.db") + "\n");
   }
-  yarvo_test::ChildResult sql(const std::string& input, std::map<std::string, std::string> env = {}) {
-    return run_on("DSN=lite", input, std::move(env));
+  yarvo_test::ChildResult sql(const std::string& input, std::map<std::string, std::string> vars = {}) {
+    return run_on("DSN=lite", input, std::move(vars));
   }
 };
 

@@ -381,7 +381,7 @@ TEST_P(WideBindReal, NullWithoutIndicatorFaresAsBoundDirectly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
-                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Backend>& param_info) { return std::string(param_info.param.name); });
 
 // Descriptor changes of a wide-bound column (the PostgreSQL driver keeps
 // descriptors the application can change).
@@ -592,6 +592,6 @@ TEST_P(WideBindDesc, IndicatorPlacesSetThroughTheDescriptorDecideNullHandling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),
-                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Backend>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -21,9 +21,9 @@ using stmt_params_test::StmtTest;
 class BindParam : public StmtTest {
  protected:
   SQLRETURN bind(SQLUSMALLINT number, SQLSMALLINT param_type = SQL_PARAM_INPUT, SQLSMALLINT c_type = SQL_C_LONG,
-                 SQLPOINTER data = nullptr, SQLLEN length = 0, SQLLEN* ind = nullptr) {
+                 SQLPOINTER data = nullptr, SQLLEN length = 0, SQLLEN* indicator = nullptr) {
     return SQLBindParameter(hstmt, number, param_type, c_type, SQL_INTEGER, 10, 0, data == nullptr ? value : data,
-                            length, ind);
+                            length, indicator);
   }
   const dm_param& param(SQLUSMALLINT number) const { return rec()->params[number - 1]; }
   long long arg(const char* func, const char* name) const { return drv->call_int(only_call(func), name); }
@@ -87,7 +87,7 @@ TEST_P(BindParamChecks, RefusesInOrderBeforeTheDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BindParamChecks, ::testing::ValuesIn(kCheckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(BindParam, ArrayGrowsByTenSpareRecordsUpTo1024) {
   open("fakedrv3");
@@ -228,7 +228,7 @@ TEST_P(BindParamRoute, ReachesTheEntryThatKeepsTheBinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BindParamRoute, ::testing::ValuesIn(kRouteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(BindParam, WideTextOnANarrowDriverIsToldCharFromItsTypeAlone) {
   open("fakedrv3");

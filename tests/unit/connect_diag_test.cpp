@@ -161,9 +161,9 @@ TEST_P(DriverDiagTest, DiagFieldReadsTheDriversRecordsAfterTheManagers) {
 INSTANTIATE_TEST_SUITE_P(Widths, DriverDiagTest,
                          ::testing::Values(Case{"fakedrv3", false}, Case{"fakedrv3", true}, Case{"fakedrv3w", false},
                                            Case{"fakedrv3w", true}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.variant) +
-                                  (info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           return std::string(param_info.param.variant) +
+                                  (param_info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
                          });
 
 }  // namespace

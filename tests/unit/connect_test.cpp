@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         Routing{"fakedrv2", SQL_OV_ODBC3, "SQLAllocEnv SQLAllocConnect SQLConnect", 2, "SQLFreeConnect SQLFreeEnv"},
         Routing{"fakedrv2_allochandle", SQL_OV_ODBC3, "SQLAllocHandle SQLAllocHandle SQLConnect", 2,
                 "SQLFreeConnect SQLFreeEnv"}),
-    [](const ::testing::TestParamInfo<Routing>& info) {
-      return std::string(info.param.variant) + "_odbc" + std::to_string(info.param.app_version);
+    [](const ::testing::TestParamInfo<Routing>& param_info) {
+      return std::string(param_info.param.variant) + "_odbc" + std::to_string(param_info.param.app_version);
     });
 
 TEST_F(ConnectTest, Odbc2ReleaseThroughSQLFreeConnectTakesTheSameDriverEntries) {

@@ -74,7 +74,7 @@ SQLULEN text_value(const void* p) { return reinterpret_cast<SQLULEN>(p); }
 SQLPOINTER int_value(intptr_t v) { return reinterpret_cast<SQLPOINTER>(v); }
 
 struct Guarded {
-  explicit Guarded(size_t size) : bytes(size + 16, kGuard), size(size) {}
+  explicit Guarded(size_t size_in) : bytes(size_in + 16, kGuard), size(size_in) {}
   void* data() { return bytes.data(); }
   bool guard_intact() const {
     for (size_t i = size; i < bytes.size(); ++i)
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"fakedrva", 3, 3, "SQLSetConnectAttrA", "SQLSetConnectAttrA"},
         EntryCase{"fakedrv3w", 3, 3, "SQLSetConnectAttrW", "SQLSetConnectAttrW"},
         EntryCase{"fakedrvw", 2, 3, "SQLSetConnectOptionW", "SQLSetConnectOptionW"}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) {
-      return std::string(info.param.variant) + "_app" + std::to_string(info.param.app);
+    [](const ::testing::TestParamInfo<EntryCase>& param_info) {
+      return std::string(param_info.param.variant) + "_app" + std::to_string(param_info.param.app);
     });
 
 TEST(ConnectedOptions, AttributeEntryGetsIntegersWithLengthZeroAndStringsTerminated) {

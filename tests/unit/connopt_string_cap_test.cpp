@@ -82,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // The same width: the driver's SQLGetConnectOptionW is not trusted with the caller's buffer.
                       Case{"catalog_wide_of_unicode_driver_long", "fakedrvw", true, 100},
                       Case{"catalog_wide_of_unicode_driver_fits", "fakedrvw", true, 63}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -22,12 +22,12 @@ class ConnOptionsThreads : public yarvo_test::TempHomeTest {};
 TEST_F(ConnOptionsThreads, ParallelConnectionsNameTheTraceFileAndKeepTheirOwnOptions) {
   constexpr int kThreads = 6;
   constexpr int kRounds = 200;
-  handle_test::Env env;
-  ASSERT_NE(env.henv, nullptr);
+  handle_test::Env odbc_env;
+  ASSERT_NE(odbc_env.henv, nullptr);
   std::vector<SQLHDBC> dbcs(kThreads, SQL_NULL_HDBC);
   std::vector<std::string> names;
   for (int t = 0; t < kThreads; ++t) {
-    ASSERT_EQ(SQLAllocConnect(env.henv, &dbcs[t]), SQL_SUCCESS);
+    ASSERT_EQ(SQLAllocConnect(odbc_env.henv, &dbcs[t]), SQL_SUCCESS);
     names.push_back(file("trace-" + std::to_string(t) + ".log"));
   }
   const std::set<std::string> known(names.begin(), names.end());

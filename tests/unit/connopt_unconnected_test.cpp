@@ -223,7 +223,7 @@ TEST_F(ConnOptions, SetConnectAttrRecordsStringsOfTheGivenLength) {
 // --- results read into the caller's buffer ----------------------------------
 
 struct Guarded {
-  explicit Guarded(size_t size) : bytes(size + 16, kGuard), size(size) {}
+  explicit Guarded(size_t size_in) : bytes(size_in + 16, kGuard), size(size_in) {}
   void* data() { return bytes.data(); }
   bool guard_intact() const {
     for (size_t i = size; i < bytes.size(); ++i)

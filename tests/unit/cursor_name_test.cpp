@@ -66,7 +66,7 @@ TEST_P(SetCursorName, ChecksInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SetCursorName, ::testing::ValuesIn(kSetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CursorName, NoNameBeforeOneIsSetOrACursorIsOpenForAnOdbc2Application) {
   open("fakedrv3", SQL_OV_ODBC2);
@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorNameWidth,
                                            WidthCase{"fakedrv3w", false, "SQLSetCursorNameW", "SQLGetCursorNameW"},
                                            WidthCase{"fakedrv3w", true, "SQLSetCursorNameW", "SQLGetCursorNameW"},
                                            WidthCase{"fakedrva", true, "SQLSetCursorNameA", "SQLGetCursorNameA"}),
-                         [](const auto& info) {
-                           return std::string(info.param.variant) + (info.param.wide_caller ? "_wide" : "_narrow");
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.variant) + (param_info.param.wide_caller ? "_wide" : "_narrow");
                          });
 
 // A name longer than the caller's buffer: cut inside the characters given,

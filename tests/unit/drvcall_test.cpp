@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A fixed entry is taken as it is, whatever the width.
         WidthCase{"fakedrv3w", drv::exactly(en_SQLSetStmtAttr), set_stmt_attr, "SQLSetStmtAttr"},
         WidthCase{"fakedrv3_noallocstmt", drv::ids::SQLAllocStmt, alloc_stmt, nullptr}),
-    [](const auto& info) {
-      return std::string(info.param.variant) + "_" + std::to_string(info.param.ids.plain);
+    [](const auto& param_info) {
+      return std::string(param_info.param.variant) + "_" + std::to_string(param_info.param.ids.plain);
     });
 
 // --- the call pattern ---------------------------------------------------------
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  drv::ids::SQLSetConnectAttr, dm_entry::odbc2, "SQLSetConnectOption", "OptionInitPrefersOdbc2"},
         RuleCase{"fakedrv2_allochandle", {3, 2}, drv::by_driver_version, drv::ids::SQLSetStmtOption,
                  drv::ids::SQLSetStmtAttr, dm_entry::odbc2, "SQLSetStmtOption", "StmtAttrByDriverVersion"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& param_info) { return std::string(param_info.param.what); });
 
 // Every combination of versions and present entries: the resolver on a record
 // whose entries are placed by hand agrees with the pure rule, and it looks up

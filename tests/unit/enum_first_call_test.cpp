@@ -31,13 +31,13 @@ TEST_F(FirstCall, NextOnANeverBuiltCursorListsTheUserEntriesOnly) {
   yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nsystem=d\n");
   yarvo_test::write_file(file(".odbcinst.ini"), "[ODBC Drivers]\nUserDrv=Installed\n");
   yarvo_test::write_file(file("sys-odbcinst.ini"), "[ODBC Drivers]\nSysDrv=Installed\n");
-  handle_test::Env env;
-  EXPECT_EQ(names(SQLDataSources, env.henv), (std::vector<std::string>{"User1", "user2"}));
-  EXPECT_EQ(names(SQLDrivers, env.henv), (std::vector<std::string>{"UserDrv"}));
+  handle_test::Env odbc_env;
+  EXPECT_EQ(names(SQLDataSources, odbc_env.henv), (std::vector<std::string>{"User1", "user2"}));
+  EXPECT_EQ(names(SQLDrivers, odbc_env.henv), (std::vector<std::string>{"UserDrv"}));
   // A first direction then merges in the system list.
   SQLCHAR name[32];
-  ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
-  EXPECT_EQ(names(SQLDataSources, env.henv), (std::vector<std::string>{"User1", "user2"}));
+  ASSERT_EQ(SQLDataSources(odbc_env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
+  EXPECT_EQ(names(SQLDataSources, odbc_env.henv), (std::vector<std::string>{"User1", "user2"}));
 }
 
 }  // namespace

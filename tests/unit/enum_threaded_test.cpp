@@ -25,7 +25,7 @@ TEST_F(EnumerationThreads, ConcurrentWalksSeeOnlyWholeEntries) {
   yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\ns1=System one\n");
   yarvo_test::write_file(file(".odbcinst.ini"), "[ODBC Drivers]\nD1=Installed\nD2=Installed\n");
   const std::set<std::string> known = {"u1", "u2", "s1", "D1", "D2"};
-  handle_test::Env env;
+  handle_test::Env odbc_env;
   std::atomic<int> bad{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -37,10 +37,10 @@ TEST_F(EnumerationThreads, ConcurrentWalksSeeOnlyWholeEntries) {
         SQLRETURN rc;
         std::string got;
         if (t % 2 == 0) {
-          rc = SQLDataSources(env.henv, d, name, sizeof name, nullptr, text, sizeof text, nullptr);
+          rc = SQLDataSources(odbc_env.henv, d, name, sizeof name, nullptr, text, sizeof text, nullptr);
           got = reinterpret_cast<const char*>(name);
         } else {
-          rc = SQLDriversW(env.henv, d, wname, 16, nullptr, nullptr, 0, nullptr);
+          rc = SQLDriversW(odbc_env.henv, d, wname, 16, nullptr, nullptr, 0, nullptr);
           for (const SQLWCHAR* p = wname; rc == SQL_SUCCESS && *p; ++p) got += static_cast<char>(*p);
         }
         if (rc == SQL_NO_DATA) continue;

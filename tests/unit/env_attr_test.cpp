@@ -77,25 +77,25 @@ TEST_F(EnvAttr, EveryAttributeIsSetAndReadBack) {
 }
 
 TEST_F(EnvAttr, FixedAnswersAndUnknownAttributes) {
-  handle_test::Env env;
+  handle_test::Env odbc_env;
   SQLINTEGER v = 0;
-  EXPECT_EQ(get(env.henv, kWcharSize, &v), SQL_SUCCESS);
+  EXPECT_EQ(get(odbc_env.henv, kWcharSize, &v), SQL_SUCCESS);
   EXPECT_EQ(v, 4);
-  EXPECT_EQ(get(env.henv, SQL_ATTR_OUTPUT_NTS, &v), SQL_SUCCESS);
+  EXPECT_EQ(get(odbc_env.henv, SQL_ATTR_OUTPUT_NTS, &v), SQL_SUCCESS);
   EXPECT_EQ(v, SQL_TRUE);
 
-  EXPECT_EQ(SQLSetEnvAttr(env.henv, kUnknown, int_value(1), 0), SQL_ERROR);
-  EXPECT_EQ(states(env.henv), one("HY092"));
-  EXPECT_EQ(get(env.henv, kUnknown, &v), SQL_ERROR);
+  EXPECT_EQ(SQLSetEnvAttr(odbc_env.henv, kUnknown, int_value(1), 0), SQL_ERROR);
+  EXPECT_EQ(states(odbc_env.henv), one("HY092"));
+  EXPECT_EQ(get(odbc_env.henv, kUnknown, &v), SQL_ERROR);
   EXPECT_EQ(v, -77) << "nothing stored for an unknown attribute";
-  EXPECT_EQ(states(env.henv), one("HY092"));
+  EXPECT_EQ(states(odbc_env.henv), one("HY092"));
 }
 
 TEST_F(EnvAttr, NullValuePlaceStoresNothing) {
-  handle_test::Env env;
+  handle_test::Env odbc_env;
   for (SQLINTEGER attr : {SQL_ATTR_ODBC_VERSION, SQL_ATTR_CONNECTION_POOLING, SQL_ATTR_CP_MATCH,
                           SQL_ATTR_OUTPUT_NTS, kWcharSize}) {
-    EXPECT_EQ(SQLGetEnvAttr(env.henv, attr, nullptr, 0, nullptr), SQL_SUCCESS) << attr;
+    EXPECT_EQ(SQLGetEnvAttr(odbc_env.henv, attr, nullptr, 0, nullptr), SQL_SUCCESS) << attr;
   }
 }
 
@@ -139,17 +139,17 @@ TEST_F(EnvAttr, ProcessWidePoolingWithoutAnEnvironment) {
 }
 
 TEST_F(EnvAttr, PoolingLeavesTheEnvironmentsDiagnosticsInPlace) {
-  handle_test::Env env;
-  ASSERT_EQ(SQLSetEnvAttr(env.henv, kUnknown, int_value(1), 0), SQL_ERROR);
-  ASSERT_EQ(states(env.henv), one("HY092"));
-  EXPECT_EQ(SQLSetEnvAttr(env.henv, SQL_ATTR_CONNECTION_POOLING, int_value(SQL_CP_ONE_PER_HENV), 0), SQL_SUCCESS);
-  EXPECT_EQ(states(env.henv), one("HY092"));
+  handle_test::Env odbc_env;
+  ASSERT_EQ(SQLSetEnvAttr(odbc_env.henv, kUnknown, int_value(1), 0), SQL_ERROR);
+  ASSERT_EQ(states(odbc_env.henv), one("HY092"));
+  EXPECT_EQ(SQLSetEnvAttr(odbc_env.henv, SQL_ATTR_CONNECTION_POOLING, int_value(SQL_CP_ONE_PER_HENV), 0), SQL_SUCCESS);
+  EXPECT_EQ(states(odbc_env.henv), one("HY092"));
   SQLINTEGER v = 0;
-  EXPECT_EQ(get(env.henv, SQL_ATTR_CONNECTION_POOLING, &v), SQL_SUCCESS);
+  EXPECT_EQ(get(odbc_env.henv, SQL_ATTR_CONNECTION_POOLING, &v), SQL_SUCCESS);
   EXPECT_EQ(v, SQL_CP_ONE_PER_HENV);
-  EXPECT_EQ(states(env.henv), one("HY092"));
-  EXPECT_EQ(SQLSetEnvAttr(env.henv, SQL_ATTR_CONNECTION_POOLING, int_value(9), 0), SQL_ERROR);
-  EXPECT_EQ(states(env.henv), (std::vector<std::string>{"HY092", "HY024"}));
+  EXPECT_EQ(states(odbc_env.henv), one("HY092"));
+  EXPECT_EQ(SQLSetEnvAttr(odbc_env.henv, SQL_ATTR_CONNECTION_POOLING, int_value(9), 0), SQL_ERROR);
+  EXPECT_EQ(states(odbc_env.henv), (std::vector<std::string>{"HY092", "HY024"}));
 }
 
 TEST_F(EnvAttr, ReadingThePoolingModeDoesNotUseTheHandle) {

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"fakedrv3", "ThreadManager=on\n", "SQLAllocHandle", "SQLFreeHandle"},
                       // ODBC 2: SQLAllocConnect refused, the environment freed with SQLFreeEnv.
                       Case{"fakedrv2", "", "SQLAllocConnect", "SQLFreeEnv"}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-      return std::string(info.param.variant) + (info.param.extra[0] != '\0' ? "_thread_manager" : "");
+    [](const ::testing::TestParamInfo<Case>& param_info) {
+      return std::string(param_info.param.variant) + (param_info.param.extra[0] != '\0' ? "_thread_manager" : "");
     });
 
 class EnvReleaseListTest : public connect_test::ConfigTest {};

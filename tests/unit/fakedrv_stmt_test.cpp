@@ -10,9 +10,12 @@
 #include <sqlext.h>
 
 #include "../drivers/fakedrv_control.h"
+#include "connect_test_util.h"
 #include "yarvo_test.h"
 
 namespace {
+
+using connect_test::narrow;
 
 #define ENTRY(drv, fn) (drv).entry<decltype(fn)>(#fn)
 
@@ -24,7 +27,7 @@ class FakeStmt : public ::testing::Test {
     drv.reset();
     ASSERT_EQ(ENTRY(drv, SQLAllocEnv)(&env), SQL_SUCCESS);
     ASSERT_EQ(ENTRY(drv, SQLAllocConnect)(env, &dbc), SQL_SUCCESS);
-    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"fake", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("fake"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
     ASSERT_EQ(ENTRY(drv, SQLAllocStmt)(dbc, &stmt), SQL_SUCCESS);
     ASSERT_TRUE(drv.set_result(nullptr, "id:INTEGER,name:VARCHAR(10);1,ann;2,\\N;3,carol"));
   }
@@ -34,7 +37,7 @@ class FakeStmt : public ::testing::Test {
     ENTRY(drv, SQLFreeEnv)(env);
     drv.reset();
   }
-  SQLRETURN exec() { return ENTRY(drv, SQLExecDirect)(stmt, (SQLCHAR*)"select", SQL_NTS); }
+  SQLRETURN exec() { return ENTRY(drv, SQLExecDirect)(stmt, narrow("select"), SQL_NTS); }
   SQLRETURN set_option(SQLUSMALLINT option, SQLULEN value) {
     return ENTRY(drv, SQLSetStmtOption)(stmt, option, value);
   }
@@ -52,7 +55,7 @@ TEST_F(FakeStmt, ColumnWiseRowsetWithStatusAndCount) {
   SQLLEN id_ind[3] = {}, name_ind[3] = {};
   SQLUSMALLINT status[2] = {9, 9};
   SQLULEN fetched = 99;
-  ASSERT_EQ(ENTRY(drv, SQLSetStmtAttr)(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)2, 0), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLSetStmtAttr)(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLSetStmtAttr)(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLSetStmtAttr)(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_SUCCESS);
   ASSERT_EQ(exec(), SQL_SUCCESS);

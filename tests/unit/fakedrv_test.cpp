@@ -17,10 +17,14 @@
 #include <sqlucode.h>
 
 #include "../drivers/fakedrv_control.h"
+#include "connect_test_util.h"
 #include "yarvo_test.h"
 #include "dm_aforms.h"
 
 namespace {
+
+using connect_test::narrow;
+using connect_test::wide;
 
 std::string driver_file(const std::string& variant) { return yarvo_test::driver_path("lib" + variant + ".so"); }
 
@@ -115,7 +119,7 @@ TEST_P(FakeDriverExports, ExportsExactlyItsNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FakeDriverExports, ::testing::ValuesIn(export_cases),
-                         [](const auto& info) { return std::string(info.param.variant); });
+                         [](const auto& param_info) { return std::string(param_info.param.variant); });
 
 // --- a connected ODBC 3 driver --------------------------------------------------
 
@@ -144,7 +148,7 @@ class FakeDriver : public ::testing::Test {
 
   void connect(const char* dsn = "fake") {
     allocate();
-    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)dsn, SQL_NTS, (SQLCHAR*)"user", SQL_NTS, (SQLCHAR*)"pw", 2),
+    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow(dsn), SQL_NTS, narrow("user"), SQL_NTS, narrow("pw"), 2),
               SQL_SUCCESS);
   }
 
@@ -201,7 +205,7 @@ TEST_F(FakeDriver, RecordsEveryCallWithItsArgumentsAndResult) {
 
 TEST_F(FakeDriver, ExplicitLengthsAndNullTextAreRecordedAsGiven) {
   allocate();
-  ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"abcdef", 3, nullptr, 0, (SQLCHAR*)"x", SQL_NTS);
+  ENTRY(drv, SQLConnect)(dbc, narrow("abcdef"), 3, nullptr, 0, narrow("x"), SQL_NTS);
   const int c = last("SQLConnect");
   EXPECT_STREQ(drv.call_str(c, "ServerName"), "abc");
   EXPECT_TRUE(drv.call_has(c, "UserName"));
@@ -213,19 +217,19 @@ TEST_F(FakeDriver, ScriptedReturnCodesReplaceTheAnswer) {
   allocate();
   drv.script_rc("SQLConnect", SQL_ERROR);
   drv.push_diag("SQLConnect", "28000", 18, "bad login");
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
   EXPECT_EQ(drv.call_rc(last("SQLConnect")), SQL_ERROR);
   EXPECT_EQ(diag(SQL_HANDLE_DBC, dbc), std::make_pair(std::string("28000"), std::string("bad login")));
   // Still refused: the script holds for every call; nothing was connected.
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
   drv.script_rc("SQLConnect", SQL_SUCCESS_WITH_INFO);
   drv.script_rc_once("SQLConnect", SQL_INVALID_HANDLE);
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_INVALID_HANDLE);
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS_WITH_INFO);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_INVALID_HANDLE);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS_WITH_INFO);
   // A scripted success does the work: the connection is now in use.
   drv.script_rc("SQLConnect", SQL_SUCCESS);
   drv.reset();
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_ERROR);
   EXPECT_EQ(diag(SQL_HANDLE_DBC, dbc).first, "08002");
   EXPECT_EQ(drv.call_count(), 2) << drv.call_names();
   // A script without a name holds for the next call of any function.
@@ -285,7 +289,7 @@ TEST_F(FakeDriver, AnswersInformationTypesWithScriptedOverrides) {
   SQLSMALLINT len = 0;
   EXPECT_EQ(ENTRY(drv, SQLGetInfo)(dbc, SQL_DBMS_NAME, buf, sizeof buf, &len), SQL_ERROR);
   EXPECT_EQ(diag(SQL_HANDLE_DBC, dbc).first, "08003");
-  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"mydsn", SQL_NTS, (SQLCHAR*)"bob", SQL_NTS, nullptr, 0),
+  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("mydsn"), SQL_NTS, narrow("bob"), SQL_NTS, nullptr, 0),
             SQL_SUCCESS);
 
   struct TextCase {
@@ -325,7 +329,7 @@ TEST_F(FakeDriver, AnswersInformationTypesWithScriptedOverrides) {
 
 TEST_F(FakeDriver, KeepsConnectionAttributesAndRefusesScriptedOnes) {
   allocate();
-  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttr)(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER) "cat1", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttr)(dbc, SQL_ATTR_CURRENT_CATALOG, const_cast<char*>("cat1"), SQL_NTS), SQL_SUCCESS);
   EXPECT_STREQ(drv.call_str(last("SQLSetConnectAttr"), "Value"), "cat1");
   char text[16];
   SQLINTEGER len = 0;
@@ -401,7 +405,7 @@ TEST_F(FakeDriver, ServesAScriptedResultSet) {
   ASSERT_TRUE(drv.set_result("select 1", "one:SMALLINT;1"));
   EXPECT_FALSE(drv.set_result("bad", "no type here"));
   SQLHSTMT stmt = statement();
-  ASSERT_EQ(ENTRY(drv, SQLExecDirect)(stmt, (SQLCHAR*)"select * from t", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLExecDirect)(stmt, narrow("select * from t"), SQL_NTS), SQL_SUCCESS);
   EXPECT_STREQ(drv.call_str(last("SQLExecDirect"), "StatementText"), "select * from t");
   SQLSMALLINT cols = 0;
   ENTRY(drv, SQLNumResultCols)(stmt, &cols);
@@ -443,7 +447,7 @@ TEST_F(FakeDriver, ServesAScriptedResultSet) {
   EXPECT_EQ(ENTRY(drv, SQLCloseCursor)(stmt), SQL_SUCCESS);
 
   // A prepared text with its own result.
-  ASSERT_EQ(ENTRY(drv, SQLPrepare)(stmt, (SQLCHAR*)"select 1", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLPrepare)(stmt, narrow("select 1"), SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLNumResultCols)(stmt, &cols), SQL_SUCCESS);
   EXPECT_EQ(cols, 1);
   ASSERT_EQ(ENTRY(drv, SQLExecute)(stmt), SQL_SUCCESS);
@@ -504,10 +508,10 @@ TEST(FakeDriverVariants, GetFunctionsFollowsTheExportsOfEachVariant) {
       driver_connect = reinterpret_cast<decltype(SQLDriverConnect)*>(drv.symbol("SQLDriverConnectA"));
     }
     if (driver_connect) {
-      ASSERT_EQ(driver_connect(dbc, nullptr, (SQLCHAR*)"DSN=x", SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+      ASSERT_EQ(driver_connect(dbc, nullptr, narrow("DSN=x"), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
                 SQL_SUCCESS);
     } else {
-      ASSERT_EQ(ENTRY(drv, SQLDriverConnectW)(dbc, nullptr, (SQLWCHAR*)L"DSN=x", SQL_NTS, nullptr, 0, nullptr,
+      ASSERT_EQ(ENTRY(drv, SQLDriverConnectW)(dbc, nullptr, wide(L"DSN=x"), SQL_NTS, nullptr, 0, nullptr,
                                              SQL_DRIVER_NOPROMPT),
                 SQL_SUCCESS);
     }
@@ -529,7 +533,7 @@ class FakeDriverWide : public FakeDriver {
 
 TEST_F(FakeDriverWide, DecodesWideArgumentsAndAnswersInWideText) {
   allocate();
-  ASSERT_EQ(ENTRY(drv, SQLConnectW)(dbc, (SQLWCHAR*)L"dsn\u00e9\U0001F600", SQL_NTS, (SQLWCHAR*)L"abcdef", 2, nullptr,
+  ASSERT_EQ(ENTRY(drv, SQLConnectW)(dbc, wide(L"dsn\u00e9\U0001F600"), SQL_NTS, wide(L"abcdef"), 2, nullptr,
                                     0),
             SQL_SUCCESS);
   const int c = last("SQLConnect");
@@ -546,7 +550,7 @@ TEST_F(FakeDriverWide, DecodesWideArgumentsAndAnswersInWideText) {
   EXPECT_EQ(std::wstring(buf), L"Fak");
   EXPECT_EQ(len, 6 * 4);
 
-  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttrW)(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER)L"katalogXX", 7 * 4),
+  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttrW)(dbc, SQL_ATTR_CURRENT_CATALOG, const_cast<wchar_t*>(L"katalogXX"), 7 * 4),
             SQL_SUCCESS);
   EXPECT_STREQ(drv.call_str(last("SQLSetConnectAttr"), "Value"), "katalog");
   SQLINTEGER attr_len = 0;
@@ -557,7 +561,7 @@ TEST_F(FakeDriverWide, DecodesWideArgumentsAndAnswersInWideText) {
   SQLWCHAR out[32];
   SQLINTEGER out_len = 0;
   drv.script_text("SQLNativeSql", "native text");
-  ASSERT_EQ(ENTRY(drv, SQLNativeSqlW)(dbc, (SQLWCHAR*)L"select", SQL_NTS, out, 32, &out_len), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLNativeSqlW)(dbc, wide(L"select"), SQL_NTS, out, 32, &out_len), SQL_SUCCESS);
   EXPECT_EQ(std::wstring(out), L"native text");
   EXPECT_EQ(out_len, 11);
   EXPECT_STREQ(drv.call_str(last("SQLNativeSql"), "InStatementText"), "select");
@@ -565,7 +569,7 @@ TEST_F(FakeDriverWide, DecodesWideArgumentsAndAnswersInWideText) {
   drv.push_diag("SQLPrepare", "42000", 3, "syntax \u00e9");
   drv.script_rc("SQLPrepare", SQL_ERROR);
   SQLHSTMT stmt = statement();
-  EXPECT_EQ(ENTRY(drv, SQLPrepareW)(stmt, (SQLWCHAR*)L"x", SQL_NTS), SQL_ERROR);
+  EXPECT_EQ(ENTRY(drv, SQLPrepareW)(stmt, wide(L"x"), SQL_NTS), SQL_ERROR);
   SQLWCHAR state[6], msg[32];
   SQLINTEGER native = 0;
   ASSERT_EQ(ENTRY(drv, SQLGetDiagRecW)(SQL_HANDLE_STMT, stmt, 1, state, &native, msg, 32, &len), SQL_SUCCESS);
@@ -581,7 +585,7 @@ TEST_F(FakeDriverWide, ReturnsWideColumnData) {
   connect();
   ASSERT_TRUE(drv.set_result(nullptr, "w:WVARCHAR(10);h\u00e9llo"));
   SQLHSTMT stmt = statement();
-  ASSERT_EQ(ENTRY(drv, SQLExecDirectW)(stmt, (SQLWCHAR*)L"select w", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLExecDirectW)(stmt, wide(L"select w"), SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLFetch)(stmt), SQL_SUCCESS);
   SQLWCHAR buf[4];
   SQLLEN ind = 0;
@@ -600,7 +604,7 @@ TEST(FakeDriverNarrowForms, ANamedVariantRecordsTheNameItWasCalledBy) {
   SQLHDBC dbc = SQL_NULL_HDBC;
   ASSERT_EQ(ENTRY(drv, SQLAllocHandle)(SQL_HANDLE_ENV, nullptr, &env), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLAllocHandle)(SQL_HANDLE_DBC, env, &dbc), SQL_SUCCESS);
-  ASSERT_EQ(ENTRY(drv, SQLConnectA)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLConnectA)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
   const int c = drv.find_call("SQLConnect", 0);
   ASSERT_GE(c, 0);
   EXPECT_STREQ(drv.call_name(c), "SQLConnectA");
@@ -622,7 +626,7 @@ TEST(FakeDriverOdbc2, UsesOdbc2StatesAndVersion) {
   ASSERT_EQ(ENTRY(drv, SQLAllocConnect)(env, &dbc), SQL_SUCCESS);
   EXPECT_EQ(ENTRY(drv, SQLAllocStmt)(dbc, &stmt), SQL_ERROR);
   EXPECT_EQ(stmt, nullptr);
-  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
   SQLCHAR buf[16];
   SQLSMALLINT len = 0;
   ASSERT_EQ(ENTRY(drv, SQLGetInfo)(dbc, SQL_DRIVER_ODBC_VER, buf, sizeof buf, &len), SQL_SUCCESS);
@@ -645,7 +649,7 @@ TEST_F(FakeDriver, TransactionsCloseCursorsByTheCommitBehaviour) {
   connect();
   ASSERT_TRUE(drv.set_result(nullptr, "a:INTEGER;1;2"));
   SQLHSTMT stmt = statement();
-  ASSERT_EQ(ENTRY(drv, SQLExecDirect)(stmt, (SQLCHAR*)"q", SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLExecDirect)(stmt, narrow("q"), SQL_NTS), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLEndTran)(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK), SQL_SUCCESS);  // preserves
   EXPECT_EQ(ENTRY(drv, SQLFetch)(stmt), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLEndTran)(SQL_HANDLE_ENV, env, SQL_COMMIT), SQL_SUCCESS);  // closes
@@ -658,14 +662,14 @@ TEST_F(FakeDriver, ConnectStringsAndBrowsing) {
   allocate();
   SQLCHAR out[64];
   SQLSMALLINT len = 0;
-  ASSERT_EQ(ENTRY(drv, SQLBrowseConnect)(dbc, (SQLCHAR*)"DSN=a", SQL_NTS, out, sizeof out, &len), SQL_NEED_DATA);
+  ASSERT_EQ(ENTRY(drv, SQLBrowseConnect)(dbc, narrow("DSN=a"), SQL_NTS, out, sizeof out, &len), SQL_NEED_DATA);
   EXPECT_STREQ(reinterpret_cast<char*>(out), "UID:Login ID=?;PWD:Password=?");
-  ASSERT_EQ(ENTRY(drv, SQLBrowseConnect)(dbc, (SQLCHAR*)"DSN=a;UID=u;PWD=p", SQL_NTS, out, sizeof out, &len),
+  ASSERT_EQ(ENTRY(drv, SQLBrowseConnect)(dbc, narrow("DSN=a;UID=u;PWD=p"), SQL_NTS, out, sizeof out, &len),
             SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLDisconnect)(dbc), SQL_SUCCESS);
 
   drv.script_text("SQLDriverConnect", "DSN=b;UID=me;EXTRA=1");
-  ASSERT_EQ(ENTRY(drv, SQLDriverConnect)(dbc, nullptr, (SQLCHAR*)"DSN=b;PWD=secret", SQL_NTS, out, 8, &len,
+  ASSERT_EQ(ENTRY(drv, SQLDriverConnect)(dbc, nullptr, narrow("DSN=b;PWD=secret"), SQL_NTS, out, 8, &len,
                                          SQL_DRIVER_COMPLETE),
             SQL_SUCCESS_WITH_INFO);
   EXPECT_STREQ(reinterpret_cast<char*>(out), "DSN=b;U");
@@ -683,7 +687,7 @@ TEST_F(FakeDriver, ResetForgetsCallsAndScripts) {
   drv.set_info_str(SQL_DBMS_NAME, "X");
   drv.reset();
   EXPECT_EQ(drv.call_count(), 0);
-  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+  EXPECT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
   SQLCHAR buf[16];
   ENTRY(drv, SQLGetInfo)(dbc, SQL_DBMS_NAME, buf, sizeof buf, nullptr);
   EXPECT_STREQ(reinterpret_cast<char*>(buf), "FakeDB");

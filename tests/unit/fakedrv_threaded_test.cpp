@@ -10,9 +10,12 @@
 #include <sqlext.h>
 
 #include "../drivers/fakedrv_control.h"
+#include "connect_test_util.h"
 #include "yarvo_test.h"
 
 namespace {
+
+using connect_test::narrow;
 
 std::string driver_file(const std::string& variant) { return yarvo_test::driver_path("lib" + variant + ".so"); }
 
@@ -27,7 +30,7 @@ class FakeDriverThreads : public ::testing::Test {
     ASSERT_EQ(ENTRY(drv, SQLAllocEnv)(&env), SQL_SUCCESS);
     for (SQLHDBC& dbc : dbcs) {
       ASSERT_EQ(ENTRY(drv, SQLAllocConnect)(env, &dbc), SQL_SUCCESS);
-      ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, (SQLCHAR*)"d", SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
+      ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("d"), SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
     }
     ASSERT_EQ(ENTRY(drv, SQLAllocStmt)(dbcs[0], &stmt), SQL_SUCCESS);
   }
@@ -82,7 +85,7 @@ TEST_F(FakeDriverThreads, CallDelayKeepsEveryCallInTheDriver) {
 TEST_F(FakeDriverThreads, LatchHoldsACallUntilReleased) {
   drv.block("SQLExecDirect");
   SQLRETURN rc = SQL_ERROR;
-  std::thread t([&] { rc = ENTRY(drv, SQLExecDirect)(stmt, (SQLCHAR*)"q", SQL_NTS); });
+  std::thread t([&] { rc = ENTRY(drv, SQLExecDirect)(stmt, narrow("q"), SQL_NTS); });
   ASSERT_TRUE(drv.wait_blocked("SQLExecDirect", 5000));
   const int call = drv.find_call("SQLExecDirect", 0);
   EXPECT_EQ(drv.call_rc(call), FAKEDRV_RC_RUNNING);
@@ -98,7 +101,7 @@ TEST_F(FakeDriverThreads, LatchHoldsACallUntilReleased) {
 TEST_F(FakeDriverThreads, CancelEndsAWaitingStatementCall) {
   drv.block("SQLExecDirect");
   SQLRETURN rc = SQL_SUCCESS;
-  std::thread t([&] { rc = ENTRY(drv, SQLExecDirect)(stmt, (SQLCHAR*)"q", SQL_NTS); });
+  std::thread t([&] { rc = ENTRY(drv, SQLExecDirect)(stmt, narrow("q"), SQL_NTS); });
   ASSERT_TRUE(drv.wait_blocked("SQLExecDirect", 5000));
   EXPECT_EQ(ENTRY(drv, SQLCancel)(stmt), SQL_SUCCESS);
   EXPECT_EQ(drv.call_int(drv.find_call("SQLCancel", 0), "*CancelledWaitingCall"), 1);

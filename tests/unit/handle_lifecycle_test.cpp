@@ -169,31 +169,31 @@ TEST_F(Handles, ConnectionNotInAllocatedStateIsNotReleased) {
 }
 
 TEST_F(Handles, ReleasingOneConnectionUnlinksOnlyIt) {
-  handle_test::Env env;
+  handle_test::Env odbc_env;
   SQLHDBC c[3];
-  for (auto& h : c) ASSERT_EQ(SQLAllocConnect(env.henv, &h), SQL_SUCCESS);
+  for (auto& h : c) ASSERT_EQ(SQLAllocConnect(odbc_env.henv, &h), SQL_SUCCESS);
   EXPECT_EQ(SQLFreeConnect(c[1]), SQL_SUCCESS);
-  EXPECT_EQ(env.rec()->dbc_list, dm_record<dm_dbc>(c[2]));
+  EXPECT_EQ(odbc_env.rec()->dbc_list, dm_record<dm_dbc>(c[2]));
   EXPECT_EQ(dm_record<dm_dbc>(c[2])->next_in_env, dm_record<dm_dbc>(c[0]));
   EXPECT_EQ(dm_record<dm_dbc>(c[0])->next_in_env, nullptr);
   EXPECT_EQ(SQLFreeConnect(c[2]), SQL_SUCCESS);
   EXPECT_EQ(SQLFreeConnect(c[0]), SQL_SUCCESS);
-  EXPECT_EQ(env.rec()->dbc_list, nullptr);
+  EXPECT_EQ(odbc_env.rec()->dbc_list, nullptr);
 }
 
 TEST_F(Handles, AllocConnectWithoutOutputPlaceReportsHY009OnTheEnvironment) {
-  handle_test::Env env(SQL_OV_ODBC2);
-  EXPECT_EQ(SQLAllocConnect(env.henv, nullptr), SQL_ERROR);
+  handle_test::Env odbc_env(SQL_OV_ODBC2);
+  EXPECT_EQ(SQLAllocConnect(odbc_env.henv, nullptr), SQL_ERROR);
   SQLCHAR state[6] = "";
   SQLCHAR message[256] = "";
-  ASSERT_EQ(SQLGetDiagRec(SQL_HANDLE_ENV, env.henv, 1, state, nullptr, message, sizeof message, nullptr),
+  ASSERT_EQ(SQLGetDiagRec(SQL_HANDLE_ENV, odbc_env.henv, 1, state, nullptr, message, sizeof message, nullptr),
             SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(state), "HY009");
   EXPECT_STREQ(reinterpret_cast<char*>(message), "[Yarvo][Driver Manager]Invalid argument value");
-  EXPECT_EQ(states(env.henv), one("HY009"));
-  EXPECT_EQ(env.rec()->dbc_list, nullptr);
-  EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, env.henv, nullptr), SQL_ERROR);
-  EXPECT_EQ(states(env.henv), one("HY009")) << "the previous call's record was emptied";
+  EXPECT_EQ(states(odbc_env.henv), one("HY009"));
+  EXPECT_EQ(odbc_env.rec()->dbc_list, nullptr);
+  EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, odbc_env.henv, nullptr), SQL_ERROR);
+  EXPECT_EQ(states(odbc_env.henv), one("HY009")) << "the previous call's record was emptied";
 }
 
 TEST_F(Handles, NewConnectionStartsFromTheRecordedDefaults) {
@@ -220,9 +220,9 @@ TEST_F(Handles, NewConnectionStartsFromTheRecordedDefaults) {
 // The connection's owned strings and explicit descriptors go with it, whether
 // or not a driver was ever bound (the LeakSanitizer run reports any left).
 TEST_F(Handles, ReleasedConnectionFreesEverythingItOwns) {
-  handle_test::Env env;
+  handle_test::Env odbc_env;
   SQLHDBC hdbc = SQL_NULL_HDBC;
-  ASSERT_EQ(SQLAllocConnect(env.henv, &hdbc), SQL_SUCCESS);
+  ASSERT_EQ(SQLAllocConnect(odbc_env.henv, &hdbc), SQL_SUCCESS);
   dm_dbc* d = dm_record<dm_dbc>(hdbc);
   d->cp_probe.reset(strdup("select 1"));
   d->cp_dsn.reset(strdup("dsn"));
@@ -240,7 +240,7 @@ TEST_F(Handles, ReleasedConnectionFreesEverythingItOwns) {
   }
   dm_push_diag(d, en_S1000);
   EXPECT_EQ(SQLFreeConnect(hdbc), SQL_SUCCESS);
-  EXPECT_EQ(env.rec()->dbc_list, nullptr);
+  EXPECT_EQ(odbc_env.rec()->dbc_list, nullptr);
 }
 
 TEST_F(Handles, ReleasedEnvironmentFreesItsDiagnostics) {

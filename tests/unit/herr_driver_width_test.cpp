@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without SQLGetDiagField the driver's SQLError stands in.
                       Case{"fakedrv3_nodiagfield", true, false}, Case{"fakedrv3_nodiagfield", false, false},
                       Case{"fakedrv3", false, false}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-      return std::string(info.param.variant) + (info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
+    [](const ::testing::TestParamInfo<Case>& param_info) {
+      return std::string(param_info.param.variant) + (param_info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
     });
 
 }  // namespace

@@ -103,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ConnectWarningTest,
                                            ConnectCase{"fakedrv3w", false, false}, ConnectCase{"fakedrv3w", true, true},
                                            ConnectCase{"fakedrv2", false, false}, ConnectCase{"fakedrv2", true, true},
                                            ConnectCase{"fakedrv3", false, true}),
-                         [](const ::testing::TestParamInfo<ConnectCase>& info) {
-                           return std::string(info.param.variant) +
-                                  (info.param.driver_connect ? "_driverconnect" : "_connect") +
-                                  (info.param.option_set ? "_option" : "");
+                         [](const ::testing::TestParamInfo<ConnectCase>& param_info) {
+                           return std::string(param_info.param.variant) +
+                                  (param_info.param.driver_connect ? "_driverconnect" : "_connect") +
+                                  (param_info.param.option_set ? "_option" : "");
                          });
 
 // A driver without SQLGetDiagField answers through its SQLGetDiagRec or, without
@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Drivers, StandInTest,
                          ::testing::Values(ErrorCase{"fakedrv2", SQL_OV_ODBC2, true},
                                            ErrorCase{"fakedrv2", SQL_OV_ODBC3, true},
                                            ErrorCase{"fakedrv3_nodiagfield", SQL_OV_ODBC3, false}),
-                         [](const ::testing::TestParamInfo<ErrorCase>& info) {
-                           return std::string(info.param.variant) + "_app" +
-                                  std::to_string(info.param.odbc_version);
+                         [](const ::testing::TestParamInfo<ErrorCase>& param_info) {
+                           return std::string(param_info.param.variant) + "_app" +
+                                  std::to_string(param_info.param.odbc_version);
                          });
 
 // A connection whose connect failed before a driver was bound has only the

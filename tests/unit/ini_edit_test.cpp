@@ -210,7 +210,7 @@ TEST_P(EditCaseTest, Entries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditCaseTest, ::testing::ValuesIn(edit_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &param_info) { return std::string(param_info.param.name); });
 
 TEST_F(EditTest, FindLooksOnlyInTheFirstSectionOfAName)
 {

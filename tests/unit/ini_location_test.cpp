@@ -112,7 +112,7 @@ TEST_P(LocationTest, Finds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocationTest, ::testing::ValuesIn(location_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &param_info) { return std::string(param_info.param.name); });
 
 class LocationEdgeTest : public yarvo_test::TempHomeTest {
  protected:

@@ -67,7 +67,7 @@ TEST_P(ParseTest, Entries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseTest, ::testing::ValuesIn(parse_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &param_info) { return std::string(param_info.param.name); });
 
 using ParseFileTest = yarvo_test::TempHomeTest;
 

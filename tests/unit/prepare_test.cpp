@@ -54,7 +54,7 @@ TEST_P(PrepareChecks, StateComesFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrepareChecks, ::testing::ValuesIn(kCheckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Prepare, SuccessPreparesAndAnErrorUnprepares) {
   open("fakedrv3");

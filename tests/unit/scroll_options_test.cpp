@@ -101,7 +101,7 @@ TEST_P(Emulation, AsksTheCursorKindThenSetsItsAttributes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Emulation, ::testing::ValuesIn(kEmulationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ScrollOptions, EmulationWithoutTheConcurrencyBitSetsNothing) {
   open("fakedrv3");

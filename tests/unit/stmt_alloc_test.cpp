@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"first descriptor refused", "fakedrv3", "SQLGetStmtAttr", {SQL_ERROR}, SQL_ERROR, {}, "SQLFreeHandle"},
         Failure{"no statement entry", "fakedrv2_noallocstmt", "", {}, SQL_ERROR, {"IM001"}, ""},
         Failure{"no descriptor entry", "fakedrv3_nogetstmtattr", "", {}, SQL_ERROR, {"HYC00"}, "SQLFreeHandle"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& param_info) {
+      std::string n = param_info.param.name;
       for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;

@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Drivers, FetchSequence,
                          ::testing::Values(Setting{"fakedrv3", SQL_OV_ODBC3}, Setting{"fakedrv2", SQL_OV_ODBC3},
                                            Setting{"fakedrv2_allochandle", SQL_OV_ODBC3},
                                            Setting{"fakedrv2", SQL_OV_ODBC2}),
-                         [](const auto& info) {
-                           return std::string(info.param.driver) +
-                                  (info.param.app == SQL_OV_ODBC3 ? "_odbc3_app" : "_odbc2_app");
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.driver) +
+                                  (param_info.param.app == SQL_OV_ODBC3 ? "_odbc3_app" : "_odbc2_app");
                          });
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_P(SetOptionState, RefusesOrReachesTheDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SetOptionState, ::testing::ValuesIn(kSetStateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(StmtOption, GetRefusesPositionsBeforeAFetch) {
   open("fakedrv3");

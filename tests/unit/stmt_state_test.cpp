@@ -188,8 +188,8 @@ TEST_P(StmtStateCase, ReachesItsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StmtStateCase, ::testing::Range<size_t>(0, cases().size()),
-                         [](const auto& info) {
-                           std::string n = cases()[info.param].name;
+                         [](const auto& param_info) {
+                           std::string n = cases()[param_info.param].name;
                            for (char& ch : n)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;

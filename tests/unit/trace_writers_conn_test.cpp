@@ -37,12 +37,12 @@ class TraceWritersConn : public trace_test::TraceTest {
 };
 
 TEST_F(TraceWritersConn, AllocHandleWithoutAnOutputPlaceShowsTheNullLineInBothRecords) {
-  const SQLHANDLE env = fake_handle(0x1111);
-  const std::string args = value("SQLSMALLINT", "2 (SQL_HANDLE_DBC)") + handle("SQLHANDLE", env) +
+  const SQLHANDLE henv = fake_handle(0x1111);
+  const std::string args = value("SQLSMALLINT", "2 (SQL_HANDLE_DBC)") + handle("SQLHANDLE", henv) +
                            star("SQLHANDLE", "0x0 (SQL_NULL_HANDLE)");
   EXPECT_EQ(capture([&] {
-              trace_SQLAllocHandle(TRACE_PHASE_ENTER, 0, SQL_HANDLE_DBC, env, nullptr);
-              trace_SQLAllocHandle(TRACE_PHASE_EXIT, SQL_ERROR, SQL_HANDLE_DBC, env, nullptr);
+              trace_SQLAllocHandle(TRACE_PHASE_ENTER, 0, SQL_HANDLE_DBC, henv, nullptr);
+              trace_SQLAllocHandle(TRACE_PHASE_EXIT, SQL_ERROR, SQL_HANDLE_DBC, henv, nullptr);
             }),
             enter("SQLAllocHandle") + args + exit("SQLAllocHandle", SQL_ERROR) + args);
   // A new handle is shown behind its place on success only; SQLAllocHandleStd is traced as SQLAllocHandle.
@@ -125,12 +125,12 @@ TEST_F(TraceWritersConn, SqlErrorShowsTheStateWithoutALengthLineAndTheWideNative
   SQLINTEGER native = 77;
   SQLCHAR msg[32] = "no route";
   SQLSMALLINT msg_len = 8;
-  const SQLHANDLE env = fake_handle(0x6666);
-  const std::string handles = handle("SQLHENV", env) + handle("SQLHDBC", nullptr) + handle("SQLHSTMT", nullptr);
+  const SQLHANDLE henv = fake_handle(0x6666);
+  const std::string handles = handle("SQLHENV", henv) + handle("SQLHDBC", nullptr) + handle("SQLHSTMT", nullptr);
   EXPECT_EQ(
       capture([&] {
-        trace_SQLError(TRACE_PHASE_EXIT, SQL_SUCCESS, env, nullptr, nullptr, state, &native, msg, 32, &msg_len);
-        trace_SQLError(TRACE_PHASE_EXIT, SQL_NO_DATA_FOUND, env, nullptr, nullptr, state, &native, msg, 32, &msg_len);
+        trace_SQLError(TRACE_PHASE_EXIT, SQL_SUCCESS, henv, nullptr, nullptr, state, &native, msg, 32, &msg_len);
+        trace_SQLError(TRACE_PHASE_EXIT, SQL_NO_DATA_FOUND, henv, nullptr, nullptr, state, &native, msg, 32, &msg_len);
       }),
       exit("SQLError", SQL_SUCCESS) + handles + place("SQLCHAR", state) + box("08001") +
           place("SQLINTEGER", &native, 77) + place("SQLCHAR", msg) + box("no route") + value("SQLSMALLINT", 32) +
@@ -140,7 +140,7 @@ TEST_F(TraceWritersConn, SqlErrorShowsTheStateWithoutALengthLineAndTheWideNative
   SQLWCHAR wstate[6] = L"08001";
   SQLWCHAR wmsg[32] = L"no route";
   EXPECT_EQ(capture([&] {
-              trace_SQLErrorW(TRACE_PHASE_EXIT, SQL_NO_DATA_FOUND, env, nullptr, nullptr, wstate, &native, wmsg, 32,
+              trace_SQLErrorW(TRACE_PHASE_EXIT, SQL_NO_DATA_FOUND, henv, nullptr, nullptr, wstate, &native, wmsg, 32,
                               &msg_len);
             }),
             exit("SQLErrorW", SQL_NO_DATA_FOUND) + handles + place("SQLWCHAR", wstate) +

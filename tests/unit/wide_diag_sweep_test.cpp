@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Records, DiagSweepTest,
                                            Source{"fakedrv3", false}, Source{"fakedrv3w", true},
                                            Source{"fakedrv3w", false}, Source{"fakedrv3_nodiagfield", true},
                                            Source{"fakedrv2", true}, Source{"fakedrv2", false}),
-                         [](const ::testing::TestParamInfo<Source>& info) {
-                           return std::string(info.param.variant ? info.param.variant : "manager") +
-                                  (info.param.wide_caller ? "_wide" : "_narrow");
+                         [](const ::testing::TestParamInfo<Source>& param_info) {
+                           return std::string(param_info.param.variant ? param_info.param.variant : "manager") +
+                                  (param_info.param.wide_caller ? "_wide" : "_narrow");
                          });
 
 }  // namespace
