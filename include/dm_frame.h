@@ -174,7 +174,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if (ODBCSharedTraceFlag) trace(TRACE_PHASE_ENTER, kSuccess);
     }
     [[maybe_unused]] bool claimed = false;
-    const rc_t rc = [&]() -> rc_t {
+    const rc_t rc = [&]() REQUIRES(global_mutex) -> rc_t {
       if constexpr (V.check != Check::None) {
         if (rec == nullptr) return kInvalidHandle;
       }
@@ -199,13 +199,13 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if constexpr (V.free_scratch) {
         if (rec->pending_call == 0 && rec->scratch_used > 0) _yarvodm_FreeStmtVars(rec);
       }
-      auto call = [&]() -> rc_t {
-        if constexpr (V.busy == Busy::Observe) return worker(busy);
-        else return worker();
-      };
       rc_t result;
       if constexpr (V.mutex == Mutex::Released) {
         GlobalUnlock unlocked;
+        auto call = [&]() -> rc_t {
+          if constexpr (V.busy == Busy::Observe) return worker(busy);
+          else return worker();
+        };
         if constexpr (V.after == After::WidenBoundColumns) {
           // The manager's buffers of wide-bound columns are fitted to the rowset first.
           result = _yarvodm_may_widen(rec) ? _yarvodm_BeforeFetch(rec) : kSuccess;
@@ -222,7 +222,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
           }
         }
       } else {
-        result = call();
+        result = worker();  // a worker run under the mutex is one that REQUIRES it
       }
       if constexpr (V.busy == Busy::Claim && !V.clear_busy_after_trace) rec->in_call = 0;
       return result;

@@ -4,11 +4,13 @@
 
 #include <sql.h>
 
+#include "dm_lock.h"
+
 extern "C" {
 // Environments. odbc_version: 2 (SQLAllocEnv), 0 (SQLAllocHandle), 3 (SQLAllocHandleStd).
 SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version);
 // Checks the handle itself; does not free the record.
-SQLRETURN SQLFreeEnv_Internal(SQLHENV henv);
+SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mutex);
 // Applies the tracing settings of section "ODBC" of "odbc.ini" (first environment).
 void _yarvodm_env_settracing(SQLHENV henv);
 

@@ -68,7 +68,8 @@ extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Han
   auto trace = writer(trace_SQLFreeHandle, HandleType, Handle);
   switch (HandleType) {
     case SQL_HANDLE_ENV:
-      return run<kEnvironmentRelease>(Handle, trace, [&] { return SQLFreeEnv_Internal(Handle); });
+      return run<kEnvironmentRelease>(Handle, trace,
+                                      [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeEnv_Internal(Handle); });
     case SQL_HANDLE_DBC:
       return run<kConnectionRelease>(Handle, trace, [&] { return SQLFreeConnect_Internal(Handle); });
     case SQL_HANDLE_STMT:

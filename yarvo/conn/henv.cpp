@@ -41,7 +41,7 @@ extern "C" SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) {
   return SQL_SUCCESS;
 }
 
-extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) {
+extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mutex) {
   auto* head = static_cast<dm_head*>(henv);
   if (head == nullptr || head->handle_tag != DM_TAG_ENV) return SQL_INVALID_HANDLE;
   auto* env = static_cast<dm_genv*>(head);
@@ -72,5 +72,5 @@ extern "C" SQLRETURN SQL_API SQLAllocEnv(SQLHENV* phenv) {
 extern "C" SQLRETURN SQL_API SQLFreeEnv(SQLHENV henv) {
   using namespace yarvo::frame;
   return run<kEnvironmentRelease>(henv, writer(trace_SQLFreeEnv, henv),
-                                  [&] { return SQLFreeEnv_Internal(henv); });
+                                  [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeEnv_Internal(henv); });
 }
