@@ -17,7 +17,7 @@ void _yarvodm_env_settracing(SQLHENV henv);
 // Connections. The caller has validated the environment.
 SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc);
 // Does not free the record.
-SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc);
+SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) REQUIRES(yarvo::global_mutex);
 
 // Connection, statement and descriptor allocation behind SQLAllocHandle.
 SQLRETURN SQLAllocHandle_Internal(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle);

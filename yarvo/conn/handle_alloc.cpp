@@ -71,7 +71,8 @@ extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Han
       return run<kEnvironmentRelease>(Handle, trace,
                                       [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeEnv_Internal(Handle); });
     case SQL_HANDLE_DBC:
-      return run<kConnectionRelease>(Handle, trace, [&] { return SQLFreeConnect_Internal(Handle); });
+      return run<kConnectionRelease>(Handle, trace,
+                                     [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeConnect_Internal(Handle); });
     case SQL_HANDLE_STMT:
       return run<kStatementRelease>(Handle, trace, [&] {
         return SQLFreeStmt_Internal(dm_record<dm_stmt>(Handle), SQL_DROP);
