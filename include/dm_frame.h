@@ -149,7 +149,7 @@ inline void reset_diag_locked(dm_head* h) noexcept {
 }
 
 // Lowers the environment count after a release and stops tracing with the last one.
-void count_out_env(dm_genv* env) noexcept;
+void count_out_env(dm_genv* env) noexcept REQUIRES(yarvo::global_mutex);
 
 }  // namespace detail
 

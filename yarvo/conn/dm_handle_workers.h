@@ -8,11 +8,11 @@
 
 extern "C" {
 // Environments. odbc_version: 2 (SQLAllocEnv), 0 (SQLAllocHandle), 3 (SQLAllocHandleStd).
-SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version);
+SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) REQUIRES(yarvo::global_mutex);
 // Checks the handle itself; does not free the record.
 SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mutex);
 // Applies the tracing settings of section "ODBC" of "odbc.ini" (first environment).
-void _yarvodm_env_settracing(SQLHENV henv);
+void _yarvodm_env_settracing(SQLHENV henv) REQUIRES(yarvo::global_mutex);
 
 // Connections. The caller has validated the environment.
 SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc);

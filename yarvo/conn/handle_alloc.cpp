@@ -19,8 +19,8 @@ SQLRETURN alloc_handle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* out, int en
   using namespace yarvo::frame;
   auto trace = writer(trace_SQLAllocHandle, type, input, out);
   if (type == SQL_HANDLE_ENV) {
-    return run<kEnvironmentAllocation>(nullptr, trace,
-                                       [&] { return SQLAllocEnv_Internal(out, env_version); });
+    return run<kEnvironmentAllocation>(
+        nullptr, trace, [&]() REQUIRES(yarvo::global_mutex) { return SQLAllocEnv_Internal(out, env_version); });
   }
   return run<kOtherHandleAllocation>(input, trace,
                                      [&] { return SQLAllocHandle_Internal(type, input, out); });
