@@ -19,6 +19,8 @@
 // the statement (SQLFreeStmt passes option == SQL_DROP). A worker that runs
 // with the mutex released pushes diagnostics with dm_push_diag, which takes
 // the mutex, and takes it itself before it touches shared lists or tracing.
+// A worker lambda of a variant that holds the mutex is declared
+// [&]() REQUIRES(yarvo::global_mutex) when it calls code that needs it.
 // Everything about a variant is decided at compile time: the per-call work is
 // the lock pair, the handle check, the busy flag and the diagnostics reset.
 
@@ -222,7 +224,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
           }
         }
       } else {
-        result = worker();  // a worker run under the mutex is one that REQUIRES it
+        result = worker();
       }
       if constexpr (V.busy == Busy::Claim && !V.clear_busy_after_trace) rec->in_call = 0;
       return result;

@@ -4,6 +4,7 @@
 // mutex made while holding it, must be refused, and the right use accepted.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "child_process.h"
@@ -16,6 +17,8 @@ struct Case {
   const char* body;     // after the includes
   const char* refusal;  // what the compiler says, or nullptr when it accepts the program
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.body; }
 
 const char kHeaders[] =
     "#include \"dm_lock.h\"\n"
