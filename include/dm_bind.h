@@ -68,9 +68,9 @@ int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* 
 // no node could be allocated.
 int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding);
 // Forgets the column's node, if any; 0.
-int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column);
+int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) EXCLUDES(yarvo::global_mutex);
 // Frees every node and empties the list.
-void _yarvodm_RemoveBind(dm_stmt* stmt);
+void _yarvodm_RemoveBind(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex);
 // Frees a descriptor's own list, at its release.
 void _yarvodm_FreeDescBinds(dm_desc* desc);
 
@@ -86,7 +86,7 @@ inline bool _yarvodm_may_widen(dm_stmt* stmt) noexcept {
 // Widens the fetched values of every wide-bound column in the rows the last
 // fetch filled. Returns 1 when a value had to be cut to fit its element (the
 // fetch then reports "01004"), else 0.
-int _yarvodm_ConvBindData(dm_stmt* stmt);
+int _yarvodm_ConvBindData(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex);
 // The same for the first `rows` rows (capped at conv_rows), for callers that
 // know how many rows the driver filled.
 int _yarvodm_ConvBindRows(dm_stmt* stmt, uint64_t rows);
@@ -112,12 +112,12 @@ int64_t _yarvodm_narrow_room(int64_t value_bytes);
 // rowset, row size and bind offset in force, rebinding the driver where
 // they changed; before every fetch and positioned call. SQL_SUCCESS, or
 // SQL_ERROR with "HY001" when a buffer cannot be had.
-int16_t _yarvodm_FitWideBinds(dm_stmt* stmt);
+int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex);
 
 // Before each fetch: the buffers fitted, and an ODBC 3 driver given a row
 // count place of the manager's when the application set neither one nor a
 // row status array. SQL_SUCCESS, or SQL_ERROR with a diagnostic.
-int16_t _yarvodm_BeforeFetch(dm_stmt* stmt);
+int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex);
 // Notes where a fetch through the driver's SQLExtendedFetch has it write its
 // row count and statuses (the widening reads them afterwards).
 void _yarvodm_FetchPlaces(dm_stmt* stmt, SQLULEN* rows, SQLUSMALLINT* status);
@@ -128,13 +128,13 @@ void _yarvodm_FetchPlaces(dm_stmt* stmt, SQLULEN* rows, SQLUSMALLINT* status);
 // descriptor in force. An explicit descriptor's list is walked under the
 // global mutex: it may be shared, and changed or freed by other statements.
 template <class Visit>
-void _yarvodm_ForEachWideBind(dm_stmt* stmt, Visit&& visit) {
+void _yarvodm_ForEachWideBind(dm_stmt* stmt, Visit&& visit) EXCLUDES(yarvo::global_mutex) {
   if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return;
   auto walk = [&](const dm_desc* ard) {
     for (const dm_wbind* b = ard != nullptr ? ard->wbind_list : nullptr; b != nullptr; b = b->next_wbind) visit(*b);
   };
   if (__atomic_load_n(&stmt->explicit_desc[0], __ATOMIC_RELAXED) != nullptr) {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     walk(stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0]);
   } else {
     walk(stmt->implicit_desc[0]);

@@ -33,7 +33,8 @@
 // Under kStatementRelease a successful worker ends the statement. A worker
 // that runs with the mutex released pushes diagnostics with dm_push_diag,
 // which takes the mutex, and takes it itself before it touches shared lists
-// or tracing.
+// or tracing. A worker lambda of a variant that holds the mutex is declared
+// [&]() REQUIRES(yarvo::global_mutex) when it calls code that needs it.
 // Everything about a variant is decided at compile time: the per-call work is
 // the lock pair, the handle check, the busy flag and the diagnostics reset.
 
@@ -153,7 +154,7 @@ inline typename record_of<C>::type* checked(void* handle) noexcept {
 }
 
 // Lowers the environment count after a release and stops tracing with the last one.
-void count_out_env(dm_genv* env) noexcept;
+void count_out_env(dm_genv* env) noexcept REQUIRES(yarvo::global_mutex);
 
 }  // namespace detail
 
@@ -174,7 +175,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if (ODBCSharedTraceFlag) trace(TRACE_PHASE_ENTER, kSuccess);
     }
     [[maybe_unused]] bool claimed = false;
-    const rc_t rc = [&]() -> rc_t {
+    const rc_t rc = [&]() REQUIRES(global_mutex) -> rc_t {
       if constexpr (V.check != Check::None) {
         if (rec == nullptr) return kInvalidHandle;
       }
@@ -199,13 +200,13 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if constexpr (V.free_scratch) {
         if (rec->pending_call == 0 && rec->scratch_used > 0) _yarvodm_FreeStmtVars(rec);
       }
-      auto call = [&]() -> rc_t {
-        if constexpr (V.busy == Busy::Observe) return worker(busy);
-        else return worker();
-      };
       rc_t result;
       if constexpr (V.mutex == Mutex::Released) {
         GlobalUnlock unlocked;
+        auto call = [&]() -> rc_t {
+          if constexpr (V.busy == Busy::Observe) return worker(busy);
+          else return worker();
+        };
         if constexpr (V.after == After::WidenBoundColumns) {
           // The manager's buffers of wide-bound columns are fitted to the rowset first.
           result = _yarvodm_may_widen(rec) ? _yarvodm_BeforeFetch(rec) : kSuccess;
@@ -222,7 +223,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
           }
         }
       } else {
-        result = call();
+        result = worker();
       }
       if constexpr (V.busy == Busy::Claim && !V.clear_busy_after_trace) rec->in_call = 0;
       return result;

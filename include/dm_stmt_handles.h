@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 
 extern "C" {
 // A statement on a connected connection, with its driver statement and four
@@ -18,7 +19,7 @@ int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option);
 // Unlinks and frees a statement record with everything it owns, without
 // touching the driver's statement; SQL_INVALID_HANDLE for a record that is
 // not a live statement of its connection. Runs under the global mutex.
-int16_t _yarvodm_dropstmt(dm_stmt* stmt);
+int16_t _yarvodm_dropstmt(dm_stmt* stmt) REQUIRES(yarvo::global_mutex);
 // SQLCancel's worker; busy tells whether another call on the statement was
 // in progress when the cancel began.
 int16_t SQLCancel_Internal(dm_stmt* stmt, int busy);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "dm_lock.h"
+
 // First argument of every trace writer.
 inline constexpr int TRACE_PHASE_ENTER = 0;
 inline constexpr int TRACE_PHASE_EXIT = 1;
@@ -13,11 +15,11 @@ extern "C" {
 extern int32_t ODBCSharedTraceFlag;
 
 // All three are called with the global mutex held; tracing has no lock of its own.
-void trace_set_filename(const char* name_template);
+void trace_set_filename(const char* name_template) REQUIRES(yarvo::global_mutex);
 // 1 when tracing runs afterwards (also when it kept the open file), 0 when
 // the file could not be opened.
-int trace_start(void);
-void trace_stop(void);
+int trace_start(void) REQUIRES(yarvo::global_mutex);
+void trace_stop(void) REQUIRES(yarvo::global_mutex);
 // A malloc'd copy of the expanded trace file name (the caller frees it), or NULL
 // when no name is set.
 char* trace_get_filename(void);

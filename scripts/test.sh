@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs the whole suite:
-# a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# a ThreadSanitizer build of the threaded tests, and a short fuzzing run,
-# with a PostgreSQL server of its own running throughout.
+# clang's thread-safety analysis of the library, a normal build, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
+# of the threaded tests, and a short fuzzing run, with a PostgreSQL server of
+# its own running throughout.
 # A passing run prints a short summary: per build what passed and how long it
 # took with ctest's closing line, per fuzzer its runs, and the totals; all
 # output goes to log files in build/logs. A failing step prints its output
@@ -34,6 +35,14 @@ configure() {  # dir, extra cmake args...
   cmake -S . -B "$dir" -G Ninja -DYARVO_WERROR=ON "$@"
   cmake --build "$dir" -j "$jobs"
 }
+
+# Who holds the global mutex, as clang's thread-safety analysis sees it: the
+# library alone, which must build without a warning.
+start=$SECONDS
+CC=clang CXX=clang++ run_logged tsa-configure cmake -S . -B build/tsa -G Ninja -DYARVO_WERROR=ON \
+  -DYARVO_THREAD_SAFETY=ON -DYARVO_BUILD_TESTS=OFF -DYARVO_BUILD_BENCH=OFF
+run_logged tsa-build cmake --build build/tsa --target yarvo -j "$jobs"
+echo "thread-safety analysis: library built warning-free in $((SECONDS - start)) s"
 
 start=$SECONDS
 run_logged release-build configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -53,7 +53,7 @@ std::string value_of(dm_cfg* image, const char* key) {
 
 // The first call: the data source and driver of the string, the data
 // source's binding keys, and the binding itself.
-rc_t bind_driver(dm_dbc* dbc, const void* conn_in, int16_t conn_in_len, char wa) {
+rc_t bind_driver(dm_dbc* dbc, const void* conn_in, int16_t conn_in_len, char wa) REQUIRES(yarvo::global_mutex) {
   dm_cfg* parsed = nullptr;
   if (_yarvodm_cfg_init_str(&parsed, conn_in, conn_in_len, wa == drv::kWideCall) != 0) return fail(dbc, en_HY001);
   Image image(parsed);
@@ -88,7 +88,7 @@ rc_t settle(dm_dbc* dbc, rc_t rc, char wa) {
 // The driver's SQLBrowseConnect in its width, with the mutex released; the
 // connection's state follows its answer.
 rc_t browse_driver(dm_dbc* dbc, const void* conn_in, int16_t conn_in_len, void* conn_out, int16_t conn_out_max,
-                   int16_t* conn_out_len_ptr, char wa) {
+                   int16_t* conn_out_len_ptr, char wa) REQUIRES(yarvo::global_mutex) {
   const bool wide = drv::unicode(dbc);
   const bool mismatch = drv::width_mismatch(wa, wide);
   const drv::InText in(wa, wide, conn_in, conn_in_len);
@@ -137,7 +137,8 @@ rc_t browse_driver(dm_dbc* dbc, const void* conn_in, int16_t conn_in_len, void* 
 }  // namespace
 
 extern "C" int16_t SQLBrowseConnect_Internal(dm_dbc* dbc, const void* conn_in, int16_t conn_in_len, void* conn_out,
-                                             int16_t conn_out_max, int16_t* conn_out_len_ptr, char wa) {
+                                             int16_t conn_out_max, int16_t* conn_out_len_ptr, char wa)
+    REQUIRES(yarvo::global_mutex) {
   if ((conn_in_len < 0 && conn_in_len != SQL_NTS) || conn_out_max < 0) return fail(dbc, en_S1090);
   if (dbc->dbc_state == DBC_CONNECTED || dbc->dbc_state == DBC_HAS_STMT) return fail(dbc, en_08002);
   rc_t bound = SQL_SUCCESS;
@@ -158,7 +159,7 @@ extern "C" SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn
   return run<kConnectionLocked>(hdbc,
                                 writer(trace_SQLBrowseConnect, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
                                        cchConnStrOutMax, pcchConnStrOut),
-                                [&] {
+                                [&]() REQUIRES(yarvo::global_mutex) {
                                   return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn,
                                                                    cchConnStrIn, szConnStrOut, cchConnStrOutMax,
                                                                    pcchConnStrOut, 'A');
@@ -177,7 +178,7 @@ extern "C" SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStr
   return run<kConnectionLocked>(hdbc,
                                 writer(trace_SQLBrowseConnectW, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
                                        cchConnStrOutMax, pcchConnStrOut),
-                                [&] {
+                                [&]() REQUIRES(yarvo::global_mutex) {
                                   return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn,
                                                                    cchConnStrIn, szConnStrOut, cchConnStrOutMax,
                                                                    pcchConnStrOut, 'W');

@@ -10,7 +10,8 @@
 #include "dm_profile.h"
 #include "dm_trace.h"
 
-extern "C" int16_t _yarvodm_con_settracing(dm_dbc* /*dbc*/, const char* dsn, int dsn_len, char /*wa*/) {
+extern "C" int16_t _yarvodm_con_settracing(dm_dbc* /*dbc*/, const char* dsn, int dsn_len, char /*wa*/)
+    REQUIRES(yarvo::global_mutex) {
   if (dsn == nullptr) return 0;
   const std::string section = dsn_len == SQL_NTS ? std::string(dsn) : std::string(dsn, dsn_len > 0 ? dsn_len : 0);
   char value[1024];
@@ -21,7 +22,6 @@ extern "C" int16_t _yarvodm_con_settracing(dm_dbc* /*dbc*/, const char* dsn, int
     return 0;
   if (yarvo::read_profile(section.c_str(), "TraceFile", value, sizeof value, "odbc.ini") <= 0 || value[0] == '\0')
     _yarvodm_strlcpy(value, "/tmp/odbc.log", sizeof value);
-  yarvo::EnsureGlobalLock held;  // tracing has no lock of its own
   trace_set_filename(value);
   trace_start();
   return 0;

@@ -53,8 +53,8 @@ char* narrow_copy(const void* text, int16_t len, char wa) {
 
 // Asks the pool for an idle driver connection of the same data source, user
 // and password; a result when the connect ends here.
-std::optional<rc_t> take_from_pool(dm_dbc* dbc, const char* name, const void* uid, int16_t uid_len,
-                                   const void* pwd, int16_t pwd_len, char wa) {
+std::optional<rc_t> take_from_pool(dm_dbc* dbc, const char* name, const void* uid, int16_t uid_len, const void* pwd,
+                                   int16_t pwd_len, char wa) REQUIRES(yarvo::global_mutex) {
   if (dbc->owner_env->connection_pooling == 0) return std::nullopt;
   Owned user(uid != nullptr ? narrow_copy(uid, uid_len, wa) : nullptr);
   Owned password(pwd != nullptr ? narrow_copy(pwd, pwd_len, wa) : nullptr);
@@ -78,8 +78,8 @@ std::optional<rc_t> take_from_pool(dm_dbc* dbc, const char* name, const void* ui
 
 // The driver's own connect, in its width, with the global mutex released;
 // then the options kept while unconnected.
-rc_t connect_driver(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* uid, int16_t uid_len,
-                    const void* pwd, int16_t pwd_len, char wa) {
+rc_t connect_driver(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* uid, int16_t uid_len, const void* pwd,
+                    int16_t pwd_len, char wa) REQUIRES(yarvo::global_mutex) {
   const bool wide = drv::unicode(dbc);
   const drv::InText d(wa, wide, dsn, dsn_len);
   const drv::InText u(wa, wide, uid, uid_len);
@@ -111,7 +111,7 @@ rc_t connect_driver(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* u
 // Steps from the pool to the driver's connect; the caller hands a failed
 // attempt back to its pool record.
 rc_t connect_data_source(dm_dbc* dbc, const char* name, const void* dsn, int16_t dsn_len, const void* uid,
-                         int16_t uid_len, const void* pwd, int16_t pwd_len, char wa) {
+                         int16_t uid_len, const void* pwd, int16_t pwd_len, char wa) REQUIRES(yarvo::global_mutex) {
   _yarvodm_con_settracing(dbc, name, SQL_NTS, wa);
   if (const std::optional<rc_t> pooled = take_from_pool(dbc, name, uid, uid_len, pwd, pwd_len, wa)) return *pooled;
   const yarvo::DataSourceKeys ds = yarvo::read_data_source(name, true);
@@ -125,8 +125,8 @@ rc_t connect_data_source(dm_dbc* dbc, const char* name, const void* dsn, int16_t
 
 }  // namespace
 
-extern "C" int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* uid,
-                                       int16_t uid_len, const void* pwd, int16_t pwd_len, char wa) {
+extern "C" int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* uid, int16_t uid_len,
+                                       const void* pwd, int16_t pwd_len, char wa) REQUIRES(yarvo::global_mutex) {
   if (bad_length(dsn_len) || bad_length(uid_len) || bad_length(pwd_len) || dsn_len > kMaxDsnLength)
     return fail(dbc, en_S1090);
   if (dsn == nullptr || dsn_len == 0) return fail(dbc, en_IM002);
@@ -145,10 +145,11 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLConnect(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
                                         SQLSMALLINT cbUID, SQLCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(
-      hdbc, writer(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr), [&] {
-        return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr, 'A');
-      });
+  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
+                                [&]() REQUIRES(yarvo::global_mutex) {
+                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
+                                                             szAuthStr, cbAuthStr, 'A');
+                                });
 }
 
 extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
@@ -158,8 +159,9 @@ extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLI
 
 extern "C" SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, SQLWCHAR* szUID,
                                          SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(
-      hdbc, writer(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr), [&] {
-        return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr, 'W');
-      });
+  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
+                                [&]() REQUIRES(yarvo::global_mutex) {
+                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
+                                                             szAuthStr, cbAuthStr, 'W');
+                                });
 }

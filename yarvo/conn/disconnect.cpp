@@ -25,7 +25,7 @@ bool poolable(const dm_dbc* dbc) {
 
 }  // namespace
 
-extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) {
+extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) REQUIRES(yarvo::global_mutex) {
   if (call_driver) {
     void* entry = drv::lookup(dbc, drv::ids::SQLDisconnect);
     if (entry == nullptr) {
@@ -53,7 +53,7 @@ extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) {
   return SQL_SUCCESS;
 }
 
-extern "C" int16_t SQLDisconnect_Internal(dm_dbc* dbc) {
+extern "C" int16_t SQLDisconnect_Internal(dm_dbc* dbc) REQUIRES(yarvo::global_mutex) {
   if (dbc->dbc_state == DBC_ALLOCATED) {
     dm_push_diag(dbc, en_08003);
     return SQL_ERROR;
@@ -71,6 +71,7 @@ extern "C" int16_t SQLDisconnect_Internal(dm_dbc* dbc) {
 
 extern "C" SQLRETURN SQL_API SQLDisconnect(SQLHDBC hdbc) {
   using namespace yarvo::frame;
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLDisconnect, hdbc),
-                                [&] { return SQLDisconnect_Internal(dm_record<dm_dbc>(hdbc)); });
+  return run<kConnectionLocked>(hdbc, writer(trace_SQLDisconnect, hdbc), [&]() REQUIRES(yarvo::global_mutex) {
+    return SQLDisconnect_Internal(dm_record<dm_dbc>(hdbc));
+  });
 }

@@ -12,7 +12,7 @@ dm_dll* pRoot = nullptr;
 
 namespace {
 
-dm_dll* find_by_path(const char* path) {
+dm_dll* find_by_path(const char* path) REQUIRES(yarvo::global_mutex) {
   for (dm_dll* rec = pRoot; rec; rec = rec->next) {
     if (rec->path == path) return rec;
   }
@@ -21,7 +21,7 @@ dm_dll* find_by_path(const char* path) {
 
 // No record matches an empty handle: a failed open leaves one behind, and
 // closing "nothing" must not count against it.
-dm_dll* find_by_handle(void* handle) {
+dm_dll* find_by_handle(void* handle) REQUIRES(yarvo::global_mutex) {
   if (!handle) return nullptr;
   for (dm_dll* rec = pRoot; rec; rec = rec->next) {
     if (rec->dll_handle == handle) return rec;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 
 extern "C" {
 // Binds the connection to the library of `driver` (a driver name of
@@ -14,16 +15,16 @@ extern "C" {
 // before. dsn: the data source in UTF-8, or NULL/empty. thread_safe 0 asks
 // for the driver lock; unload_safe nonzero marks the library safe to close.
 // SQL_SUCCESS_WITH_INFO: bound, but the driver refused a recorded option.
-int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_dbc* dbc, int16_t thread_safe,
-                            int16_t unload_safe, char wa);
+int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_dbc* dbc, int16_t thread_safe, int16_t unload_safe,
+                            char wa) REQUIRES(yarvo::global_mutex);
 // Frees the driver's connection (and the driver record with its library open
 // when no other connection uses it) and resets the connection to unbound.
-int16_t _yarvodm_driverunload(dm_dbc* dbc, int version);
+int16_t _yarvodm_driverunload(dm_dbc* dbc, int version) REQUIRES(yarvo::global_mutex);
 // Frees every driver record still in the environment's driver_list (left by
 // a failed connection allocation that no later binding reused): the driver's
 // environment, the library open and the record. For the environment's
 // release, once no connection or pooled connection is left.
-void _yarvodm_free_driver_list(dm_genv* env);
+void _yarvodm_free_driver_list(dm_genv* env) REQUIRES(yarvo::global_mutex);
 // Sets one option on the bound driver, its ODBC 2 entry first; a string value
 // in the width `wa` is converted when the driver's width differs.
 int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa);

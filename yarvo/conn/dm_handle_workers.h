@@ -4,18 +4,20 @@
 
 #include <sql.h>
 
+#include "dm_lock.h"
+
 extern "C" {
 // Environments. odbc_version: 2 (SQLAllocEnv), 0 (SQLAllocHandle), 3 (SQLAllocHandleStd).
-SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version);
+SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) REQUIRES(yarvo::global_mutex);
 // Checks the handle itself; does not free the record.
-SQLRETURN SQLFreeEnv_Internal(SQLHENV henv);
+SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mutex);
 // Applies the tracing settings of section "ODBC" of "odbc.ini" (first environment).
-void _yarvodm_env_settracing(SQLHENV henv);
+void _yarvodm_env_settracing(SQLHENV henv) REQUIRES(yarvo::global_mutex);
 
 // Connections. The caller has validated the environment.
 SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc);
 // Does not free the record.
-SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc);
+SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) REQUIRES(yarvo::global_mutex);
 
 // Connection, statement and descriptor allocation behind SQLAllocHandle.
 SQLRETURN SQLAllocHandle_Internal(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 
 // A pool record is a dm_dbc in its environment's pool_list (newest first,
 // through next_in_env). It holds either a connected driver connection (idle,
@@ -18,18 +19,19 @@ extern "C" {
 // the connection has taken over the record's driver connection. -1 otherwise;
 // pool_rec is then set when a matching record refuses the attempt (retry wait,
 // not marked in use) or must be connected anew (dead, marked in use).
-int _yarvodm_pool_get_conn(dm_dbc* dbc, const char* dsn, const char* uid, const char* pwd, const char* connstr);
+int _yarvodm_pool_get_conn(dm_dbc* dbc, const char* dsn, const char* uid, const char* pwd, const char* connstr)
+    REQUIRES(yarvo::global_mutex);
 // Gives the connection's driver connection to its record (a new one when it
 // holds none): 0, or -1 when no record can be allocated (nothing changed).
 // A connection that is not connected gives back only its retry wait.
-int _yarvodm_pool_put_conn(dm_dbc* dbc);
+int _yarvodm_pool_put_conn(dm_dbc* dbc) REQUIRES(yarvo::global_mutex);
 // Starts the retry wait of a failed attempt ("Retry Wait" of section "ODBC
 // Connection Pooling" of odbcinst.ini) and returns the time it ends. An
 // attempt the wait refused leaves it as it was.
 int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc);
 // Unlinks a record (previous: the record before it, or NULL for the head of
 // pool_list), disconnects and frees it.
-void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous);
+void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* previous) REQUIRES(yarvo::global_mutex);
 
 // target takes over source's driver connection: handle, binding, state, the
 // driver's cursor behaviours and the probe. Diagnostics, keys and the
@@ -41,9 +43,9 @@ int _yarvodm_pool_check_attr_match(dm_dbc* dbc, dm_dbc* record);
 // with the connection's own recorded options; the combined code.
 int16_t _yarvodm_pool_reset_conn_attrs(dm_dbc* dbc, dm_dbc* record);
 // 1 when the record's driver connection is dead, 0 when alive.
-int _yarvodm_pool_conn_dead(dm_dbc* record);
+int _yarvodm_pool_conn_dead(dm_dbc* record) REQUIRES(yarvo::global_mutex);
 // Runs the probe statement on the record's driver connection: its code.
-int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement);
+int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement) REQUIRES(yarvo::global_mutex);
 }
 
 namespace yarvo::pool {

@@ -142,7 +142,7 @@ void unlink_record(dm_genv* env, dm_env* rec) {
 // the record's open of its library, its place in driver_list, and the record
 // with its drv_lock. via: a connection bound to the record, through which the
 // driver's entry points are found.
-void free_record(dm_dbc* via, dm_genv* env, dm_env* rec, int version) {
+void free_record(dm_dbc* via, dm_genv* env, dm_env* rec, int version) REQUIRES(yarvo::global_mutex) {
   free_driver_handle(via, env, SQL_HANDLE_ENV, rec->driver_henv, drv::ids::SQLFreeEnv, version);
   _yarvodm_dllclose(rec->dll_handle);
   unlink_record(env, rec);
@@ -158,7 +158,7 @@ dm_env* find_record(dm_genv* env, void* dll) {
 
 // A new driver record for the library, bound to the connection, with the
 // driver's environment allocated and linked into the environment's list.
-int16_t create_record(dm_dbc* dbc, dm_genv* env, void* dll, int16_t thread_safe) {
+int16_t create_record(dm_dbc* dbc, dm_genv* env, void* dll, int16_t thread_safe) REQUIRES(yarvo::global_mutex) {
   auto* rec = new (std::nothrow) dm_env(dll, thread_safe);
   if (rec == nullptr) {
     _yarvodm_dllclose(dll);
@@ -212,7 +212,7 @@ void reset_unbound(dm_dbc* dbc) {
 }  // namespace
 
 extern "C" int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_dbc* dbc, int16_t thread_safe,
-                                       int16_t unload_safe, char wa) {
+                                       int16_t unload_safe, char wa) REQUIRES(yarvo::global_mutex) {
   if (driver == nullptr || driver[0] == '\0') return fail(dbc, en_IM002);
   if (dbc == nullptr || dbc->handle_tag != DM_TAG_DBC || dbc->owner_env == nullptr) return SQL_INVALID_HANDLE;
   dm_genv* env = dbc->owner_env;
@@ -264,7 +264,7 @@ extern "C" int16_t _yarvodm_driverload(const char* dsn, const char* driver, dm_d
   return SQL_SUCCESS;
 }
 
-extern "C" int16_t _yarvodm_driverunload(dm_dbc* dbc, int version) {
+extern "C" int16_t _yarvodm_driverunload(dm_dbc* dbc, int version) REQUIRES(yarvo::global_mutex) {
   if (dbc == nullptr || dbc->handle_tag != DM_TAG_DBC) return SQL_INVALID_HANDLE;
   dm_env* rec = dbc->driver_rec;
   if (rec == nullptr || rec->dll_handle == nullptr || dbc->driver_hdbc == nullptr) return SQL_SUCCESS;
@@ -274,7 +274,7 @@ extern "C" int16_t _yarvodm_driverunload(dm_dbc* dbc, int version) {
   return SQL_SUCCESS;
 }
 
-extern "C" void _yarvodm_free_driver_list(dm_genv* env) {
+extern "C" void _yarvodm_free_driver_list(dm_genv* env) REQUIRES(yarvo::global_mutex) {
   if (env == nullptr) return;
   while (dm_env* rec = env->driver_list) {
     // No connection is bound to the record any more; a stand-in bound to it

@@ -116,7 +116,7 @@ char* pool_key(const dconn::Text& in, char wa) {
 
 // Asks the pool for an idle driver connection made from the same string; a
 // result when the connect ends here.
-std::optional<rc_t> take_from_pool(Call& c) {
+std::optional<rc_t> take_from_pool(Call& c) REQUIRES(yarvo::global_mutex) {
   dm_dbc* dbc = c.dbc;
   if (dbc->owner_env->connection_pooling == 0 || c.savefile != nullptr) return std::nullopt;
   // A pooled connection is made without a person at the screen.
@@ -190,7 +190,7 @@ bool must_prompt(const Call& c) {
 
 // The dialog: SQL_SUCCESS to go on (with the completed string, or without a
 // dialog when the library is not there), else the end of the connect.
-rc_t prompt(Call& c) {
+rc_t prompt(Call& c) REQUIRES(yarvo::global_mutex) {
   uint16_t mode = c.config_mode;
   switch (dconn::run_prompt(c.dbc, c.hwnd, c.in, c.wa, c.completion, mode, c.dialog)) {
     case dconn::Prompt::Skipped:
@@ -240,7 +240,7 @@ rc_t connected(Call& c, rc_t rc, const void* completed, const dconn::Suffix& suf
 
 // The driver's own SQLDriverConnect in its width with the global mutex
 // released, then what a connect does once the driver accepted it.
-rc_t connect_driver(Call& c) {
+rc_t connect_driver(Call& c) REQUIRES(yarvo::global_mutex) {
   dm_dbc* dbc = c.dbc;
   const bool wide = drv::unicode(dbc);
   dconn::Suffix suffix;
@@ -309,7 +309,7 @@ rc_t connect_driver(Call& c) {
 
 // From the parsed string to the driver's connect; the caller hands a failed
 // attempt back to its pool record.
-rc_t connect_from_string(Call& c) {
+rc_t connect_from_string(Call& c) REQUIRES(yarvo::global_mutex) {
   dm_dbc* dbc = c.dbc;
   SQLGetConfigMode(&c.config_mode);
   dm_cfg* parsed = nullptr;
@@ -349,7 +349,7 @@ rc_t connect_from_string(Call& c) {
 
 extern "C" int16_t SQLDriverConnect_Internal(dm_dbc* dbc, SQLHWND hwnd, const void* conn_in, int16_t conn_in_len,
                                              void* conn_out, int16_t conn_out_max, int16_t* conn_out_len_ptr,
-                                             uint16_t completion, char wa) {
+                                             uint16_t completion, char wa) REQUIRES(yarvo::global_mutex) {
   // No buffer is ever sized from a negative capacity (SQL_NTS included).
   if ((conn_in_len < 0 && conn_in_len != SQL_NTS) || conn_out_max < 0) return fail(dbc, en_S1090);
   if (dbc->dbc_state != DBC_ALLOCATED) return fail(dbc, en_08002);
@@ -371,7 +371,7 @@ extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHA
   return run<kConnectionLocked>(hdbc,
                                 writer(trace_SQLDriverConnect, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut,
                                        cbConnStrOutMax, pcbConnStrOut, fDriverCompletion),
-                                [&] {
+                                [&]() REQUIRES(yarvo::global_mutex) {
                                   return SQLDriverConnect_Internal(dm_record<dm_dbc>(hdbc), hwnd, szConnStrIn,
                                                                    cbConnStrIn, szConnStrOut, cbConnStrOutMax,
                                                                    pcbConnStrOut, fDriverCompletion, 'A');
@@ -393,7 +393,7 @@ extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWC
   return run<kConnectionLocked>(hdbc,
                                 writer(trace_SQLDriverConnectW, hdbc, hwnd, szConnStrIn, cchConnStrIn, szConnStrOut,
                                        cchConnStrOutMax, pcchConnStrOut, fDriverCompletion),
-                                [&] {
+                                [&]() REQUIRES(yarvo::global_mutex) {
                                   return SQLDriverConnect_Internal(dm_record<dm_dbc>(hdbc), hwnd, szConnStrIn,
                                                                    cchConnStrIn, szConnStrOut, cchConnStrOutMax,
                                                                    pcchConnStrOut, fDriverCompletion, 'W');

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dm_handles.h"
+#include "dm_lock.h"
 #include "dm_prompt.h"
 
 namespace yarvo::dconn {
@@ -47,7 +48,7 @@ enum class Prompt : uint8_t { Skipped, Completed, Cancelled, Failed };
 // completed. buffer receives the completed string, terminated inside the
 // dialog's capacity.
 Prompt run_prompt(dm_dbc* dbc, SQLHWND hwnd, Text current, char wa, uint16_t completion, uint16_t& config_mode,
-                  StringBuffer& buffer);
+                  StringBuffer& buffer) REQUIRES(yarvo::global_mutex);
 
 // ";FILEDSN=name" and ";SAVEFILE=name" in the caller's width, made before the
 // driver is called, so that nothing can fail once it has connected.

@@ -25,7 +25,7 @@ static_assert(kWideCapacity * sizeof(SQLWCHAR) <= sizeof(StringBuffer::bytes));
 // global mutex. A library not found is looked for again at the next prompt.
 void* g_prompt_library = nullptr;
 
-void* prompt_library() {
+void* prompt_library() REQUIRES(yarvo::global_mutex) {
   if (g_prompt_library == nullptr) g_prompt_library = _yarvodm_dllopen(DM_PROMPT_LIBRARY);
   return g_prompt_library;
 }

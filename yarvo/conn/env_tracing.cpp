@@ -36,7 +36,7 @@ yarvo::EnvTraceSettings yarvo::read_env_trace_settings() {
   return s;
 }
 
-extern "C" void _yarvodm_env_settracing(SQLHENV /*henv*/) {
+extern "C" void _yarvodm_env_settracing(SQLHENV /*henv*/) REQUIRES(yarvo::global_mutex) {
   const yarvo::EnvTraceSettings s = yarvo::read_env_trace_settings();
   trace_set_filename(s.trace_file);
   if (s.start) trace_start();

@@ -110,13 +110,13 @@ rc_t put_handle(void* value, void* handle, int16_t* length) {
 // SQL_DRIVER_HSTMT: the buffer holds one of the connection's statement
 // handles on input; the list is read under the global mutex, since a release
 // on another thread can unlink a statement meanwhile.
-rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length) {
+rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length) EXCLUDES(yarvo::global_mutex) {
   void* asked = nullptr;
   if (value != nullptr) std::memcpy(&asked, value, sizeof asked);
   bool found = false;
   void* driver_hstmt = nullptr;
   if (asked != nullptr) {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     for (dm_stmt* s = dbc->stmt_list; s != nullptr; s = s->next_in_dbc) {
       if (static_cast<dm_head*>(s) == asked) {
         found = true;

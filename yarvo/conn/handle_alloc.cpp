@@ -19,8 +19,8 @@ SQLRETURN alloc_handle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* out, int en
   using namespace yarvo::frame;
   auto trace = writer(trace_SQLAllocHandle, type, input, out);
   if (type == SQL_HANDLE_ENV) {
-    return run<kEnvironmentAllocation>(nullptr, trace,
-                                       [&] { return SQLAllocEnv_Internal(out, env_version); });
+    return run<kEnvironmentAllocation>(
+        nullptr, trace, [&]() REQUIRES(yarvo::global_mutex) { return SQLAllocEnv_Internal(out, env_version); });
   }
   return run<kOtherHandleAllocation>(input, trace,
                                      [&] { return SQLAllocHandle_Internal(type, input, out); });
@@ -68,9 +68,11 @@ extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Han
   auto trace = writer(trace_SQLFreeHandle, HandleType, Handle);
   switch (HandleType) {
     case SQL_HANDLE_ENV:
-      return run<kEnvironmentRelease>(Handle, trace, [&] { return SQLFreeEnv_Internal(Handle); });
+      return run<kEnvironmentRelease>(Handle, trace,
+                                      [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeEnv_Internal(Handle); });
     case SQL_HANDLE_DBC:
-      return run<kConnectionRelease>(Handle, trace, [&] { return SQLFreeConnect_Internal(Handle); });
+      return run<kConnectionRelease>(Handle, trace,
+                                     [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeConnect_Internal(Handle); });
     case SQL_HANDLE_STMT:
       return run<kStatementRelease>(Handle, trace, [&] {
         return SQLFreeStmt_Internal(dm_record<dm_stmt>(Handle), SQL_DROP);

@@ -32,7 +32,7 @@ extern "C" SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc) {
   return SQL_SUCCESS;
 }
 
-extern "C" SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) {
+extern "C" SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) REQUIRES(yarvo::global_mutex) {
   auto* head = static_cast<dm_head*>(hdbc);
   if (head == nullptr || head->handle_tag != DM_TAG_DBC) return SQL_INVALID_HANDLE;
   auto* dbc = static_cast<dm_dbc*>(head);
@@ -57,5 +57,5 @@ extern "C" SQLRETURN SQL_API SQLAllocConnect(SQLHENV henv, SQLHDBC* phdbc) {
 extern "C" SQLRETURN SQL_API SQLFreeConnect(SQLHDBC hdbc) {
   using namespace yarvo::frame;
   return run<kConnectionRelease>(hdbc, writer(trace_SQLFreeConnect, hdbc),
-                                 [&] { return SQLFreeConnect_Internal(hdbc); });
+                                 [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeConnect_Internal(hdbc); });
 }

@@ -27,7 +27,7 @@ extern "C" void Init_Yarvo(void) {
 
 extern "C" void Done_Yarvo(void) {}
 
-extern "C" SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) {
+extern "C" SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) REQUIRES(yarvo::global_mutex) {
   if (phenv == nullptr) return SQL_ERROR;
   auto* env = new (std::nothrow) dm_genv;
   if (env == nullptr) {
@@ -41,7 +41,7 @@ extern "C" SQLRETURN SQLAllocEnv_Internal(SQLHENV* phenv, int odbc_version) {
   return SQL_SUCCESS;
 }
 
-extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) {
+extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mutex) {
   auto* head = static_cast<dm_head*>(henv);
   if (head == nullptr || head->handle_tag != DM_TAG_ENV) return SQL_INVALID_HANDLE;
   auto* env = static_cast<dm_genv*>(head);
@@ -58,19 +58,20 @@ extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) {
   return SQL_SUCCESS;
 }
 
-void yarvo::frame::detail::count_out_env(dm_genv* env) noexcept {
+void yarvo::frame::detail::count_out_env(dm_genv* env) noexcept REQUIRES(yarvo::global_mutex) {
   dm_free_env_record(env);
   if (--_yarvo_env_counter == 0) trace_stop();
 }
 
 extern "C" SQLRETURN SQL_API SQLAllocEnv(SQLHENV* phenv) {
   using namespace yarvo::frame;
-  return run<kEnvironmentAllocation>(nullptr, writer(trace_SQLAllocEnv, phenv),
-                                     [&] { return SQLAllocEnv_Internal(phenv, SQL_OV_ODBC2); });
+  return run<kEnvironmentAllocation>(nullptr, writer(trace_SQLAllocEnv, phenv), [&]() REQUIRES(yarvo::global_mutex) {
+    return SQLAllocEnv_Internal(phenv, SQL_OV_ODBC2);
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLFreeEnv(SQLHENV henv) {
   using namespace yarvo::frame;
   return run<kEnvironmentRelease>(henv, writer(trace_SQLFreeEnv, henv),
-                                  [&] { return SQLFreeEnv_Internal(henv); });
+                                  [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeEnv_Internal(henv); });
 }

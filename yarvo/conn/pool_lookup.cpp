@@ -35,7 +35,7 @@ struct Keys {
 // The first free record for the keys. Expired records met on the way are
 // dropped; a drop releases the mutex, so the walk starts again from the head
 // rather than follow a link read before.
-dm_dbc* find_record(dm_dbc* dbc, const Keys& keys) {
+dm_dbc* find_record(dm_dbc* dbc, const Keys& keys) REQUIRES(yarvo::global_mutex) {
   dm_genv* env = dbc->owner_env;
   for (;;) {
     const int64_t now = pool::now();
@@ -67,7 +67,7 @@ void refresh_cursor_behaviours(dm_dbc* dbc) {
 // earlier binding is released first, then the driver connection is brought in
 // line with the connection's options. Options that cannot be set give the
 // driver connection back, to be discarded: -1.
-int take_over(dm_dbc* dbc, dm_dbc* record, bool stale_records) {
+int take_over(dm_dbc* dbc, dm_dbc* record, bool stale_records) REQUIRES(yarvo::global_mutex) {
   pool::discard_driver_connection(dbc);
   _yarvodm_pool_copy_conn(dbc, record);
   // The driver drops the records of the liveness test at its next call; the
@@ -93,7 +93,7 @@ extern "C" int _yarvodm_pool_check_attr_match(dm_dbc* dbc, dm_dbc* record) {
 }
 
 extern "C" int _yarvodm_pool_get_conn(dm_dbc* dbc, const char* dsn, const char* uid, const char* pwd,
-                                      const char* connstr) {
+                                      const char* connstr) REQUIRES(yarvo::global_mutex) {
   dm_dbc* record = find_record(dbc, Keys{dsn, uid, pwd, connstr});
   if (record == nullptr) return -1;
   dbc->pool_rec = record;

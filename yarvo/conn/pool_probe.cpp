@@ -49,9 +49,11 @@ int ask_driver(dm_dbc* record) {
 
 // The probe on its statement: the execution, the count of result columns and
 // a fetch to the end. The workers are called directly, since the caller
-// already holds the global mutex. SQL_SUCCESS when all went well (the end of
-// the rows included), else the first code that was not a success.
-int16_t run_probe(dm_stmt* stmt, const char* text) {
+// already holds the global mutex; these statement workers otherwise run
+// without it, and on these paths take it only to push a diagnostic, which
+// asks first whether this thread holds it. SQL_SUCCESS when all went well
+// (the end of the rows included), else the first code that was not a success.
+int16_t run_probe(dm_stmt* stmt, const char* text) REQUIRES(yarvo::global_mutex) {
   int16_t rc = SQLExecDirect_Internal(stmt, text, SQL_NTS, 'A');
   if (!succeeded(rc)) return rc;
   int16_t columns = 0;
@@ -65,7 +67,7 @@ int16_t run_probe(dm_stmt* stmt, const char* text) {
 
 }  // namespace
 
-extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement) {
+extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statement) REQUIRES(yarvo::global_mutex) {
   void* handle = nullptr;
   int16_t rc = SQLAllocStmt_Internal(record, &handle);
   if (!succeeded(rc) || handle == nullptr) return succeeded(rc) ? SQL_ERROR : rc;
@@ -78,7 +80,7 @@ extern "C" int16_t _yarvodm_pool_exec_cpprobe(dm_dbc* record, const char* statem
   return rc;
 }
 
-int yarvo::pool::test_liveness(dm_dbc* record, bool* left_records) {
+int yarvo::pool::test_liveness(dm_dbc* record, bool* left_records) REQUIRES(yarvo::global_mutex) {
   int dead = ask_driver(record);
   // A driver call that did not end in plain success may have left records on
   // the driver connection; so may a probe.
@@ -96,4 +98,6 @@ int yarvo::pool::test_liveness(dm_dbc* record, bool* left_records) {
   return dead == 1 ? 1 : 0;
 }
 
-extern "C" int _yarvodm_pool_conn_dead(dm_dbc* record) { return yarvo::pool::test_liveness(record, nullptr); }
+extern "C" int _yarvodm_pool_conn_dead(dm_dbc* record) REQUIRES(yarvo::global_mutex) {
+  return yarvo::pool::test_liveness(record, nullptr);
+}

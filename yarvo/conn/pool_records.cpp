@@ -69,7 +69,7 @@ void copy_options(dm_dbc* record, const dm_dbc* dbc, dm_owned_str qualifier) {
 // driver connection is still its own. The driver connection stays open in the
 // pool, so each driver handle is released on it first; else it would outlive
 // its record, and the next user would find it there.
-void drop_handles(dm_dbc* dbc) {
+void drop_handles(dm_dbc* dbc) REQUIRES(yarvo::global_mutex) {
   for (dm_stmt* s = dbc->stmt_list; s != nullptr;) {
     dm_stmt* next = s->next_in_dbc;
     SQLFreeStmt_Internal(s, SQL_DROP);
@@ -98,7 +98,7 @@ void release_record(dm_dbc* dbc, dm_dbc* record) {
 
 }  // namespace
 
-void yarvo::pool::discard_driver_connection(dm_dbc* holder) {
+void yarvo::pool::discard_driver_connection(dm_dbc* holder) REQUIRES(yarvo::global_mutex) {
   if (holder->driver_rec == nullptr) return;
   // A stand-in takes the driver connection, so that neither the disconnect
   // nor the release touches what the holder keeps.
@@ -122,7 +122,7 @@ extern "C" void _yarvodm_pool_copy_conn(dm_dbc* target, dm_dbc* source) {
   source->dbc_state = DBC_ALLOCATED;
 }
 
-extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) {
+extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) REQUIRES(yarvo::global_mutex) {
   dm_dbc* record = dbc->pool_rec;
   if (record != nullptr && record->cp_in_use == 0) {
     // The record's retry wait refused this attempt: it was never this
@@ -186,7 +186,7 @@ extern "C" int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc) {
   return dbc->cp_retry_wait;
 }
 
-extern "C" void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* /*previous*/) {
+extern "C" void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* /*previous*/) REQUIRES(yarvo::global_mutex) {
   // Found by its own link: a walk that released the mutex may hold a stale
   // previous record.
   unlink_record(record);

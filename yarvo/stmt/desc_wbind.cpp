@@ -58,15 +58,15 @@ void give_back(dm_desc* d, const dm_wbind& b, bool data_too) {
 using wb::free_node;
 
 // The column's node in the descriptor's list; the caller holds the global mutex.
-const dm_wbind* find_locked(const dm_desc* d, int16_t record) {
+const dm_wbind* find_locked(const dm_desc* d, int16_t record) REQUIRES(yarvo::global_mutex) {
   const dm_wbind* b = d->wbind_list;
   while (b != nullptr && b->column_number != static_cast<uint16_t>(record)) b = b->next_wbind;
   return b;
 }
 
 // Takes the column's node out of the descriptor's list; NULL when it has none.
-dm_wbind* take(dm_desc* d, uint16_t column) {
-  yarvo::EnsureGlobalLock held;
+dm_wbind* take(dm_desc* d, uint16_t column) EXCLUDES(yarvo::global_mutex) {
+  yarvo::GlobalLock held;
   for (dm_wbind** p = &d->wbind_list; *p != nullptr; p = &(*p)->next_wbind) {
     if ((*p)->column_number == column) {
       dm_wbind* node = *p;
@@ -79,8 +79,8 @@ dm_wbind* take(dm_desc* d, uint16_t column) {
 }
 
 // Appends a node to the descriptor's list (one taken out before, or a new one).
-void put(dm_desc* d, dm_wbind* node) {
-  yarvo::EnsureGlobalLock held;
+void put(dm_desc* d, dm_wbind* node) EXCLUDES(yarvo::global_mutex) {
+  yarvo::GlobalLock held;
   dm_wbind** p = &d->wbind_list;
   while (*p != nullptr) p = &(*p)->next_wbind;
   *p = node;
@@ -101,19 +101,19 @@ bool new_buffer(dm_desc* d, dm_wbind& b, bool set_type) {
 // The statements whose fetches this application row descriptor sizes: the
 // owner of an implicit one, those that have an explicit one in force.
 template <class Visit>
-void each_user(dm_desc* d, Visit&& visit) {
+void each_user(dm_desc* d, Visit&& visit) EXCLUDES(yarvo::global_mutex) {
   if (d->owner_stmt != nullptr) {
     if (d->owner_stmt->implicit_desc[0] == d && d->owner_stmt->explicit_desc[0] == nullptr) visit(*d->owner_stmt);
     return;
   }
-  yarvo::EnsureGlobalLock held;
+  yarvo::GlobalLock held;
   for (dm_stmt* s = d->owner_dbc->stmt_list; s != nullptr; s = s->next_in_dbc)
     if (s->explicit_desc[0] == d) visit(*s);
 }
 
 // Header fields: the row count and statuses of an implementation row
 // descriptor, the rowset of an application row descriptor, the columns kept.
-void header_set(dm_desc* d, int16_t field, void* value) {
+void header_set(dm_desc* d, int16_t field, void* value) EXCLUDES(yarvo::global_mutex) {
   const auto number = reinterpret_cast<uintptr_t>(value);
   dm_stmt* owner = d->owner_stmt;
   if (owner != nullptr && owner->implicit_desc[2] == d) {
@@ -135,7 +135,7 @@ void header_set(dm_desc* d, int16_t field, void* value) {
       // Records past the new count are gone in the driver.
       dm_wbind* gone = nullptr;
       {
-        yarvo::EnsureGlobalLock held;
+        yarvo::GlobalLock held;
         for (dm_wbind** p = &d->wbind_list; *p != nullptr;) {
           dm_wbind* node = *p;
           if (node->column_number > number) {
@@ -162,7 +162,8 @@ bool narrow_driver(const dm_desc* d) { return !drv::unicode(d->owner_dbc); }
 
 }  // namespace
 
-extern "C" void _yarvodm_DescFieldSet(dm_desc* d, int16_t record, int16_t field, void* value) {
+extern "C" void _yarvodm_DescFieldSet(dm_desc* d, int16_t record, int16_t field, void* value)
+    EXCLUDES(yarvo::global_mutex) {
   if (record == 0) return header_set(d, field, value);
   if (record < 0 || !narrow_driver(d)) return;
   switch (field) {
@@ -231,11 +232,11 @@ extern "C" void _yarvodm_DescRecSet(dm_desc* d, int16_t record, int16_t type, in
   put(d, node);
 }
 
-extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) {
+extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) EXCLUDES(yarvo::global_mutex) {
   if (!narrow_driver(target)) return;
   std::vector<dm_wbind> copies;
   try {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     for (const dm_wbind* b = source->wbind_list; b != nullptr; b = b->next_wbind) copies.push_back(*b);
   } catch (const std::bad_alloc&) {
     copies.clear();
@@ -264,7 +265,7 @@ extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) {
   }
   dm_wbind* old = nullptr;
   {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     old = target->wbind_list;
     target->wbind_list = list;
   }
@@ -275,7 +276,8 @@ extern "C" void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) {
   }
 }
 
-extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field, void* value) {
+extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field, void* value)
+    EXCLUDES(yarvo::global_mutex) {
   if (value == nullptr) return;
   dm_stmt* owner = d->owner_stmt;
   if (record == 0 && field == SQL_DESC_ROWS_PROCESSED_PTR && owner != nullptr && owner->implicit_desc[2] == d &&
@@ -284,7 +286,7 @@ extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field,
     return;
   }
   if (record <= 0 || !narrow_driver(d)) return;
-  yarvo::EnsureGlobalLock held;
+  yarvo::GlobalLock held;
   const dm_wbind* b = find_locked(d, record);
   if (b == nullptr) return;
   const SQLSMALLINT wide_type = SQL_C_WCHAR;
@@ -300,9 +302,10 @@ extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field,
   }
 }
 
-extern "C" void _yarvodm_DescRecGot(dm_desc* d, int16_t record, int16_t* type, int64_t* length) {
+extern "C" void _yarvodm_DescRecGot(dm_desc* d, int16_t record, int16_t* type, int64_t* length)
+    EXCLUDES(yarvo::global_mutex) {
   if (record <= 0 || !narrow_driver(d)) return;
-  yarvo::EnsureGlobalLock held;
+  yarvo::GlobalLock held;
   const dm_wbind* b = find_locked(d, record);
   if (b == nullptr) return;
   if (type != nullptr) *type = SQL_C_WCHAR;

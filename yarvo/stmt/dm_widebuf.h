@@ -40,12 +40,12 @@ int16_t bind_column(dm_stmt* stmt, uint16_t column, const dm_wbuf& b);
 // again) or dropped (and the driver's record given the application's own
 // buffers), so that a fetch writes only the buffers bound now.
 extern "C" {
-void _yarvodm_DescFieldSet(dm_desc* desc, int16_t record, int16_t field, void* value);
+void _yarvodm_DescFieldSet(dm_desc* desc, int16_t record, int16_t field, void* value) EXCLUDES(yarvo::global_mutex);
 void _yarvodm_DescRecSet(dm_desc* desc, int16_t record, int16_t type, int64_t length, void* data,
-                         int64_t* string_length, int64_t* indicator);
-void _yarvodm_DescCopied(dm_desc* source, dm_desc* target);
+                         int64_t* string_length, int64_t* indicator) EXCLUDES(yarvo::global_mutex);
+void _yarvodm_DescCopied(dm_desc* source, dm_desc* target) EXCLUDES(yarvo::global_mutex);
 // After the driver answered a read of such a record: the application's own
 // data pointer, indicator, length and type in place of the manager's.
-void _yarvodm_DescFieldGot(dm_desc* desc, int16_t record, int16_t field, void* value);
-void _yarvodm_DescRecGot(dm_desc* desc, int16_t record, int16_t* type, int64_t* length);
+void _yarvodm_DescFieldGot(dm_desc* desc, int16_t record, int16_t field, void* value) EXCLUDES(yarvo::global_mutex);
+void _yarvodm_DescRecGot(dm_desc* desc, int16_t record, int16_t* type, int64_t* length) EXCLUDES(yarvo::global_mutex);
 }

@@ -59,7 +59,7 @@ namespace {
 
 // The list of the application row descriptor in force. Under the global
 // mutex: an explicit descriptor may be shared and released by other threads.
-dm_wbind** ard_list_locked(dm_stmt* stmt) {
+dm_wbind** ard_list_locked(dm_stmt* stmt) REQUIRES(yarvo::global_mutex) {
   dm_desc* ard = stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0];
   return ard != nullptr ? &ard->wbind_list : nullptr;
 }
@@ -76,7 +76,8 @@ dm_wbind** link_of(dm_wbind** list, uint16_t column) {
 // appended there; `fresh` is kept when unused. The buffer the node held
 // before is handed back in *old, to be released once the lock is left. False
 // when the column has no node and no fresh one was given.
-bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh, dm_wbuf* old) {
+bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh, dm_wbuf* old)
+    REQUIRES(yarvo::global_mutex) {
   dm_wbind** list = ard_list_locked(stmt);
   if (list == nullptr) return false;
   dm_wbind** link = link_of(list, binding.column_number);
@@ -91,11 +92,11 @@ bool store_locked(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbi
 }
 
 // store_locked under the global mutex; the node's old buffer released after it.
-bool store(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) {
+bool store(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fresh) EXCLUDES(yarvo::global_mutex) {
   dm_wbuf old;
   bool stored = false;
   {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     stored = store_locked(stmt, binding, fresh, &old);
   }
   yarvo::wbuf::release(old);
@@ -103,8 +104,8 @@ bool store(dm_stmt* stmt, const dm_wbind& binding, std::unique_ptr<dm_wbind>& fr
 }
 
 // Whether the list in force lacks a node for the column (a new one is needed).
-bool needs_node(dm_stmt* stmt, uint16_t column) {
-  yarvo::EnsureGlobalLock held;
+bool needs_node(dm_stmt* stmt, uint16_t column) EXCLUDES(yarvo::global_mutex) {
+  yarvo::GlobalLock held;
   dm_wbind** list = ard_list_locked(stmt);
   return list != nullptr && *link_of(list, column) == nullptr;
 }
@@ -127,10 +128,10 @@ extern "C" int _yarvodm_BindColumn(dm_stmt* stmt, const dm_wbind* binding) {
   return store(stmt, *binding, fresh) ? 0 : -1;
 }
 
-extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
+extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) EXCLUDES(yarvo::global_mutex) {
   dm_wbind* gone = nullptr;
   {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     dm_wbind** list = ard_list_locked(stmt);
     if (list == nullptr) return 0;
     dm_wbind** link = link_of(list, column);
@@ -141,10 +142,10 @@ extern "C" int _yarvodm_UnBindColumn(dm_stmt* stmt, uint16_t column) {
   return 0;
 }
 
-extern "C" void _yarvodm_RemoveBind(dm_stmt* stmt) {
+extern "C" void _yarvodm_RemoveBind(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex) {
   dm_wbind* gone = nullptr;
   {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     if (dm_wbind** list = ard_list_locked(stmt)) std::swap(gone, *list);
   }
   free_list(gone);

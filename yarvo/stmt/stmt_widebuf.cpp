@@ -103,9 +103,9 @@ struct Misfit {
 
 // Swaps a fitted buffer into the column's node of the list in force; the
 // buffer it held, or the fresh one when the node is gone, is released.
-void swap_in(dm_stmt* stmt, uint16_t column, dm_wbuf& fresh) {
+void swap_in(dm_stmt* stmt, uint16_t column, dm_wbuf& fresh) EXCLUDES(yarvo::global_mutex) {
   {
-    yarvo::EnsureGlobalLock held;
+    yarvo::GlobalLock held;
     dm_desc* ard = stmt->explicit_desc[0] != nullptr ? stmt->explicit_desc[0] : stmt->implicit_desc[0];
     for (dm_wbind* b = ard != nullptr ? ard->wbind_list : nullptr; b != nullptr; b = b->next_wbind) {
       if (b->column_number == column) {
@@ -119,7 +119,7 @@ void swap_in(dm_stmt* stmt, uint16_t column, dm_wbuf& fresh) {
 
 }  // namespace
 
-extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) {
+extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex) {
   if (stmt == nullptr || !_yarvodm_may_widen(stmt)) return SQL_SUCCESS;
   std::vector<Misfit> misfits;
   try {

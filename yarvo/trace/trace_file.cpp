@@ -121,7 +121,7 @@ bool open_stream(bool exclusive) {
   return true;
 }
 
-void begin_tracing() {
+void begin_tracing() REQUIRES(yarvo::global_mutex) {
   write_header();
   ODBCSharedTraceFlag = 1;
 }
@@ -131,7 +131,7 @@ void begin_tracing() {
 // first numbered suffix that names neither. Opened exclusively, so that no
 // earlier trace is ever truncated. False when no file can be opened; the name
 // last tried stays stored as the one the next start would use.
-bool continue_in_fresh_file() {
+bool continue_in_fresh_file() REQUIRES(yarvo::global_mutex) {
   trace_set_filename(nullptr);
   if (trace_fname == nullptr) return false;
   yarvo::trace::now(&starttime);
@@ -170,7 +170,7 @@ bool seek_for_test(off_t position) noexcept {
 
 // The size check of every record head: only a file that tracing opened itself
 // is limited (standard error is never ended).
-void check_size_limit() noexcept {
+void check_size_limit() noexcept REQUIRES(yarvo::global_mutex) {
   if (trace_fp == nullptr || trace_fp_close != 1 || ftello(trace_fp) <= TRACE_FILE_SIZE_LIMIT) return;
   trace_emit("\n*** TRACEFILE LIMIT REACHED ***\n");
   char* ended = trace_open_name != nullptr ? strdup(trace_open_name) : nullptr;
