@@ -66,6 +66,6 @@ TEST_P(LockAnnotations, CompilerChecksWhoHoldsTheMutex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockAnnotations, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
