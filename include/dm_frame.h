@@ -35,13 +35,14 @@
 
 namespace yarvo::frame {
 
-using rc_t = int16_t;  // SQLRETURN
+// For the workers and callers that take the frame's names.
+using yarvo::rc_t;
+using yarvo::succeeded;
+
 inline constexpr rc_t kSuccess = 0;
 inline constexpr rc_t kSuccessWithInfo = 1;
 inline constexpr rc_t kError = -1;
 inline constexpr rc_t kInvalidHandle = -2;
-
-inline constexpr bool succeeded(rc_t rc) noexcept { return rc == kSuccess || rc == kSuccessWithInfo; }
 
 // Which handle the frame tests before the worker (None: the worker tests it).
 enum class Check : uint8_t { None, Env, Dbc, Stmt, Desc };

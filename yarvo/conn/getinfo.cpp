@@ -22,7 +22,7 @@ namespace drv = yarvo::drv;
 
 namespace {
 
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 // The manager's version: ODBC 3.52, build 0812.0326.
 constexpr int kVersionMajor = 3;

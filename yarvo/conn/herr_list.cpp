@@ -103,7 +103,7 @@ const char* _yarvodm_getsqlerrmsg(const dm_sqlerr* rec, const dm_sqlerrmsg* tabl
 
 }  // extern "C"
 
-void dm_push_diag(dm_head* h, int code, const char* text) {
+void dm_push_diag(dm_head* h, dm_sqlerr_code code, const char* text) {
   if (!h) return;
   yarvo::EnsureGlobalLock lock;
   h->diag_list = _yarvodm_pushsqlerr(h->diag_list, code, text);
