@@ -2,6 +2,7 @@
 // table of the manager's own errors, and the operations on the lists.
 #pragma once
 
+#include <sql.h>
 #include <sqltypes.h>
 
 #include <cstddef>
@@ -183,8 +184,9 @@ SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle,
 }
 
 // Pushes onto h->diag_list under the global mutex (taken here unless this
-// thread holds it already). A NULL handle is ignored.
-void dm_push_diag(dm_head* h, int code, const char* text = nullptr);
+// thread holds it already). A NULL handle is ignored. The code is a row of
+// sqlerrmsg_tab by its name; a function identifier does not convert to one.
+void dm_push_diag(dm_head* h, dm_sqlerr_code code, const char* text = nullptr);
 // Empties h->diag_list and zeroes last_rc and diag_cursor, under the same rule.
 void dm_clear_diag(dm_head* h);
 
@@ -206,6 +208,18 @@ void keep_driver_records(dm_dbc* dbc);
 }  // namespace yarvo::diag
 
 namespace yarvo {
+// A return code of the manager and of drivers (SQLRETURN).
+using rc_t = SQLRETURN;
+
+// Whether rc is SQL_SUCCESS or SQL_SUCCESS_WITH_INFO.
+inline constexpr bool succeeded(rc_t rc) noexcept { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Pushes code onto h (a NULL handle takes no record) and returns SQL_ERROR.
+inline rc_t fail(dm_head* h, dm_sqlerr_code code) {
+  dm_push_diag(h, code);
+  return SQL_ERROR;
+}
+
 // Allocator of diagnostic records; tests swap it to make a push run out of memory.
 using DiagAllocFn = void* (*)(std::size_t);
 // Installs fn (NULL restores malloc) and returns the previous one.

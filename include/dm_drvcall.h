@@ -45,8 +45,6 @@
 
 namespace yarvo::drv {
 
-using rc_t = int16_t;  // SQLRETURN
-
 // The identifiers of one function: its plain form, its W form and its A form;
 // 0 where the function has no such form.
 struct FuncIds {
@@ -118,7 +116,7 @@ struct Result {
   rc_t rc = SQL_ERROR;
   bool missing = false;
   constexpr operator rc_t() const noexcept { return rc; }
-  constexpr bool succeeded() const noexcept { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+  constexpr bool succeeded() const noexcept { return yarvo::succeeded(rc); }
 };
 
 // What call() does when the entry point is missing.

@@ -53,13 +53,14 @@
 
 namespace yarvo::frame {
 
-using rc_t = int16_t;  // SQLRETURN
+// For the workers and callers that take the frame's names.
+using yarvo::rc_t;
+using yarvo::succeeded;
+
 inline constexpr rc_t kSuccess = SQL_SUCCESS;
 inline constexpr rc_t kSuccessWithInfo = SQL_SUCCESS_WITH_INFO;
 inline constexpr rc_t kError = SQL_ERROR;
 inline constexpr rc_t kInvalidHandle = SQL_INVALID_HANDLE;
-
-inline constexpr bool succeeded(rc_t rc) noexcept { return rc == kSuccess || rc == kSuccessWithInfo; }
 
 // Which handle the frame tests before the worker (None: the worker tests it).
 enum class Check : uint8_t { None, Env, Dbc, Stmt, Desc };

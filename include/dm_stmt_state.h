@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <span>
 
+#include "dm_diag.h"
 #include "dm_funcid.h"
 #include "dm_handles.h"
 
@@ -51,8 +52,6 @@ int16_t _yarvodm_cata_state_tr(dm_stmt* stmt, int32_t id, int16_t code);
 }
 
 namespace yarvo::stmt {
-
-using rc_t = int16_t;
 
 // Bit masks of states and of driver return codes, as the table uses them.
 constexpr uint16_t state_bit(int32_t s) { return static_cast<uint16_t>(1u << s); }
@@ -196,7 +195,7 @@ rc_t after_row(dm_stmt* stmt, const Row& row, rc_t rc);
 // diagnostic pushed on the statement. A function without a row passes. The
 // common case, nothing pending and a state the row lets pass, is one load of
 // the row and a test of its state mask.
-inline rc_t check(dm_stmt* stmt, int32_t id, Form form = Form::Plain) {
+inline rc_t check(dm_stmt* stmt, dm_funcid id, Form form = Form::Plain) {
   const Row* row = row_of(id, form);
   if (row == nullptr) return SQL_SUCCESS;
   const auto s = static_cast<uint32_t>(stmt->stmt_state);
@@ -206,7 +205,7 @@ inline rc_t check(dm_stmt* stmt, int32_t id, Form form = Form::Plain) {
 
 // After the driver call with its code rc; returns rc. A success of a call
 // that was not pending takes its next state from the row's table.
-inline rc_t after(dm_stmt* stmt, int32_t id, rc_t rc, Form form = Form::Plain) {
+inline rc_t after(dm_stmt* stmt, dm_funcid id, rc_t rc, Form form = Form::Plain) {
   const Row* row = row_of(id, form);
   if (row == nullptr) return rc;
   const auto s = static_cast<uint32_t>(stmt->stmt_state);

@@ -43,8 +43,8 @@ class DiagTest : public yarvo_test::TempHomeTest {
   }
   dm_head* env_rec() const { return static_cast<dm_head*>(henv_); }
   dm_head* dbc_rec() const { return static_cast<dm_head*>(hdbc_); }
-  void push(dm_head* h, std::initializer_list<int> codes) {
-    for (int c : codes) dm_push_diag(h, c);
+  void push(dm_head* h, std::initializer_list<dm_sqlerr_code> codes) {
+    for (dm_sqlerr_code c : codes) dm_push_diag(h, c);
   }
 
   struct Rec {
@@ -340,7 +340,7 @@ TEST_F(DiagTest, NullOutputPointerOfSQLAllocConnectReadsAsHY009) {
 
 TEST_F(DiagTest, ClassOriginByCode) {
   struct Case {
-    int code;
+    dm_sqlerr_code code;
     const char* origin;
   } cases[] = {{en_IM002, "ODBC 3.0"}, {en_S1010, "ISO 9075"}, {en_IM015, "ISO 9075"},
                {en_HY001, "ODBC 3.0"}, {en_IM014, "ODBC 3.0"}, {en_70100, "ISO 9075"},

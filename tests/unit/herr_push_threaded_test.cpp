@@ -22,7 +22,7 @@ TEST(DiagThreads, ConcurrentPushesAreAllKept) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&h, t] {
-      for (int i = 0; i < kPushes; ++i) dm_push_diag(&h, t, i % 3 ? nullptr : "text");
+      for (int i = 0; i < kPushes; ++i) dm_push_diag(&h, static_cast<dm_sqlerr_code>(t), i % 3 ? nullptr : "text");
     });
   for (auto& th : threads) th.join();
 

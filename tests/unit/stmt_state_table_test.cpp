@@ -195,7 +195,7 @@ TEST(StateTable, TheFastColumnsAgreeWithTheFullWalk) {
             for (SQLRETURN rc : {SQL_SUCCESS, SQL_SUCCESS_WITH_INFO}) {
               dm_stmt fast = statement();
               dm_stmt walked = statement();
-              EXPECT_EQ(st::after(&fast, row.id, rc, row.form), rc);
+              EXPECT_EQ(st::after(&fast, static_cast<dm_funcid>(row.id), rc, row.form), rc);
               st::apply(&walked, row, rc);
               EXPECT_EQ(fast.stmt_state, walked.stmt_state) << rc;
               EXPECT_EQ(fast.cursor_phase, walked.cursor_phase) << rc;

@@ -71,7 +71,7 @@ class StmtTest : public connect_test::ConfigTest {
     if (!conn) return;
     if (drv) drv->reset();
     for (dm_stmt* s = dbc()->stmt_list; s != nullptr; s = s->next_in_dbc) {
-      if (s->pending_call != 0) yarvo::stmt::after(s, s->pending_call, SQL_ERROR);
+      if (s->pending_call != 0) yarvo::stmt::after(s, static_cast<dm_funcid>(s->pending_call), SQL_ERROR);
       if (s->stmt_state >= SS_NEED_DATA) {
         EXPECT_EQ(SQLCancel(static_cast<dm_head*>(s)), SQL_SUCCESS);
       }
@@ -95,7 +95,7 @@ using namespace yarvo::frame;
 // driver's entry of Sig called with the driver's statement and args, then
 // the row's transitions.
 template <class Sig, class... Args>
-SQLRETURN call(SQLHSTMT h, int32_t id, drv::FuncIds ids, Args... args) {
+SQLRETURN call(SQLHSTMT h, dm_funcid id, drv::FuncIds ids, Args... args) {
   return run<kStatement>(h, no_trace, [&]() -> rc_t {
     dm_stmt* s = dm_record<dm_stmt>(h);
     if (st::check(s, id) != SQL_SUCCESS) return SQL_ERROR;
@@ -106,7 +106,7 @@ SQLRETURN call(SQLHSTMT h, int32_t id, drv::FuncIds ids, Args... args) {
 
 // A narrow-text statement function (the fake drivers used here are narrow).
 template <class Sig>
-SQLRETURN text_call(SQLHSTMT h, int32_t id, drv::FuncIds ids, const char* text) {
+SQLRETURN text_call(SQLHSTMT h, dm_funcid id, drv::FuncIds ids, const char* text) {
   return call<Sig>(h, id, ids, narrow(text), SQLINTEGER{SQL_NTS});
 }
 

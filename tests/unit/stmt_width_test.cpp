@@ -35,7 +35,7 @@ SQLRETURN describe(SQLHSTMT h, void* name, SQLSMALLINT capacity, SQLSMALLINT* le
     dm_stmt* s = dm_record<dm_stmt>(h);
     dm_dbc* dbc = s->owner_dbc;
     drv::TextReply out(width, drv::unicode(dbc), name, capacity, drv::Count::Chars, SHRT_MAX);
-    if (!out.ok()) return st::refuse(s, en_S1001);
+    if (!out.ok()) return yarvo::fail(s, en_S1001);
     SQLSMALLINT type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     bool cut = false;

@@ -27,7 +27,7 @@
 namespace {
 
 namespace drv = yarvo::drv;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 constexpr char kSection[] = "ODBC";
 constexpr char kDefaultDsn[] = "default";
@@ -37,13 +37,10 @@ struct ImageDone {
 };
 using Image = std::unique_ptr<dm_cfg, ImageDone>;
 
-bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+using yarvo::succeeded;
 bool has_result(rc_t rc) { return succeeded(rc) || rc == SQL_NEED_DATA; }
 
-rc_t fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // The whole value of key in the image, or "".
 std::string value_of(dm_cfg* image, const char* key) {

@@ -22,10 +22,7 @@ namespace {
 namespace drv = yarvo::drv;
 using namespace yarvo::connopt;
 
-SQLRETURN fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 SQLRETURN from_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER buffer_length,
                       SQLINTEGER* length, char width) {
@@ -110,12 +107,12 @@ SQLRETURN integer_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value
     // The manager's own answer, stored no wider than the caller's place.
     alignas(uint64_t) unsigned char answer[sizeof(uint64_t)] = {};
     rc = _yarvodm_GetConnectOption(dbc, option, answer, width);
-    if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && value != nullptr)
+    if (yarvo::succeeded(rc) && value != nullptr)
       put_integer(value, get_integer(answer, option_value_width(option)), integer_width(buffer_length, option));
   } else {
     rc = _yarvodm_GetConnectOption(dbc, option, value, width);  // the driver writes its own width
   }
-  if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && length != nullptr) *length = 0;
+  if (yarvo::succeeded(rc) && length != nullptr) *length = 0;
   return rc;
 }
 

@@ -16,10 +16,7 @@ namespace {
 namespace drv = yarvo::drv;
 using namespace yarvo::connopt;
 
-SQLRETURN fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // Characters in a string attribute's byte length (SQL_NTS for a marker).
 int length_in_chars(SQLINTEGER bytes, char width) noexcept {

@@ -25,18 +25,15 @@
 namespace {
 
 namespace drv = yarvo::drv;
-using rc_t = int16_t;
+using yarvo::rc_t;
 using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr int16_t kMaxDsnLength = SQL_MAX_DSN_LENGTH;  // applies to an explicit length only
 
 bool bad_length(int16_t n) { return n < 0 && n != SQL_NTS; }
-bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+using yarvo::succeeded;
 
-rc_t fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // A caller's text as an owned narrow copy: wide text in UTF-8, narrow text of
 // an explicit length cut to exactly that many bytes. NULL when out of memory.

@@ -20,10 +20,7 @@ namespace {
 namespace drv = yarvo::drv;
 using namespace yarvo::connopt;
 
-SQLRETURN fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // An integer option answered at the width the ODBC API gives its value.
 void put_value(void* place, uint16_t option, uint64_t value) noexcept {

@@ -18,10 +18,7 @@ namespace {
 namespace drv = yarvo::drv;
 using namespace yarvo::connopt;
 
-SQLRETURN fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 bool connected(const dm_dbc* dbc) noexcept {
   return dbc->dbc_state == DBC_CONNECTED || dbc->dbc_state == DBC_HAS_STMT;
@@ -39,7 +36,7 @@ bool statement_busy(dm_dbc* dbc) noexcept {
 // The refusals by connection state; before a driver is bound a driver-specific
 // option is recorded here for the binding to hand on.
 SQLRETURN check_state(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
-  int code = 0;
+  dm_sqlerr_code code = en_00000;
   switch (dbc->dbc_state) {
     case DBC_ALLOCATED:
       if (option == kOptTranslateDll || option == kOptTranslateOption) {

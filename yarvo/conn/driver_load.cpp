@@ -67,10 +67,7 @@ DriverConfig resolve(const char* dsn, const char* driver) {
   return cfg;
 }
 
-int16_t fail(dm_head* h, int code) {
-  dm_push_diag(h, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // Whether the library exports an SQLConnectW of its own (a lookup that only
 // reaches the manager's exported one does not count).

@@ -37,7 +37,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace dconn = yarvo::dconn;
-using rc_t = int16_t;
+using yarvo::rc_t;
 using Owned = std::unique_ptr<char, drv::FreeDeleter>;
 
 constexpr char kSection[] = "ODBC";
@@ -51,12 +51,9 @@ struct ImageDone {
 };
 using Image = std::unique_ptr<dm_cfg, ImageDone>;
 
-bool succeeded(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+using yarvo::succeeded;
 
-rc_t fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // An output string cut to the caller's buffer.
 rc_t truncated(dm_dbc* dbc) {

@@ -61,8 +61,8 @@ void terminate(StringBuffer& buffer, bool wide) {
 
 // The code the dialog stored, when it names a failure of the table; any
 // other value (never stored, out of range, the success row) is "IM008".
-int dialog_error(SQLINTEGER code) {
-  return code > 0 && code < en_sqlerr_end ? static_cast<int>(code) : static_cast<int>(en_IM008);
+dm_sqlerr_code dialog_error(SQLINTEGER code) {
+  return code > 0 && code < en_sqlerr_end ? static_cast<dm_sqlerr_code>(code) : en_IM008;
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, S
   SQLSMALLINT ignored = 0;
   SQLRETURN rc = worker(henv, direction, narrow_name.data(), narrow_name.length(), &ignored, narrow_text.data(),
                         narrow_text.length(), &ignored);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+  if (yarvo::succeeded(rc)) {
     const bool name_cut = narrow_name.decode_into(name, name_max, name_len);
     const bool text_cut = narrow_text.decode_into(text, text_max, text_len);
     if ((name_cut || text_cut) && rc == SQL_SUCCESS) {

@@ -22,11 +22,7 @@ constexpr int32_t kPoolingOff = SQL_CP_OFF, kPoolingPerDriver = SQL_CP_ONE_PER_D
 constexpr int32_t kStrictMatch = SQL_CP_STRICT_MATCH, kRelaxedMatch = SQL_CP_RELAXED_MATCH;
 constexpr SQLINTEGER kWideCharSize = sizeof(wchar_t);  // bytes of one wide character
 
-// Pushes code onto env (when there is one) and fails.
-SQLRETURN refuse(dm_genv* env, int code) noexcept {
-  if (env != nullptr) dm_push_diag(env, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // The 32-bit value passed in the pointer-sized argument.
 int32_t value_of(SQLPOINTER value) noexcept {
@@ -43,27 +39,27 @@ extern "C" SQLRETURN SQLSetEnvAttr_Internal(SQLHENV henv, SQLINTEGER Attribute, 
   // environment frame, which has checked the handle.
   if (head != nullptr && head->handle_tag != DM_TAG_ENV) return SQL_INVALID_HANDLE;
   auto* env = static_cast<dm_genv*>(head);
-  if (env != nullptr && env->dbc_list != nullptr) return refuse(env, en_HY010);
+  if (env != nullptr && env->dbc_list != nullptr) return fail(env, en_HY010);
 
   const int32_t v = value_of(Value);
   switch (Attribute) {
     case SQL_ATTR_ODBC_VERSION:
-      if (v != kOdbc2 && v != kOdbc3) return refuse(env, en_HY024);
+      if (v != kOdbc2 && v != kOdbc3) return fail(env, en_HY024);
       env->odbc_version = v;
       return SQL_SUCCESS;
     case SQL_ATTR_CONNECTION_POOLING:
-      if (v != kPoolingOff && v != kPoolingPerDriver && v != kPoolingPerEnv) return refuse(env, en_HY024);
+      if (v != kPoolingOff && v != kPoolingPerDriver && v != kPoolingPerEnv) return fail(env, en_HY024);
       _yarvodm_attr_connection_pooling = v;
       return SQL_SUCCESS;
     case SQL_ATTR_CP_MATCH:
-      if (v != kStrictMatch && v != kRelaxedMatch) return refuse(env, en_HY024);
+      if (v != kStrictMatch && v != kRelaxedMatch) return fail(env, en_HY024);
       env->cp_match = v;
       return SQL_SUCCESS;
     case SQL_ATTR_OUTPUT_NTS:
       if (v == SQL_TRUE) return SQL_SUCCESS;  // output strings are always terminated
-      return refuse(env, v == SQL_FALSE ? en_HYC00 : en_HY024);
+      return fail(env, v == SQL_FALSE ? en_HYC00 : en_HY024);
     default:  // SQL_ATTR_DM_WCHAR_SIZE is read-only
-      return refuse(env, en_HY092);
+      return fail(env, en_HY092);
   }
 }
 
@@ -87,7 +83,7 @@ extern "C" SQLRETURN SQLGetEnvAttr_Internal(SQLHENV henv, SQLINTEGER Attribute, 
       answer = kWideCharSize;
       break;
     default:
-      return refuse(dm_record<dm_genv>(henv), en_HY092);
+      return fail(dm_record<dm_genv>(henv), en_HY092);
   }
   if (Value != nullptr) *static_cast<SQLINTEGER*>(Value) = answer;
   return SQL_SUCCESS;

@@ -15,7 +15,7 @@ namespace drv = yarvo::drv;
 
 namespace {
 
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 // The layouts of the two whole-set answers.
 constexpr int kFlagCount = 100;                             // SQL_API_ALL_FUNCTIONS

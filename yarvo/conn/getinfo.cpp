@@ -24,7 +24,7 @@ namespace rel = yarvo::release;
 
 namespace {
 
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 // What a driver that cannot tell its ODBC version is taken to speak.
 constexpr char kDriverOdbcVerFallback[] = "01.00";

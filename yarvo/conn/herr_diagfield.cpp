@@ -88,7 +88,7 @@ SQLRETURN header_field(const Call& c) {
         count = n;
         KeptRecord r;
         for (SQLSMALLINT rec = 1; rec <= DM_MAX_DIAG_RECS; ++rec, ++count)
-          if (!ok_rc(read_driver_record(c.dbc, by_rec, c.type, driver_handle_of(c.h), rec, &r))) break;
+          if (!yarvo::succeeded(read_driver_record(c.dbc, by_rec, c.type, driver_handle_of(c.h), rec, &r))) break;
       } else {
         // An ODBC 2 driver that failed its last call has one record, readable
         // through its SQLError.
@@ -213,7 +213,7 @@ SQLRETURN driver_field_by_record(const Call& c, SQLSMALLINT rec) {
     KeptRecord r;
     rc = read_driver_record(c.dbc, by_rec, c.type, driver_handle_of(c.h), rec, &r);
     c.h->last_rc = rc;
-    if (!ok_rc(rc)) return origin ? SQL_NO_DATA : rc;
+    if (!yarvo::succeeded(rc)) return origin ? SQL_NO_DATA : rc;
     return kept_field(c, read, r);
   }
   const KeptRecord* r = kept_first_by_error(c.h, c.dbc, by_error, &rc);

@@ -123,7 +123,7 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
   if (!text.ok()) return SQL_ERROR;
   const SQLRETURN rc = call_driver_error(dbc, proc, drv_hdbc, drv_hstmt, st.buffer(), native,
                                          text.buffer(), cb, pcb);
-  if (ok_rc(rc)) {
+  if (yarvo::succeeded(rc)) {
     st.copy_back(nullptr);
     // SQLError counts characters in either width; a converted text counts
     // the caller's characters unless the driver cut it.
@@ -152,7 +152,7 @@ SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_ha
       rc = as_fn<DiagRecA>(proc)(type, drv_handle, rec, static_cast<SQLCHAR*>(st.buffer()), native,
                                  static_cast<SQLCHAR*>(text.buffer()), cb, pcb);
   }
-  if (ok_rc(rc)) {
+  if (yarvo::succeeded(rc)) {
     st.copy_back(nullptr);
     text.copy_back(nullptr);
   }
@@ -181,7 +181,7 @@ SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_
     DriverCall lock(dbc);
     rc = as_fn<DiagField>(proc)(type, drv_handle, rec, id, text.buffer(), driver_len, &driver_out);
   }
-  if (ok_rc(rc)) {
+  if (yarvo::succeeded(rc)) {
     SQLSMALLINT converted = 0;
     text.copy_back(&converted);
     // Back from the driver's bytes to characters, then to the caller's bytes.

@@ -20,10 +20,6 @@ inline constexpr char kWide = 'W';
 // Units of a SQLSTATE buffer: the five characters and the terminator.
 inline constexpr int kStateUnits = SQL_SQLSTATE_SIZE + 1;
 
-inline bool ok_rc(SQLRETURN rc) {
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-
 // The record behind a handle when it is valid for the tag (a statement or a
 // descriptor needs its owning connection), else NULL.
 dm_head* valid_handle(void* handle, int32_t tag);

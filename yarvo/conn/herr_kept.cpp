@@ -65,7 +65,7 @@ SQLRETURN read_record(dm_dbc* dbc, const Source& src, SQLSMALLINT rec, bool wide
     const SQLRETURN rc =
         by_diagrec ? driver_diagrec(dbc, src.entry.proc, src.type, src.handle, rec, st, &native, m, units, &len, width)
                    : call_driver_error(dbc, src.entry.proc, src.hdbc, src.hstmt, st, &native, m, units, &len);
-    if (!ok_rc(rc)) return rc;
+    if (!yarvo::succeeded(rc)) return rc;
     // A longer message is read once more whole; SQLError cannot be asked twice.
     if (by_diagrec && units == kMessageUnits && len >= units && len < SHRT_MAX) {
       units = static_cast<SQLSMALLINT>(len + 1);
@@ -109,7 +109,7 @@ void keep_driver_records(dm_dbc* dbc) {
     std::deque<KeptRecord> records;
     for (SQLSMALLINT rec = 1; rec <= DM_MAX_DIAG_RECS; ++rec) {
       KeptRecord r;
-      if (!ok_rc(read_record(dbc, src, rec, wide, &r))) break;
+      if (!yarvo::succeeded(read_record(dbc, src, rec, wide, &r))) break;
       records.push_back(std::move(r));
     }
     if (records.empty()) return;
@@ -142,7 +142,7 @@ const KeptRecord* kept_first_by_error(dm_head* h, dm_dbc* dbc, void* proc, SQLRE
     KeptRecord r;
     *rc = read_record(dbc, src, 1, wide, &r);
     h->last_rc = *rc;
-    if (!ok_rc(*rc)) return nullptr;
+    if (!yarvo::succeeded(*rc)) return nullptr;
     KeptDiags* k = kept_or_new(h, wide, false);
     if (k == nullptr) {
       *rc = SQL_ERROR;

@@ -107,7 +107,7 @@ void dm_diag_deleter::operator()(dm_sqlerr* list) const noexcept {
   _yarvodm_freesqlerrlist(list);
 }
 
-void dm_push_diag(dm_head* h, int code, const char* text) {
+void dm_push_diag(dm_head* h, dm_sqlerr_code code, const char* text) {
   if (!h) return;
   yarvo::EnsureGlobalLock lock;
   h->diag_list.reset(_yarvodm_pushsqlerr(h->diag_list.release(), code, text));

@@ -23,10 +23,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 
-int16_t fail(dm_dbc* dbc, int code) {
-  dm_push_diag(dbc, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 // The statement converted for the driver, in a zero-filled block of at least
 // `room` units of its width: some drivers end the text they are given at the

@@ -75,7 +75,7 @@ int take_over(dm_dbc* dbc, dm_dbc* record, bool stale_records) REQUIRES(yarvo::g
   if (stale_records) refresh_cursor_behaviours(dbc);
   const dm_sqlerr* mark = dbc->diag_list;
   const int16_t rc = _yarvodm_pool_reset_conn_attrs(dbc, record);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) return rc == SQL_SUCCESS ? 0 : 1;
+  if (yarvo::succeeded(rc)) return rc == SQL_SUCCESS ? 0 : 1;
   forget_diags_since(dbc, mark);
   _yarvodm_pool_copy_conn(record, dbc);
   pool::discard_driver_connection(record);

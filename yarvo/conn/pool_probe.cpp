@@ -20,7 +20,7 @@ namespace drv = yarvo::drv;
 
 constexpr SQLINTEGER kConnectionDead = SQL_ATTR_CONNECTION_DEAD;
 
-bool succeeded(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+using yarvo::succeeded;
 
 // Room for a driver that writes the value as SQLULEN although the attribute
 // is 32-bit; the answer is read from its first 32 bits either way.

@@ -86,7 +86,7 @@ bool fit_for_pool(dm_dbc* dbc) {
   if (dbc->cp_untracked_attr != 0) return false;
   if (dbc->autocommit == SQL_AUTOCOMMIT_ON) return true;
   const int16_t rc = _yarvodm_transact(dbc, SQL_ROLLBACK);
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+  return yarvo::succeeded(rc);
 }
 
 // The connection lets go of the record it held.

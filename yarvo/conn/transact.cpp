@@ -125,14 +125,14 @@ extern "C" int16_t SQLTransact_Internal(void* henv, void* hdbc, uint16_t fType) 
   }
   if (target->handle_tag == DM_TAG_DBC) {
     const int16_t rc = _yarvodm_transact(static_cast<dm_dbc*>(target), fType);
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO ? rc : int16_t{SQL_ERROR};
+    return yarvo::succeeded(rc) ? rc : int16_t{SQL_ERROR};
   }
   // Every connection, in list order; a failing one does not stop the others.
   uint16_t combined = 0;
   for (dm_dbc* dbc = static_cast<dm_genv*>(target)->dbc_list; dbc != nullptr; dbc = dbc->next_in_env)
     combined = static_cast<uint16_t>(combined | static_cast<uint16_t>(_yarvodm_transact(dbc, fType)));
   const auto rc = static_cast<int16_t>(combined);
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO ? rc : int16_t{SQL_ERROR};
+  return yarvo::succeeded(rc) ? rc : int16_t{SQL_ERROR};
 }
 
 namespace {

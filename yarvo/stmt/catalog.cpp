@@ -30,7 +30,7 @@ namespace drv = yarvo::drv;
 struct OptionRule {
   uint16_t lowest;
   uint16_t highest;
-  int code;
+  dm_sqlerr_code code;
 };
 
 constexpr OptionRule kStatisticsOptions[] = {{SQL_INDEX_UNIQUE, SQL_INDEX_ALL, en_S1100},
@@ -90,24 +90,27 @@ struct Names {
   }
 };
 
-int16_t refuse(dm_stmt* stmt, int code) { return yarvo::stmt::release(stmt, yarvo::stmt::refuse(stmt, code)); }
+// Fails the call with code after giving back the statement's scratch copies.
+yarvo::rc_t fail_released(dm_stmt* stmt, dm_sqlerr_code code) {
+  return yarvo::stmt::release(stmt, yarvo::fail(stmt, code));
+}
 
 template <size_t N, class Invoke>
 int16_t catalog_call(dm_stmt* stmt, const Family& f, Names<N>& names, std::initializer_list<uint16_t> options,
                      char width, Invoke&& invoke) {
-  if (!names.lengths_valid()) return refuse(stmt, en_S1090);
+  if (!names.lengths_valid()) return fail_released(stmt, en_S1090);
   // Compared as 16-bit unsigned values: anything outside the range is refused.
   const uint16_t* value = options.begin();
   for (const OptionRule& rule : f.options) {
     const uint16_t v = *value++;
-    if (v < rule.lowest || v > rule.highest) return refuse(stmt, rule.code);
+    if (v < rule.lowest || v > rule.highest) return fail_released(stmt, rule.code);
   }
   if (_yarvodm_cata_state_ok(stmt, f.id) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
-  if (drv::width_mismatch(width, wide) && !names.convert(stmt, width)) return refuse(stmt, en_S1001);
+  if (drv::width_mismatch(width, wide) && !names.convert(stmt, width)) return fail_released(stmt, en_S1001);
   void* entry = drv::lookup(dbc, f.forms);
-  if (entry == nullptr) return refuse(stmt, en_IM001);
+  if (entry == nullptr) return fail_released(stmt, en_IM001);
   return yarvo::stmt::release(stmt, _yarvodm_cata_state_tr(stmt, f.id, invoke(dbc, entry, wide)));
 }
 

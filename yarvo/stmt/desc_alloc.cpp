@@ -18,10 +18,10 @@ namespace {
 
 namespace drv = yarvo::drv;
 
-int16_t fail(dm_dbc* dbc, void** out, int code) {
-  dm_push_diag(dbc, code);
+// No handle for the application: *out NULL (when given), code on the connection, SQL_ERROR.
+yarvo::rc_t no_handle(dm_dbc* dbc, void** out, dm_sqlerr_code code) {
   if (out != nullptr) *out = nullptr;
-  return SQL_ERROR;
+  return yarvo::fail(dbc, code);
 }
 
 bool live_statement(const dm_stmt* stmt) {
@@ -55,13 +55,13 @@ dm_desc* new_record(dm_dbc* dbc) {
 }  // namespace
 
 extern "C" int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out) {
-  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, out, en_08003);
-  if (drv::driver_version(dbc) < 3) return fail(dbc, out, en_HYC00);
-  if (out == nullptr) return fail(dbc, out, en_HY009);
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return no_handle(dbc, out, en_08003);
+  if (drv::driver_version(dbc) < 3) return no_handle(dbc, out, en_HYC00);
+  if (out == nullptr) return no_handle(dbc, out, en_HY009);
   void* alloc = drv::lookup(dbc, drv::exactly(en_SQLAllocHandle));
-  if (alloc == nullptr) return fail(dbc, out, en_IM001);
+  if (alloc == nullptr) return no_handle(dbc, out, en_IM001);
   dm_desc* desc = new_record(dbc);
-  if (desc == nullptr) return fail(dbc, out, en_HY001);
+  if (desc == nullptr) return no_handle(dbc, out, en_HY001);
   const drv::Result r =
       drv::invoke<decltype(SQLAllocHandle)>(dbc, dbc, alloc, SQL_HANDLE_DESC, dbc->driver_hdbc, &desc->driver_hdesc);
   if (!r.succeeded()) {

@@ -21,11 +21,6 @@ void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept {
   return dm_SQL_W2A(static_cast<const wchar_t*>(text), length);
 }
 
-rc_t fail(dm_desc* desc, int code) {
-  dm_push_diag(desc, code);
-  return SQL_ERROR;
-}
-
 rc_t with_truncation(dm_desc* desc, rc_t rc, bool cut) {
   if (!cut || rc != SQL_SUCCESS) return rc;
   dm_push_diag(desc, en_01004);

@@ -14,7 +14,7 @@ namespace {
 
 namespace desc = yarvo::desc;
 namespace drv = yarvo::drv;
-using desc::rc_t;
+using yarvo::rc_t;
 
 const void* library_of(const dm_dbc* dbc) {
   return dbc != nullptr && dbc->driver_rec != nullptr ? dbc->driver_rec->dll_handle : nullptr;
@@ -50,10 +50,10 @@ extern "C" int16_t SQLCopyDesc_Internal(dm_desc* source, void* target_handle) {
   if (!target.valid) return SQL_INVALID_HANDLE;
   // Another driver's handle means nothing to the source's driver: refused
   // rather than handed over.
-  if (!target.same_driver) return desc::fail(source, en_HYC00);
+  if (!target.same_driver) return yarvo::fail(source, en_HYC00);
   if (target.driver_hdesc == nullptr) return drv::missing(source);
   const rc_t rc = desc::forward<decltype(SQLCopyDesc)>(source, drv::ids::SQLCopyDesc, target.driver_hdesc);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescCopied(source, target.desc);
+  if (yarvo::succeeded(rc)) _yarvodm_DescCopied(source, target.desc);
   return rc;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 namespace desc = yarvo::desc;
 namespace drv = yarvo::drv;
-using desc::rc_t;
+using yarvo::rc_t;
 
 // Both widths of the two functions take the value as an untyped place.
 using GetSig = decltype(SQLGetDescField);
@@ -33,7 +33,7 @@ using SetSig = decltype(SQLSetDescField);
 rc_t get_converted(dm_desc* d, int16_t record, int16_t field, void* value, int32_t length, int32_t* string_length,
                    char width) {
   drv::TextReply text(width, drv::unicode(d->owner_dbc), value, length, drv::Count::Bytes, INT32_MAX, desc::buffer);
-  if (!text.ok()) return desc::fail(d, en_HY001);
+  if (!text.ok()) return yarvo::fail(d, en_HY001);
   bool cut = false;
   const rc_t rc = drv::fetch_text(text, string_length, &cut, [&](void* buffer, int64_t told, SQLINTEGER* said) {
     return drv::Result{desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, buffer,
@@ -50,7 +50,7 @@ extern "C" int16_t SQLGetDescField_Internal(dm_desc* d, int16_t record, int16_t 
   if (desc::string_field(field) && drv::width_mismatch(width, drv::unicode(d->owner_dbc)))
     return get_converted(d, record, field, value, length, string_length, width);
   const rc_t rc = desc::forward<GetSig>(d, drv::ids::SQLGetDescField, record, field, value, length, string_length);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescFieldGot(d, record, field, value);
+  if (yarvo::succeeded(rc)) _yarvodm_DescFieldGot(d, record, field, value);
   return rc;
 }
 
@@ -61,15 +61,15 @@ extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t 
   if (desc::string_field(field) && value != nullptr && drv::width_mismatch(width, driver_wide)) {
     // A text that cannot be converted is refused: the driver is never handed
     // NULL in place of the caller's text.
-    if (length < 0 && length != SQL_NTS) return desc::fail(d, en_S1090);
+    if (length < 0 && length != SQL_NTS) return yarvo::fail(d, en_S1090);
     const int32_t units = width == drv::kWideCall && length != SQL_NTS ? length / 4 : length;
     copy.reset(desc::converted_copy(value, units, driver_wide));
-    if (copy == nullptr) return desc::fail(d, en_S1001);
+    if (copy == nullptr) return yarvo::fail(d, en_S1001);
     value = copy.get();
     length = SQL_NTS;
   }
   const rc_t rc = desc::forward<SetSig>(d, drv::ids::SQLSetDescField, record, field, value, length);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescFieldSet(d, record, field, value);
+  if (yarvo::succeeded(rc)) _yarvodm_DescFieldSet(d, record, field, value);
   return rc;
 }
 

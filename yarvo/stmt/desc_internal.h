@@ -10,7 +10,6 @@
 namespace yarvo::desc {
 
 namespace drv = yarvo::drv;
-using rc_t = drv::rc_t;
 
 // The driver's function of ids (by the width choice) called as Sig with the
 // descriptor's driver handle and args, its code in the descriptor's last_rc.
@@ -22,8 +21,6 @@ rc_t forward(dm_desc* desc, drv::FuncIds ids, Args&&... args) {
   return drv::call<Sig>(desc->owner_dbc, desc, ids, desc->driver_hdesc, std::forward<Args>(args)...);
 }
 
-// Pushes code on the descriptor and gives SQL_ERROR.
-rc_t fail(dm_desc* desc, int code);
 
 // A result that reached the caller cut by the manager's own copy although the
 // driver fitted it: "01004" and SQL_SUCCESS_WITH_INFO; otherwise rc.

@@ -20,7 +20,7 @@ namespace {
 
 namespace desc = yarvo::desc;
 namespace drv = yarvo::drv;
-using desc::rc_t;
+using yarvo::rc_t;
 
 // The record's outputs besides the name, passed to the driver as they are.
 struct RecOut {
@@ -49,7 +49,7 @@ rc_t get_rec(dm_desc* d, int16_t record, void* name, int16_t capacity, int16_t* 
 rc_t get_rec_converted(dm_desc* d, int16_t record, void* name, int16_t capacity, int16_t* name_length,
                        const RecOut& o, char width) {
   drv::TextReply text(width, drv::unicode(d->owner_dbc), name, capacity, drv::Count::Chars, SHRT_MAX, desc::buffer);
-  if (!text.ok()) return desc::fail(d, en_HY001);
+  if (!text.ok()) return yarvo::fail(d, en_HY001);
   bool cut = false;
   const rc_t rc = drv::fetch_text(text, name_length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
     return drv::Result{get_rec(d, record, buffer, static_cast<int16_t>(told), said, o)};
@@ -67,7 +67,7 @@ extern "C" int16_t SQLGetDescRec_Internal(dm_desc* d, int16_t record, void* name
   const rc_t rc = drv::width_mismatch(width, drv::unicode(d->owner_dbc))
                       ? get_rec_converted(d, record, name, capacity, name_length, out, width)
                       : get_rec(d, record, name, capacity, name_length, out);
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) _yarvodm_DescRecGot(d, record, type, length);
+  if (yarvo::succeeded(rc)) _yarvodm_DescRecGot(d, record, type, length);
   return rc;
 }
 
@@ -78,7 +78,7 @@ extern "C" int16_t SQLSetDescRec_Internal(dm_desc* d, int16_t record, int16_t ty
                                                           static_cast<SQLLEN>(length), precision, scale, data,
                                                           reinterpret_cast<SQLLEN*>(string_length),
                                                           reinterpret_cast<SQLLEN*>(indicator));
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+  if (yarvo::succeeded(rc))
     _yarvodm_DescRecSet(d, record, type, length, data, string_length, indicator);
   return rc;
 }

@@ -8,8 +8,8 @@
 //
 //   extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t length, char width) {
 //     if (st::check(stmt, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
-//     if (text == nullptr) return fail(stmt, en_S1009);
-//     if (length < 0 && length != SQL_NTS) return fail(stmt, en_S1090);
+//     if (text == nullptr) return yarvo::fail(stmt, en_S1009);
+//     if (length < 0 && length != SQL_NTS) return yarvo::fail(stmt, en_S1090);
 //     return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare, drv::ids::SQLPrepare,
 //                                                                         width, text, SQLINTEGER{length});
 //   }
@@ -50,12 +50,6 @@
 
 namespace yarvo::stmt {
 
-// Pushes code on the statement and gives SQL_ERROR (an argument refusal).
-inline rc_t refuse(dm_stmt* stmt, int code) {
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
-}
-
 // A text argument in the driver's width. On a match the caller's pointer
 // and length; on a mismatch a terminated copy in the statement's scratch
 // slot, passed with SQL_NTS. A NULL text stays NULL with its length.
@@ -83,11 +77,11 @@ rc_t release(dm_stmt* stmt, rc_t rc) noexcept;
 // with (driver statement, text, length, rest...), the transition of row id,
 // the copies released.
 template <class NarrowSig, class WideSig, class Len, class... Rest>
-rc_t text_call(dm_stmt* stmt, int32_t id, drv::FuncIds ids, char width, const void* text, Len length,
+rc_t text_call(dm_stmt* stmt, dm_funcid id, drv::FuncIds ids, char width, const void* text, Len length,
                Rest... rest) {
   dm_dbc* dbc = stmt->owner_dbc;
   const SlotIn in(stmt, 0, width, text, static_cast<int32_t>(length));
-  if (!in.ok()) return release(stmt, refuse(stmt, en_S1001));
+  if (!in.ok()) return release(stmt, fail(stmt, en_S1001));
   const Len len = static_cast<Len>(in.length());
   const drv::Result r = drv::unicode(dbc)
                             ? drv::call<WideSig>(dbc, stmt, ids, stmt->driver_hstmt, in.wide(), len, rest...)

@@ -82,10 +82,10 @@ class Partial {
   bool driver_stmt_ = false;
 };
 
-int16_t fail(dm_dbc* dbc, void** out, int code) {
-  if (code != 0) dm_push_diag(dbc, code);
+// No handle for the application: *out NULL, code on the connection (en_00000: none), SQL_ERROR.
+yarvo::rc_t no_handle(dm_dbc* dbc, void** out, dm_sqlerr_code code) {
   *out = nullptr;
-  return SQL_ERROR;
+  return code != en_00000 ? yarvo::fail(dbc, code) : SQL_ERROR;
 }
 
 // The row status array an ODBC 3 application needs from an ODBC 2 driver's SQLExtendedFetch.
@@ -137,23 +137,24 @@ extern "C" int16_t SQLAllocStmt_Internal(dm_dbc* dbc, void** out) {
     dm_push_diag(dbc, en_S1009);
     return SQL_ERROR;
   }
-  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, out, en_08003);
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return no_handle(dbc, out, en_08003);
   if (dbc->dbc_state > DBC_HAS_STMT) return SQL_INVALID_HANDLE;
 
   Partial partial(dbc);
   dm_stmt* stmt = partial.make();
-  if (stmt == nullptr) return fail(dbc, out, en_S1001);
-  if (!make_row_status(dbc, stmt)) return fail(dbc, out, en_HY001);
+  if (stmt == nullptr) return no_handle(dbc, out, en_S1001);
+  if (!make_row_status(dbc, stmt)) return no_handle(dbc, out, en_HY001);
 
   const drv::Result r = alloc_driver_stmt(dbc, stmt);
-  if (r.missing) return fail(dbc, out, en_IM001);
+  if (r.missing) return no_handle(dbc, out, en_IM001);
   if (!r.succeeded()) {
     *out = nullptr;
     return r.rc;  // the driver's own diagnostics are read through the connection
   }
   partial.driver_stmt_made();
 
-  if (const int code = make_descriptors(dbc, stmt); code != 0) return fail(dbc, out, code > 0 ? code : 0);
+  if (const int code = make_descriptors(dbc, stmt); code != 0)
+    return no_handle(dbc, out, static_cast<dm_sqlerr_code>(code > 0 ? code : 0));
 
   stmt = partial.keep();
   stmt->next_in_dbc = dbc->stmt_list;

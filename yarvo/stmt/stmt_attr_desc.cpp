@@ -16,7 +16,7 @@ using namespace yarvo::stmtp;
 // What a value for the role stands for: a reset to the implicit descriptor,
 // an explicit descriptor of the statement's connection, or a refusal.
 struct Choice {
-  int refusal = 0;          // a diagnostic code, 0 when the value is usable
+  dm_sqlerr_code refusal = en_00000;  // en_00000 when the value is usable
   dm_desc* desc = nullptr;  // the explicit descriptor; NULL for a reset
   void* driver_hdesc = nullptr;
 };
@@ -33,7 +33,7 @@ Choice choose_locked(const dm_stmt* stmt, int role, void* value) {
   dm_desc* implicit = stmt->implicit_desc[role];
   if (value == nullptr) return Choice{};
   if (implicit != nullptr && value == static_cast<dm_head*>(implicit))
-    return Choice{0, nullptr, implicit->driver_hdesc};
+    return Choice{en_00000, nullptr, implicit->driver_hdesc};
   auto* head = static_cast<dm_head*>(value);
   if (head->handle_tag != DM_TAG_DESC) return Choice{en_HY024};
   auto* desc = static_cast<dm_desc*>(head);
@@ -41,7 +41,7 @@ Choice choose_locked(const dm_stmt* stmt, int role, void* value) {
   if (desc->owner_dbc != stmt->owner_dbc || live_stmt(desc->owner_stmt)) return Choice{en_HY017};
   // One that another thread is releasing is no longer usable.
   if (!still_allocated_locked(stmt->owner_dbc, desc)) return Choice{en_HY024};
-  return Choice{0, desc, desc->driver_hdesc};
+  return Choice{en_00000, desc, desc->driver_hdesc};
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ extern "C" int16_t SQLGetStmtAttr_Internal(dm_stmt* stmt, int32_t attribute, voi
   if (attribute == SQL_ATTR_ROWS_FETCHED_PTR && stmt->exec != nullptr && stmt->exec->own_rows_given)
     return answer(place, stmt->fetched_count_ptr);
   const rc_t rc = driver_get_attr(stmt, attribute, place, buffer_length, string_length);
-  if (attribute == SQL_ATTR_PARAMSET_SIZE && place != nullptr && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)) {
+  if (attribute == SQL_ATTR_PARAMSET_SIZE && place != nullptr && yarvo::succeeded(rc)) {
     SQLULEN held = 0;
     std::memcpy(&held, place, sizeof held);
     stmt->paramset_rows = static_cast<uint32_t>(held);

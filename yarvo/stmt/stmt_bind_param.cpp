@@ -107,7 +107,7 @@ extern "C" int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int
                                  buffer_length, length_ind);
   const rc_t rc = bind_in_driver(stmt, p);
   // A binding the driver refused is not kept: the driver still has the old one.
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) stmt->params[number - 1] = p;
+  if (yarvo::succeeded(rc)) stmt->params[number - 1] = p;
   return rc;
 }
 

@@ -42,10 +42,7 @@ constexpr auto kValidCTypeTable = [] {
   return table;
 }();
 
-int16_t fail(dm_stmt* stmt, int code) {
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
-}
+using yarvo::fail;
 
 }  // namespace
 

@@ -30,7 +30,7 @@ namespace st = yarvo::stmt;
 
 constexpr int64_t kWideUnit = static_cast<int64_t>(sizeof(SQLWCHAR));
 
-int16_t fail(dm_stmt* stmt, int code) { return yarvo::stmt::refuse(stmt, code); }
+using yarvo::fail;
 
 template <size_t N>
 bool member(const uint16_t (&set)[N], uint16_t v) {

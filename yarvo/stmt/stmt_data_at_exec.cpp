@@ -17,7 +17,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 // A wide piece in the driver's narrow width, in scratch slot 0; NULL when no
 // room could be had.
@@ -70,7 +70,7 @@ extern "C" int16_t SQLParamData_Internal(dm_stmt* stmt, void** token) {
 }
 
 extern "C" int16_t SQLPutData_Internal(dm_stmt* stmt, void* data, int64_t length) {
-  if (data == nullptr && length != SQL_NULL_DATA && length != SQL_DEFAULT_PARAM) return st::refuse(stmt, en_S1009);
+  if (data == nullptr && length != SQL_NULL_DATA && length != SQL_DEFAULT_PARAM) return yarvo::fail(stmt, en_S1009);
   if (st::check(stmt, en_SQLPutData) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   void* entry = drv::lookup(dbc, drv::ids::SQLPutData);
@@ -79,7 +79,7 @@ extern "C" int16_t SQLPutData_Internal(dm_stmt* stmt, void* data, int64_t length
   void* piece = data;
   if (stmt->exec != nullptr && stmt->exec->narrow_pieces && carries_value(data, length)) {
     piece = const_cast<char*>(narrowed_piece(stmt, data, &length));
-    if (piece == nullptr) return st::release(stmt, st::refuse(stmt, en_S1001));
+    if (piece == nullptr) return st::release(stmt, yarvo::fail(stmt, en_S1001));
   }
   const drv::Result r =
       drv::invoke<decltype(SQLPutData)>(dbc, stmt, entry, stmt->driver_hstmt, piece, static_cast<SQLLEN>(length));

@@ -48,16 +48,16 @@ extern "C" int16_t SQLRowCount_Internal(dm_stmt* stmt, int64_t* count) {
 extern "C" int16_t SQLDescribeCol_Internal(dm_stmt* stmt, uint16_t column, void* name, int16_t capacity,
                                            int16_t* name_length, int16_t* type, uint64_t* size, int16_t* digits,
                                            int16_t* nullable, char width) {
-  if (column == 0) return st::refuse(stmt, en_S1002);
-  if (capacity < 0) return st::refuse(stmt, en_S1090);
+  if (column == 0) return yarvo::fail(stmt, en_S1002);
+  if (capacity < 0) return yarvo::fail(stmt, en_S1090);
   // Only the pending-call rule: another function's pending call owns the scratch slots.
   if (st::check(stmt, en_SQLDescribeCol) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
   drv::TextReply out(width, wide, name, capacity, drv::Count::Chars, INT16_MAX);
-  if (!out.ok()) return st::refuse(stmt, en_HY001);
+  if (!out.ok()) return yarvo::fail(stmt, en_HY001);
   void* entry = drv::lookup(dbc, drv::ids::SQLDescribeCol);
-  if (entry == nullptr) return st::refuse(stmt, en_IM001);
+  if (entry == nullptr) return yarvo::fail(stmt, en_IM001);
   auto* ulen = reinterpret_cast<SQLULEN*>(size);
   bool cut = false;
   const drv::Result r = drv::fetch_text(out, name_length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {

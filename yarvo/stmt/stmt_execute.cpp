@@ -15,9 +15,9 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
-bool ok(rc_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+using yarvo::succeeded;
 
 // The driver's execution with the parameters converted around it. A repeated
 // call of a pending execution converts nothing again: the driver may still be
@@ -30,7 +30,7 @@ rc_t run_execution(dm_stmt* stmt, int32_t id, Call&& call) {
   }
   _yarvodm_ForgetGetData(stmt);
   const rc_t rc = call();
-  if (ok(rc)) _SQLExecute_ConvParams(stmt, 1);
+  if (succeeded(rc)) _SQLExecute_ConvParams(stmt, 1);
   return rc;
 }
 
@@ -49,15 +49,15 @@ extern "C" int16_t SQLExecute_Internal(dm_stmt* stmt) {
 }
 
 extern "C" int16_t SQLExecDirect_Internal(dm_stmt* stmt, const void* text, int32_t length, char width) {
-  if (text == nullptr) return st::refuse(stmt, en_S1009);
-  if (length < 0 && length != SQL_NTS) return st::refuse(stmt, en_S1090);
+  if (text == nullptr) return yarvo::fail(stmt, en_S1009);
+  if (length < 0 && length != SQL_NTS) return yarvo::fail(stmt, en_S1090);
   if (st::check(stmt, en_SQLExecDirect) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
   void* entry = drv::lookup(dbc, drv::ids::SQLExecDirect);
   if (entry == nullptr) return drv::missing(stmt);
   const st::SlotIn in(stmt, 0, width, text, length);
-  if (!in.ok()) return st::release(stmt, st::refuse(stmt, en_S1001));
+  if (!in.ok()) return st::release(stmt, yarvo::fail(stmt, en_S1001));
   const rc_t rc = run_execution(stmt, en_SQLExecDirect, [&] {
     if (wide)
       return drv::invoke<decltype(SQLExecDirectW)>(dbc, stmt, entry, stmt->driver_hstmt, in.wide(), in.length()).rc;
@@ -77,7 +77,7 @@ extern "C" int16_t SQLNumParams_Internal(dm_stmt* stmt, int16_t* count) {
 
 extern "C" int16_t SQLDescribeParam_Internal(dm_stmt* stmt, uint16_t number, int16_t* type, uint64_t* size,
                                              int16_t* digits, int16_t* nullable) {
-  if (number == 0) return st::refuse(stmt, en_S1093);
+  if (number == 0) return yarvo::fail(stmt, en_S1093);
   if (st::check(stmt, en_SQLDescribeParam) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Result r = drv::call<decltype(SQLDescribeParam)>(dbc, stmt, drv::ids::SQLDescribeParam,

@@ -17,7 +17,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 // The rows an ODBC 2 driver fills in one SQLExtendedFetch: its rowset size,
 // which conv_rows follows however it was set.
@@ -52,9 +52,9 @@ SQLULEN* rows_for_driver(dm_stmt* stmt, dm_exec_state& ex, SQLULEN* given) {
 drv::Result extended_fetch(dm_stmt* stmt, void* entry, uint16_t type, int64_t row, SQLULEN* rows,
                            SQLUSMALLINT* status) {
   dm_exec_state* ex = _yarvodm_ExecState(stmt);
-  if (ex == nullptr) return drv::Result{st::refuse(stmt, en_HY001), false};
+  if (ex == nullptr) return drv::Result{yarvo::fail(stmt, en_HY001), false};
   if (status == nullptr) status = status_for_driver(stmt, *ex);
-  if (status == nullptr) return drv::Result{st::refuse(stmt, en_HY001), false};
+  if (status == nullptr) return drv::Result{yarvo::fail(stmt, en_HY001), false};
   rows = rows_for_driver(stmt, *ex, rows);
   _yarvodm_FetchPlaces(stmt, rows, status);
   return drv::invoke<decltype(SQLExtendedFetch)>(stmt->owner_dbc, stmt, entry, stmt->driver_hstmt, type,
@@ -77,7 +77,7 @@ extern "C" int16_t SQLFetch_Internal(dm_stmt* stmt) {
   if (ext != nullptr) {
     dm_exec_state* ex = _yarvodm_ExecState(stmt);
     SQLUSMALLINT* status = ex != nullptr ? status_for_driver(stmt, *ex) : nullptr;
-    if (status == nullptr) return st::refuse(stmt, en_HY001);
+    if (status == nullptr) return yarvo::fail(stmt, en_HY001);
     r = extended_fetch(stmt, ext, SQL_FETCH_NEXT, 0, nullptr, status);
   } else {
     if (stmt->exec != nullptr) stmt->exec->one_row = drv::driver_version(dbc) < 3;
@@ -89,7 +89,7 @@ extern "C" int16_t SQLFetch_Internal(dm_stmt* stmt) {
 
 extern "C" int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t row, SQLULEN* rows_fetched,
                                           SQLUSMALLINT* status) {
-  if (type == 0 || type > SQL_FETCH_BOOKMARK) return st::refuse(stmt, en_S1106);
+  if (type == 0 || type > SQL_FETCH_BOOKMARK) return yarvo::fail(stmt, en_S1106);
   if (st::check(stmt, en_SQLExtendedFetch) != SQL_SUCCESS) return SQL_ERROR;
   void* entry = drv::lookup(stmt->owner_dbc, drv::ids::SQLExtendedFetch);
   if (entry == nullptr) return drv::missing(stmt);
@@ -101,7 +101,7 @@ extern "C" int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t 
 
 extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, int64_t offset) {
   if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK || orientation == SQL_FETCH_RESUME)
-    return st::refuse(stmt, en_HY092);
+    return yarvo::fail(stmt, en_HY092);
   dm_dbc* dbc = stmt->owner_dbc;
   const st::Form form = st::fetch_scroll_form(dbc);
   if (st::check(stmt, en_SQLFetchScroll, form) != SQL_SUCCESS) return SQL_ERROR;
@@ -114,8 +114,8 @@ extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, i
   } else {
     // Emulated through SQLExtendedFetch; its repeated asynchronous calls come
     // back here, so the pending call stays this function's.
-    if (stmt->row_status_array.get() == nullptr) return st::refuse(stmt, en_HYC00);
-    if (orientation == SQL_FETCH_BOOKMARK && offset != 0) return st::refuse(stmt, en_HYC00);
+    if (stmt->row_status_array.get() == nullptr) return yarvo::fail(stmt, en_HYC00);
+    if (orientation == SQL_FETCH_BOOKMARK && offset != 0) return yarvo::fail(stmt, en_HYC00);
     if (e.pick == dm_entry::none) return drv::missing(stmt);
     int64_t row = offset;
     if (orientation == SQL_FETCH_BOOKMARK)
@@ -123,7 +123,7 @@ extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, i
     if (ignores_row(static_cast<uint16_t>(orientation))) row = 0;
     dm_exec_state* ex = _yarvodm_ExecState(stmt);
     SQLUSMALLINT* status = ex != nullptr ? status_for_driver(stmt, *ex) : nullptr;
-    if (status == nullptr) return st::refuse(stmt, en_HY001);
+    if (status == nullptr) return yarvo::fail(stmt, en_HY001);
     r = extended_fetch(stmt, e.proc, static_cast<uint16_t>(orientation), row, nullptr, status);
   }
   return st::after(stmt, en_SQLFetchScroll, r.rc, form);

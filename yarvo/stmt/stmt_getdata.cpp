@@ -19,7 +19,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 constexpr int64_t kWide = sizeof(SQLWCHAR);
 constexpr size_t kMoreChunk = 4096;
@@ -107,7 +107,7 @@ rc_t hand_out(dm_stmt* stmt, dm_exec_state& ex, SQLWCHAR* buffer, int64_t length
 [[gnu::noinline]] rc_t wide_from_narrow(dm_stmt* stmt, void* entry, uint16_t column, void* buffer, int64_t length,
                                         SQLLEN* indicator) {
   dm_exec_state* ex = _yarvodm_ExecState(stmt);
-  if (ex == nullptr) return st::refuse(stmt, en_HY001);
+  if (ex == nullptr) return yarvo::fail(stmt, en_HY001);
   if (ex->getdata_column != column || stmt->pending_call == en_SQLGetData) {
     ex->getdata_column = 0;
     ex->getdata_done = false;
@@ -126,9 +126,9 @@ rc_t hand_out(dm_stmt* stmt, dm_exec_state& ex, SQLWCHAR* buffer, int64_t length
 
 extern "C" int16_t SQLGetData_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* buffer, int64_t length,
                                        SQLLEN* indicator) {
-  if (buffer == nullptr) return st::refuse(stmt, en_S1009);
-  if (length < 0) return st::refuse(stmt, en_S1090);
-  if (!_yarvodm_valid_c_type(type)) return st::refuse(stmt, en_S1003);
+  if (buffer == nullptr) return yarvo::fail(stmt, en_S1009);
+  if (length < 0) return yarvo::fail(stmt, en_S1090);
+  if (!_yarvodm_valid_c_type(type)) return yarvo::fail(stmt, en_S1003);
   if (st::check(stmt, en_SQLGetData) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   void* entry = drv::lookup(dbc, drv::ids::SQLGetData);

@@ -18,7 +18,7 @@ namespace {
 
 namespace drv = yarvo::drv;
 namespace st = yarvo::stmt;
-using rc_t = int16_t;
+using yarvo::rc_t;
 
 bool no_value(SQLLEN v) {
   return v == SQL_NULL_DATA || v == SQL_DATA_AT_EXEC || v <= SQL_LEN_DATA_AT_EXEC_OFFSET || v == SQL_COLUMN_IGNORE ||
@@ -75,7 +75,7 @@ rc_t with_columns(dm_stmt* stmt, uint16_t op, bool bulk, uint64_t row, Call&& ca
   if (_yarvodm_FitWideBinds(stmt) != SQL_SUCCESS) return SQL_ERROR;
   if (sends_values(op, bulk)) narrow_rows(stmt, first, count);
   rc_t rc = call();
-  if (refreshes(op, bulk) && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) &&
+  if (refreshes(op, bulk) && yarvo::succeeded(rc) &&
       _yarvodm_WidenRows(stmt, first, count) != 0 && rc == SQL_SUCCESS) {
     dm_push_diag(stmt, en_01004);
     rc = SQL_SUCCESS_WITH_INFO;
@@ -95,7 +95,7 @@ void remember_state(dm_stmt* stmt, int32_t state, int32_t phase) {
 }  // namespace
 
 extern "C" int16_t _yarvodm_SetPos(dm_stmt* stmt, SQLSETPOSIROW row, uint16_t operation, uint16_t lock) {
-  if (operation > SQL_ADD || lock > SQL_LOCK_UNLOCK) return st::refuse(stmt, en_S1009);
+  if (operation > SQL_ADD || lock > SQL_LOCK_UNLOCK) return yarvo::fail(stmt, en_S1009);
   if (st::check(stmt, en_SQLSetPos) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   void* entry = drv::lookup(dbc, drv::ids::SQLSetPos);
@@ -111,12 +111,12 @@ extern "C" int16_t _yarvodm_SetPos(dm_stmt* stmt, SQLSETPOSIROW row, uint16_t op
 }
 
 extern "C" int16_t SQLBulkOperations_Internal(dm_stmt* stmt, int16_t operation) {
-  if (operation < SQL_ADD || operation > SQL_FETCH_BY_BOOKMARK) return st::refuse(stmt, en_HY092);
+  if (operation < SQL_ADD || operation > SQL_FETCH_BY_BOOKMARK) return yarvo::fail(stmt, en_HY092);
   dm_dbc* dbc = stmt->owner_dbc;
   void* entry = drv::lookup(dbc, drv::ids::SQLBulkOperations);
   if (entry == nullptr) {
     if (operation == SQL_ADD) return _yarvodm_SetPos(stmt, 0, SQL_ADD, SQL_LOCK_NO_CHANGE);
-    return st::refuse(stmt, en_HYC00);
+    return yarvo::fail(stmt, en_HYC00);
   }
   const auto op = static_cast<uint16_t>(operation);
   const int32_t state = stmt->stmt_state;

@@ -10,19 +10,15 @@
 namespace yarvo::stmt {
 namespace {
 
-rc_t refused(dm_stmt* stmt, int code) {
-  dm_push_diag(stmt, code);
-  return SQL_ERROR;
-}
-
-// The diagnostic code of a verdict for the statement as it is (0: passes).
-int judged(dm_stmt* stmt, Verdict v) {
+// The diagnostic code of a verdict for the statement as it is (kPass: passes;
+// kExamineFirst stays a marker).
+dm_sqlerr_code judged(dm_stmt* stmt, Verdict v) {
   const uint8_t code = stmt->is_prepared ? v.prepared : v.unprepared;
   // An ODBC 3 driver names a cursor itself; only ODBC 2 applications are refused one never set.
   if (code == kNeedsCursorName)
-    return stmt->cursor_phase == CP_NONE && drv::app_version(stmt->owner_dbc) < 3 ? static_cast<int>(en_S1015)
-                                                                                 : kPass;
-  return code;
+    return stmt->cursor_phase == CP_NONE && drv::app_version(stmt->owner_dbc) < 3 ? en_S1015
+                                                                                 : static_cast<dm_sqlerr_code>(kPass);
+  return static_cast<dm_sqlerr_code>(code);
 }
 
 bool matches(const dm_stmt* stmt, const Transition& t, uint8_t bit) {
@@ -74,23 +70,23 @@ rc_t check_row(dm_stmt* stmt, const Row& row) {
   if (stmt->pending_call != 0) {
     switch (row.pending) {
       case Pending::Ignore: break;
-      case Pending::Own: return stmt->pending_call == row.id ? SQL_SUCCESS : refused(stmt, en_S1010);
-      case Pending::Any: return refused(stmt, en_S1010);
+      case Pending::Own: return stmt->pending_call == row.id ? SQL_SUCCESS : fail(stmt, en_S1010);
+      case Pending::Any: return fail(stmt, en_S1010);
       case Pending::Judge: {
-        const int code = judged(stmt, row.when_pending);
-        return code == kPass ? SQL_SUCCESS : refused(stmt, code);
+        const dm_sqlerr_code code = judged(stmt, row.when_pending);
+        return code == kPass ? SQL_SUCCESS : fail(stmt, code);
       }
     }
   }
   // A state outside the table is never one a call may start from.
-  if (!valid_state(stmt->stmt_state)) return refused(stmt, en_S1010);
-  int code = judged(stmt, row.state[static_cast<size_t>(stmt->stmt_state)]);
+  if (!valid_state(stmt->stmt_state)) return fail(stmt, en_S1010);
+  dm_sqlerr_code code = judged(stmt, row.state[static_cast<size_t>(stmt->stmt_state)]);
   if (code == kExamineFirst) {
     _yarvodm_do_cursoropen(stmt);
     code = judged(stmt, row.state[static_cast<size_t>(stmt->stmt_state)]);
     if (code == kExamineFirst) code = en_S1010;  // the examination always leaves the unchecked state
   }
-  return code == kPass ? SQL_SUCCESS : refused(stmt, code);
+  return code == kPass ? SQL_SUCCESS : fail(stmt, code);
 }
 
 void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
@@ -133,8 +129,10 @@ bool any_busy(const dm_dbc* dbc) noexcept {
 
 }  // namespace yarvo::stmt
 
-extern "C" int16_t _yarvodm_cata_state_ok(dm_stmt* stmt, int32_t id) { return yarvo::stmt::check(stmt, id); }
+extern "C" int16_t _yarvodm_cata_state_ok(dm_stmt* stmt, int32_t id) {
+  return yarvo::stmt::check(stmt, static_cast<dm_funcid>(id));
+}
 
 extern "C" int16_t _yarvodm_cata_state_tr(dm_stmt* stmt, int32_t id, int16_t code) {
-  return yarvo::stmt::after(stmt, id, code);
+  return yarvo::stmt::after(stmt, static_cast<dm_funcid>(id), code);
 }
