@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
   bool single_threaded = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--single_threaded") single_threaded = true;
-    else argv[kept++] = argv[i];
+    if (std::string_view(argv[i]) == "--single_threaded")
+      single_threaded = true;
+    else
+      argv[kept++] = argv[i];
   }
   argc = kept;
   if (!single_threaded) std::thread([] {}).join();

@@ -69,9 +69,9 @@ struct Api {
   decltype(&SQLDisconnect) disconnect;
 };
 
-const Api kManager = {&SQLAllocHandle, &SQLFreeHandle, &SQLSetEnvAttr, &SQLSetStmtAttr, &SQLDriverConnect,
-                      &SQLExecDirect,  &SQLExecDirectW, &SQLFetch,     &SQLGetData,     &SQLBindCol,
-                      &SQLFreeStmt,    &SQLDisconnect};
+const Api kManager = {&SQLAllocHandle,   &SQLFreeHandle, &SQLSetEnvAttr,  &SQLSetStmtAttr,
+                      &SQLDriverConnect, &SQLExecDirect, &SQLExecDirectW, &SQLFetch,
+                      &SQLGetData,       &SQLBindCol,    &SQLFreeStmt,    &SQLDisconnect};
 
 template <typename F>
 bool bind_symbol(void* lib, const char* name, F& out) {
@@ -112,8 +112,8 @@ struct Connection {
     api.set_env_attr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     api.alloc_handle(SQL_HANDLE_DBC, henv, &hdbc);
     std::string text = connect_string;
-    ok = SQL_SUCCEEDED(api.driver_connect(hdbc, nullptr, narrow(text.c_str()), SQL_NTS, nullptr, 0, nullptr,
-                                          SQL_DRIVER_NOPROMPT));
+    ok = SQL_SUCCEEDED(
+        api.driver_connect(hdbc, nullptr, narrow(text.c_str()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
   }
   ~Connection() {
     if (ok) api.disconnect(hdbc);
@@ -159,29 +159,28 @@ class World {
   }
   bool bind_driver() {
     driver_.exec_direct_w = nullptr;
-    bool all = bind_symbol(lib_, "SQLAllocHandle", driver_.alloc_handle) &&
-               bind_symbol(lib_, "SQLFreeHandle", driver_.free_handle) &&
-               bind_symbol(lib_, "SQLSetEnvAttr", driver_.set_env_attr) &&
-               bind_symbol(lib_, "SQLSetStmtAttr", driver_.set_stmt_attr) &&
-               bind_symbol(lib_, "SQLDriverConnect", driver_.driver_connect) &&
-               bind_symbol(lib_, "SQLExecDirect", driver_.exec_direct) &&
-               bind_symbol(lib_, "SQLFetch", driver_.fetch) && bind_symbol(lib_, "SQLGetData", driver_.get_data) &&
-               bind_symbol(lib_, "SQLBindCol", driver_.bind_col) && bind_symbol(lib_, "SQLFreeStmt", driver_.free_stmt) &&
-               bind_symbol(lib_, "SQLDisconnect", driver_.disconnect);
+    bool all =
+        bind_symbol(lib_, "SQLAllocHandle", driver_.alloc_handle) &&
+        bind_symbol(lib_, "SQLFreeHandle", driver_.free_handle) &&
+        bind_symbol(lib_, "SQLSetEnvAttr", driver_.set_env_attr) &&
+        bind_symbol(lib_, "SQLSetStmtAttr", driver_.set_stmt_attr) &&
+        bind_symbol(lib_, "SQLDriverConnect", driver_.driver_connect) &&
+        bind_symbol(lib_, "SQLExecDirect", driver_.exec_direct) && bind_symbol(lib_, "SQLFetch", driver_.fetch) &&
+        bind_symbol(lib_, "SQLGetData", driver_.get_data) && bind_symbol(lib_, "SQLBindCol", driver_.bind_col) &&
+        bind_symbol(lib_, "SQLFreeStmt", driver_.free_stmt) && bind_symbol(lib_, "SQLDisconnect", driver_.disconnect);
     return all;
   }
   bool populate() {
     SQLHSTMT s = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, manager_->hdbc, &s))) return false;
-    const std::string fill =
-        "insert into t with recursive c(i) as (select 1 union all select i + 1 from c where i < " +
-        std::to_string(kRows) +
-        ") select i, printf('name %015d', i), i * 0.25, printf('a note on row %026d', i) from c";
-    const bool done =
-        SQL_SUCCEEDED(SQLExecDirect(s, narrow("create table t(id integer, name varchar(20), amount real, "
-                                              "note varchar(40))"),
-                                    SQL_NTS)) &&
-        SQL_SUCCEEDED(SQLExecDirect(s, narrow(fill.c_str()), SQL_NTS));
+    const std::string fill = "insert into t with recursive c(i) as (select 1 union all select i + 1 from c where i < " +
+                             std::to_string(kRows) +
+                             ") select i, printf('name %015d', i), i * 0.25, printf('a note on row %026d', i) from c";
+    const bool done = SQL_SUCCEEDED(SQLExecDirect(s,
+                                                  narrow("create table t(id integer, name varchar(20), amount real, "
+                                                         "note varchar(40))"),
+                                                  SQL_NTS)) &&
+                      SQL_SUCCEEDED(SQLExecDirect(s, narrow(fill.c_str()), SQL_NTS));
     SQLFreeHandle(SQL_HANDLE_STMT, s);
     return done;
   }
@@ -304,8 +303,8 @@ struct Statement {
   // One timed query; the cursor is closed after the clock stops.
   Seen run(double& seconds) {
     const auto start = std::chrono::steady_clock::now();
-    const Seen seen =
-        get_data ? loop_get_data(*side.api, hstmt, side.wide_app, side.c_type) : loop_bound(*side.api, hstmt, side.wide_app, bound);
+    const Seen seen = get_data ? loop_get_data(*side.api, hstmt, side.wide_app, side.c_type)
+                               : loop_bound(*side.api, hstmt, side.wide_app, bound);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     side.api->free_stmt(hstmt, SQL_CLOSE);
     return seen;

@@ -28,8 +28,8 @@ void BM_StatementFrame(benchmark::State& state) {
   stmt.owner_dbc = &dbc;
   void* h = static_cast<dm_head*>(&stmt);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(yarvo::frame::run<yarvo::frame::kStatement>(
-        h, yarvo::frame::no_trace, [] { return yarvo::frame::kSuccess; }));
+    benchmark::DoNotOptimize(
+        yarvo::frame::run<yarvo::frame::kStatement>(h, yarvo::frame::no_trace, [] { return yarvo::frame::kSuccess; }));
   }
 }
 BENCHMARK(BM_StatementFrame);

@@ -4,11 +4,11 @@
 
 #include <odbcinst.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "../yarvoinst/profile_cache.h"
 
@@ -20,14 +20,12 @@ constexpr int kDataSources = 10000;
 // and removes it when the program ends.
 class LargeOdbcIni {
  public:
-  LargeOdbcIni()
-  {
+  LargeOdbcIni() {
     char tmpl[] = "/tmp/yarvo-bench-XXXXXX";
     dir_ = ::mkdtemp(tmpl) != nullptr ? tmpl : "";
     path_ = dir_ + "/odbc.ini";
     std::string text = "[ODBC Data Sources]\n";
-    for (int i = 0; i < kDataSources; ++i)
-      text += "dsn" + std::to_string(i) + " = Sample driver\n";
+    for (int i = 0; i < kDataSources; ++i) text += "dsn" + std::to_string(i) + " = Sample driver\n";
     for (int i = 0; i < kDataSources; ++i) {
       text += "\n[dsn" + std::to_string(i) + "]\n";
       text += "Driver      = /usr/local/lib/libsample.so\n";
@@ -45,8 +43,7 @@ class LargeOdbcIni {
     ::setenv("ODBCINI", path_.c_str(), 1);
     ::setenv("SYSODBCINI", (dir_ + "/sys-odbc.ini").c_str(), 1);
   }
-  ~LargeOdbcIni()
-  {
+  ~LargeOdbcIni() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -59,15 +56,13 @@ class LargeOdbcIni {
   size_t size_ = 0;
 };
 
-LargeOdbcIni &ini()
-{
+LargeOdbcIni &ini() {
   static LargeOdbcIni instance;
   return instance;
 }
 
 // A key of the last data source: the search walks the whole file.
-void BM_GetProfileStringLastDsn(benchmark::State &state)
-{
+void BM_GetProfileStringLastDsn(benchmark::State &state) {
   ini();
   char buf[1024];
   for (auto _ : state) {
@@ -80,8 +75,7 @@ void BM_GetProfileStringLastDsn(benchmark::State &state)
 BENCHMARK(BM_GetProfileStringLastDsn)->Unit(benchmark::kMicrosecond);
 
 // The connect path's form: mode 0, no file name, a key that is there.
-void BM_GetProfileStringBothModes(benchmark::State &state)
-{
+void BM_GetProfileStringBothModes(benchmark::State &state) {
   ini();
   char buf[1024];
   for (auto _ : state) {
@@ -93,8 +87,7 @@ void BM_GetProfileStringBothModes(benchmark::State &state)
 BENCHMARK(BM_GetProfileStringBothModes)->Unit(benchmark::kMicrosecond);
 
 // A missing key in mode 0 reads the user file and then the system file.
-void BM_GetProfileStringMissingKey(benchmark::State &state)
-{
+void BM_GetProfileStringMissingKey(benchmark::State &state) {
   ini();
   char buf[1024];
   for (auto _ : state) {
@@ -105,8 +98,7 @@ void BM_GetProfileStringMissingKey(benchmark::State &state)
 BENCHMARK(BM_GetProfileStringMissingKey)->Unit(benchmark::kMicrosecond);
 
 // The first read after the file changed: the whole file is loaded and parsed.
-void BM_GetProfileStringChangedFile(benchmark::State &state)
-{
+void BM_GetProfileStringChangedFile(benchmark::State &state) {
   ini();
   const int saved = yarvo::inst::cache_settle_seconds;
   yarvo::inst::cache_settle_seconds = 1 << 30;  // nothing newly kept

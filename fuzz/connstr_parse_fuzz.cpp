@@ -18,16 +18,14 @@ namespace {
 
 using Pair = std::pair<std::string, std::string>;
 
-void check(bool ok, const char *what)
-{
+void check(bool ok, const char *what) {
   if (!ok) {
     __builtin_printf("check failed: %s\n", what);
     std::abort();
   }
 }
 
-dm_cfg *parse(const char *text, int length)
-{
+dm_cfg *parse(const char *text, int length) {
   dm_cfg *image = nullptr;
   check(_yarvodm_cfg_init_str(&image, text, length, 0) == 0, "parse");
   check(_yarvodm_cfg_valid(image), "valid");
@@ -37,8 +35,7 @@ dm_cfg *parse(const char *text, int length)
   return image;
 }
 
-std::vector<Pair> pairs_of(const dm_cfg *image)
-{
+std::vector<Pair> pairs_of(const dm_cfg *image) {
   std::vector<Pair> out;
   for (uint32_t i = 1; i < image->entry_count; ++i) {
     const dm_cfg_entry &e = image->entry_table[i];
@@ -49,8 +46,7 @@ std::vector<Pair> pairs_of(const dm_cfg *image)
 }
 
 // Formats and parses back; false when the writer refused.
-bool round_trip(dm_cfg *image, std::size_t size, std::vector<Pair> &back)
-{
+bool round_trip(dm_cfg *image, std::size_t size, std::vector<Pair> &back) {
   std::vector<char> out(size + 1, '\x7f');
   const int rc = _yarvodm_cfg_to_string(image, "ODBC", out.data(), size);
   check(out[size] == '\x7f', "stays inside the buffer");
@@ -67,8 +63,7 @@ bool round_trip(dm_cfg *image, std::size_t size, std::vector<Pair> &back)
 
 // A value comes back as it was, or in the braces the writer added, where
 // each "}" of it is doubled.
-bool same_value(const std::string &before, const std::string &after)
-{
+bool same_value(const std::string &before, const std::string &after) {
   if (after == before) return true;
   std::string braced = "{";
   for (char c : before) {
@@ -78,14 +73,12 @@ bool same_value(const std::string &before, const std::string &after)
   return after == braced + "}";
 }
 
-void compare(const std::vector<Pair> &before, const std::vector<Pair> &after, bool exact_but_last)
-{
+void compare(const std::vector<Pair> &before, const std::vector<Pair> &after, bool exact_but_last) {
   check(before.size() == after.size(), "same number of pairs");
   for (std::size_t i = 0; i < before.size(); ++i) {
     check(before[i].first == after[i].first, "same key");
     const bool exact = exact_but_last && i + 1 < before.size();
-    check(exact ? before[i].second == after[i].second : same_value(before[i].second, after[i].second),
-          "same value");
+    check(exact ? before[i].second == after[i].second : same_value(before[i].second, after[i].second), "same value");
   }
 }
 
@@ -94,8 +87,7 @@ bool unwritable(const Pair &p) { return p.first.find_first_of("=;{}") != std::st
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 1 << 16) return 0;
   const char *text = reinterpret_cast<const char *>(data);
   const std::size_t room = 2 * size + 64;  // braces and "DSN=" at most double a string

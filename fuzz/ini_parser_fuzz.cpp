@@ -12,8 +12,7 @@
 
 namespace {
 
-void check(bool ok, const char *what)
-{
+void check(bool ok, const char *what) {
   if (!ok) {
     __builtin_printf("check failed: %s\n", what);
     std::abort();
@@ -21,8 +20,7 @@ void check(bool ok, const char *what)
 }
 
 // An image parsed straight from memory, as the engine parses a loaded file.
-dm_cfg *parse(std::string_view text)
-{
+dm_cfg *parse(std::string_view text) {
   auto *p = static_cast<dm_cfg *>(std::calloc(1, sizeof(dm_cfg)));
   p->file_text = static_cast<char *>(std::malloc(text.size() + 1));
   std::memcpy(p->file_text, text.data(), text.size());
@@ -33,8 +31,7 @@ dm_cfg *parse(std::string_view text)
   return p;
 }
 
-std::string format(const dm_cfg *p)
-{
+std::string format(const dm_cfg *p) {
   std::string out;
   check(__yarvodm_cfg_outputformatted(p, out), "format");
   return out;
@@ -43,8 +40,7 @@ std::string format(const dm_cfg *p)
 std::string str(const char *s) { return s ? std::string(s) + '\x01' : std::string("\x02"); }
 
 // The entries but for empty lines, which the writer adds between sections.
-std::vector<std::string> describe(const dm_cfg *p)
-{
+std::vector<std::string> describe(const dm_cfg *p) {
   std::vector<std::string> out;
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
@@ -55,19 +51,16 @@ std::vector<std::string> describe(const dm_cfg *p)
 }
 
 // Lists into a buffer of the given size and checks it stays inside.
-void list_into(dm_cfg *p, const char *section, int32_t size)
-{
+void list_into(dm_cfg *p, const char *section, int32_t size) {
   std::vector<char> buf(static_cast<std::size_t>(size) + 4, '\x7f');
-  const int n = section ? _yarvodm_list_entries(p, section, buf.data(), size)
-                        : _yarvodm_list_sections(p, buf.data(), size);
+  const int n =
+      section ? _yarvodm_list_entries(p, section, buf.data(), size) : _yarvodm_list_sections(p, buf.data(), size);
   check(n >= 0 && n <= (size > 0 ? size - 1 : 0), "list result");
-  for (std::size_t i = static_cast<std::size_t>(size); i < buf.size(); ++i)
-    check(buf[i] == '\x7f', "list overrun");
+  for (std::size_t i = static_cast<std::size_t>(size); i < buf.size(); ++i) check(buf[i] == '\x7f', "list overrun");
   if (size > 0) check(std::memchr(buf.data() + n, '\0', size - n) != nullptr, "list ended");
 }
 
-void walk(dm_cfg *p, int32_t small)
-{
+void walk(dm_cfg *p, int32_t small) {
   list_into(p, nullptr, 4096);
   list_into(p, nullptr, small);
   std::vector<std::string> sections;
@@ -86,8 +79,7 @@ void walk(dm_cfg *p, int32_t small)
 // A continuation line whose value is all cut away (white space that is not
 // a blank, then a comment) has no written form of its own: it reads back as
 // a comment line.
-bool writable_as_is(const dm_cfg *p)
-{
+bool writable_as_is(const dm_cfg *p) {
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
     if (!e.section && !e.key && e.value && !*e.value) return false;
@@ -97,8 +89,7 @@ bool writable_as_is(const dm_cfg *p)
 
 // Text written from an image reads back to the same entries (empty lines
 // aside) and writes back to the same text.
-void round_trip(const dm_cfg *p)
-{
+void round_trip(const dm_cfg *p) {
   const std::string once = format(p);
   dm_cfg *again = parse(once);
   if (!writable_as_is(p)) {
@@ -113,8 +104,7 @@ void round_trip(const dm_cfg *p)
 
 // A pair the engine says a file can hold reads back as given, also when it
 // is set in a section of this file, among its own keys and comments.
-void held_pair_reads_back(std::string_view text, const std::string &section)
-{
+void held_pair_reads_back(std::string_view text, const std::string &section) {
   const std::size_t a = text.find('\x01');
   if (a == std::string_view::npos) return;
   const std::size_t b = text.find('\x01', a + 1);
@@ -133,8 +123,7 @@ void held_pair_reads_back(std::string_view text, const std::string &section)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   dm_cfg *p = parse(text);
   walk(p, size ? static_cast<int32_t>(data[0] % 24) : 0);

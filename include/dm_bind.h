@@ -17,12 +17,12 @@
 // The driver was bound to addresses less `offset`, the row bind offset in
 // force then, which it adds back.
 struct dm_wbuf {
-  char* data = nullptr;         // owned (malloc); the lengths follow the elements
-  int64_t room = 0;             // bytes the driver was told for one element
+  char* data = nullptr;  // owned (malloc); the lengths follow the elements
+  int64_t room = 0;      // bytes the driver was told for one element
   uint64_t rows = 0;
-  uint32_t stride = 0;          // 0 column-wise
+  uint32_t stride = 0;  // 0 column-wise
   uint64_t offset = 0;
-  bool has_data = false;        // the driver was given elements (the application bound a buffer)
+  bool has_data = false;  // the driver was given elements (the application bound a buffer)
   // The driver was given the lengths (the application bound an indicator);
   // without them it deals with a NULL value as when bound directly ("22002").
   bool has_lengths = true;
@@ -40,12 +40,12 @@ struct dm_wbuf {
 // widens the rows it filled into the application's elements.
 struct dm_wbind {
   dm_wbind* next_wbind = nullptr;
-  uint16_t column_number = 0;   // never 0
+  uint16_t column_number = 0;  // never 0
   int16_t c_type = SQL_C_WCHAR;
-  void* data_ptr = nullptr;     // the application's buffer (first row); may be NULL (length only)
-  int64_t buffer_length = 0;    // bytes; the stride of column-wise arrays
+  void* data_ptr = nullptr;          // the application's buffer (first row); may be NULL (length only)
+  int64_t buffer_length = 0;         // bytes; the stride of column-wise arrays
   int64_t* indicator_ptr = nullptr;  // 64-bit length/indicator array; may be NULL
-  dm_wbuf narrow;               // owned by the node
+  dm_wbuf narrow;                    // owned by the node
 };
 
 // Whether code is a C data type that SQLGetData, SQLBindCol and
@@ -121,7 +121,6 @@ int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) EXCLUDES(yarvo::global_mutex);
 // Notes where a fetch through the driver's SQLExtendedFetch has it write its
 // row count and statuses (the widening reads them afterwards).
 void _yarvodm_FetchPlaces(dm_stmt* stmt, SQLULEN* rows, SQLUSMALLINT* status);
-
 }
 
 // Calls visit(const dm_wbind&) for every wide binding of the application row

@@ -81,8 +81,7 @@ int _yarvodm_cfg_refresh(dm_cfg *pconfig);
  * points at the strings, which must outlive the image (file_text or static
  * text); with it, each given string is copied and owned.
  * -1 (image unchanged) when memory runs short. */
-int _yarvodm_cfg_storeentry(dm_cfg *pconfig, const char *section,
-                            const char *key, const char *value,
+int _yarvodm_cfg_storeentry(dm_cfg *pconfig, const char *section, const char *key, const char *value,
                             const char *comment, int dynamic);
 
 /* Cursor. */
@@ -99,8 +98,7 @@ int _yarvodm_cfg_valid(const dm_cfg *pconfig);
 /* Edits: key and value set the key; key with NULL value deletes the key;
  * NULL key deletes the section. A failed edit (-1) leaves the image as it
  * was. A successful edit puts the cursor back before the first entry. */
-int _yarvodm_cfg_write(dm_cfg *pconfig, const char *section, const char *key,
-                       const char *value);
+int _yarvodm_cfg_write(dm_cfg *pconfig, const char *section, const char *key, const char *value);
 /* 1 when key set to value in section, written to a file in the writer's
  * layout, reads back as exactly that: one header of that name and one key
  * line, found under the key as given, with the value as given (no line
@@ -116,8 +114,7 @@ int _yarvodm_cfg_commit(dm_cfg *pconfig);
 /* Opens the image of a configuration file by name: a name containing
  * "odbc.ini"/"ODBC.INI" or "odbcinst.ini"/"ODBCINST.INI" is located with
  * _yarvoadm_getinifile; any other name is opened as it stands. */
-int _yarvodm_cfg_search_init(dm_cfg **ppconf, const char *filename,
-                             int doCreate);
+int _yarvodm_cfg_search_init(dm_cfg **ppconf, const char *filename, int doCreate);
 
 /* Pack the header names (in file order) or the keys of one section into
  * buf, each name with its terminator, then one more 0 byte when room is
@@ -126,8 +123,7 @@ int _yarvodm_cfg_search_init(dm_cfg **ppconf, const char *filename,
  * buffer, and the result is then size - 1 (the "buffer filled" mark). A
  * size of 0 or below writes nothing and returns 0. */
 int _yarvodm_list_sections(dm_cfg *pconfig, char *buf, int32_t size);
-int _yarvodm_list_entries(dm_cfg *pconfig, const char *section, char *buf,
-                          int32_t size);
+int _yarvodm_list_entries(dm_cfg *pconfig, const char *section, char *buf, int32_t size);
 
 #ifdef __cplusplus
 }

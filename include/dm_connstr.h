@@ -30,8 +30,7 @@ extern "C" {
 /* Makes a new image and parses text into it (as _yarvodm_cfg_parse_str).
  * *image_out holds the image, or NULL on failure (no memory); free it with
  * _yarvodm_cfg_done. */
-int _yarvodm_cfg_init_str(dm_cfg **image_out, const void *text, int length,
-                          int wide);
+int _yarvodm_cfg_init_str(dm_cfg **image_out, const void *text, int length, int wide);
 
 /* Refills an existing image from text. wide nonzero: text is wide
  * (wchar_t) and length counts its characters; it is turned into UTF-8.
@@ -40,8 +39,7 @@ int _yarvodm_cfg_init_str(dm_cfg **image_out, const void *text, int length,
  * ends the text there. A NULL text, or a wide text that cannot be
  * converted, gives the image of an empty string: valid, no pairs, so
  * every lookup fails. */
-int _yarvodm_cfg_parse_str(dm_cfg *image, const void *text, int length,
-                           int wide);
+int _yarvodm_cfg_parse_str(dm_cfg *image, const void *text, int length, int wide);
 
 /* The parser proper: empties the image, then parses a terminated narrow
  * text. A NULL text leaves the image empty (not valid) and returns 0. */
@@ -56,8 +54,7 @@ int _yarvodm_cfg_parse_str_Internal(dm_cfg *image, const char *narrow_text);
  * image is not valid, the result does not fit in size bytes, or a pair
  * cannot be written so that it parses back (a key holding "=", a value
  * holding "}" before a ";" that needs the braces). */
-int _yarvodm_cfg_to_string(dm_cfg *image, const char *section, char *out,
-                           size_t size);
+int _yarvodm_cfg_to_string(dm_cfg *image, const char *section, char *out, size_t size);
 
 /* Merges the "ODBC" section of the file data source filedsn (a name looked
  * up in the file data source directory, or a path) into the image of a
@@ -71,8 +68,7 @@ int _yarvodm_cfg_to_string(dm_cfg *image, const char *section, char *out,
  * pairs, DRIVER as its last entry. -1 when the file's key list or a value
  * cannot be read, or the result does not fit (the caller reports "IM015").
  * Reads through the installer API; the caller holds the global mutex. */
-int _yarvodm_cfg_merge_filedsn(dm_cfg *image, const char *filedsn, void *out,
-                               size_t size, int wide);
+int _yarvodm_cfg_merge_filedsn(dm_cfg *image, const char *filedsn, void *out, size_t size, int wide);
 
 /* Saves a completed connect string (wide nonzero: wchar_t) as the "ODBC"
  * section of the file data source filedsn (narrow name or path). The keys
@@ -85,8 +81,7 @@ int _yarvodm_cfg_merge_filedsn(dm_cfg *image, const char *filedsn, void *out,
  * failure (including a key or value holding a line break, which the file
  * cannot hold) the file is left exactly as it was, and a file created for
  * the save is removed again. */
-int _yarvodm_cfg_savefile(const char *filedsn, const void *connect_string,
-                          int wide);
+int _yarvodm_cfg_savefile(const char *filedsn, const void *connect_string, int wide);
 
 #ifdef __cplusplus
 }

@@ -40,12 +40,9 @@ size_t dm_narrow_n(const wchar_t *src, size_t nchars, char *dst, size_t max_byte
  * full length goes to *result (when given); returns 0 when it fitted or no
  * buffer was given, -1 when cut or the source is NULL. A capacity of 0 or
  * below writes nothing. The output is always terminated inside the buffer. */
-int dm_StrCopyOut2_A2W(const char *inStr, wchar_t *outStr, short size,
-                       short *result);
-int dm_StrCopyOut2_W2A(const wchar_t *inStr, char *outStr, short size,
-                       short *result);
-int dm_StrCopyOut2_U8toW(const char *inStr, wchar_t *outStr,
-                         unsigned long long size, short *result);
+int dm_StrCopyOut2_A2W(const char *inStr, wchar_t *outStr, short size, short *result);
+int dm_StrCopyOut2_W2A(const wchar_t *inStr, char *outStr, short size, short *result);
+int dm_StrCopyOut2_U8toW(const char *inStr, wchar_t *outStr, unsigned long long size, short *result);
 
 /* In-place widening/narrowing of a whole string; the destination must hold
  * one unit per source unit plus a terminator. NULL arguments leave it as is. */
@@ -56,12 +53,10 @@ char *dm_strcpy_W2A(char *destStr, const wchar_t *sourStr);
 size_t calc_len_for_utf8(const wchar_t *str, int count);
 size_t utf8_len(const char *p, int size);
 size_t wcstoutf8(const wchar_t *wstr, char *ustr, size_t size);
-size_t wcsntoutf8(const wchar_t *wstr, char *ustr, size_t wlen, size_t size,
-                  unsigned short *converted);
+size_t wcsntoutf8(const wchar_t *wstr, char *ustr, size_t wlen, size_t size, unsigned short *converted);
 char *strdup_WtoU8(const wchar_t *str);
 size_t utf8towcs(const char *ustr, wchar_t *wstr, size_t size);
-size_t utf8ntowcs(const char *ustr, wchar_t *wstr, size_t len, size_t size,
-                  unsigned short *converted);
+size_t utf8ntowcs(const char *ustr, wchar_t *wstr, size_t len, size_t size, unsigned short *converted);
 wchar_t *strdup_U8toW(const char *str);
 
 #ifdef __cplusplus

@@ -135,7 +135,8 @@ namespace detail {
 
 enum class Width : uint8_t { Neutral, Narrow, Wide };
 
-template <class Sig> struct sig_width;
+template <class Sig>
+struct sig_width;
 template <class R, class... P>
 struct sig_width<R(P...)> {
   static constexpr bool narrow = (std::is_same_v<std::remove_cv_t<P>, SQLCHAR*> || ...);
@@ -181,8 +182,10 @@ template <class Sig, Missing M = Missing::PushIM001, class... Args>
 inline Result call(dm_dbc* dbc, dm_head* h, FuncIds f, Args&&... args) {
   void* proc = lookup(dbc, f);
   if (proc == nullptr) {
-    if constexpr (M == Missing::PushIM001) return missing(h);
-    else return Result{SQL_ERROR, true};
+    if constexpr (M == Missing::PushIM001)
+      return missing(h);
+    else
+      return Result{SQL_ERROR, true};
   }
   return invoke<Sig>(dbc, h, proc, std::forward<Args>(args)...);
 }

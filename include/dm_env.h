@@ -19,19 +19,19 @@ struct dm_env {
   dm_env(const dm_env&) = delete;
   dm_env& operator=(const dm_env&) = delete;
 
-  dm_env* next_driver = nullptr;   // next record of the environment's driver_list
-  int32_t ref_count = 0;           // connections bound to the record
+  dm_env* next_driver = nullptr;  // next record of the environment's driver_list
+  int32_t ref_count = 0;          // connections bound to the record
   // Entry points by function identifier, filled on first use and kept until
   // the record is freed. Workers without the global mutex read and fill them,
   // so each slot is an atomic pointer; relaxed order is enough because every
   // thread that fills a slot stores the same address.
   std::atomic<void*> proc_table[DM_FUNCID_COUNT] = {};
-  void* driver_henv = nullptr;     // the driver's own environment handle
-  void* dll_handle = nullptr;      // one open of the library, from _yarvodm_dllopen
-  int16_t thread_safe = 1;         // 0: every call into the driver holds drv_lock
-  int16_t unicode_driver = 0;      // 1: the library exports its own SQLConnectW
-  pthread_mutex_t drv_lock;        // initialised only when thread_safe is 0
-  int32_t driver_odbc_version = 2; // 3 once the driver accepted SQL_ATTR_ODBC_VERSION
+  void* driver_henv = nullptr;      // the driver's own environment handle
+  void* dll_handle = nullptr;       // one open of the library, from _yarvodm_dllopen
+  int16_t thread_safe = 1;          // 0: every call into the driver holds drv_lock
+  int16_t unicode_driver = 0;       // 1: the library exports its own SQLConnectW
+  pthread_mutex_t drv_lock;         // initialised only when thread_safe is 0
+  int32_t driver_odbc_version = 2;  // 3 once the driver accepted SQL_ATTR_ODBC_VERSION
 };
 
 static_assert(std::atomic<void*>::is_always_lock_free);

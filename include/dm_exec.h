@@ -23,13 +23,13 @@
 
 // The manager's copy of one parameter's values for the driver.
 struct dm_param_copy {
-  std::vector<char> data;          // row r's value at r * element
-  std::vector<char> ind;           // row r's length/indicator at r * ind_stride
-  char* bound_data = nullptr;      // the address the driver was bound to (the copy less the bind offset)
+  std::vector<char> data;      // row r's value at r * element
+  std::vector<char> ind;       // row r's length/indicator at r * ind_stride
+  char* bound_data = nullptr;  // the address the driver was bound to (the copy less the bind offset)
   char* bound_ind = nullptr;
   uint64_t element = 0;
   uint64_t ind_stride = 0;
-  uint64_t room = 0;               // bytes the driver was told for one value
+  uint64_t room = 0;  // bytes the driver was told for one value
 };
 
 // Kept per statement between calls; made on first use.
@@ -37,12 +37,12 @@ struct dm_exec_state {
   std::vector<dm_param_copy> copies;  // by parameter index
   // SQLGetData of wide text from a narrow driver: the whole value read from
   // the driver, widened, and handed out in pieces.
-  uint16_t getdata_column = 0;        // 0: nothing held
-  bool getdata_done = false;          // every piece handed out; the next call gets SQL_NO_DATA
+  uint16_t getdata_column = 0;  // 0: nothing held
+  bool getdata_done = false;    // every piece handed out; the next call gets SQL_NO_DATA
   bool getdata_null = false;
-  std::vector<char> narrow;           // the driver's bytes
-  std::vector<SQLWCHAR> wide;         // the widened value
-  size_t wide_pos = 0;                // characters already handed out
+  std::vector<char> narrow;    // the driver's bytes
+  std::vector<SQLWCHAR> wide;  // the widened value
+  size_t wide_pos = 0;         // characters already handed out
   // Data at execution: whether the pieces of the current parameter or column
   // are narrowed for the driver.
   bool narrow_pieces = false;
@@ -51,7 +51,7 @@ struct dm_exec_state {
   int32_t saved_phase = 0;
   // A row count and a status array of the manager's for an ODBC 2 driver's SQLExtendedFetch.
   SQLULEN rows_fetched = 0;
-  void* owned_status = nullptr;      // the manager's status array as this code last sized it
+  void* owned_status = nullptr;  // the manager's status array as this code last sized it
   uint32_t owned_rows = 0;
   // Where the driver put the row count and statuses of the fetch in progress
   // or last made, when it went through SQLExtendedFetch (ext_places set).
@@ -98,8 +98,7 @@ int16_t SQLDescribeParam_Internal(dm_stmt* stmt, uint16_t number, int16_t* type,
                                   int16_t* nullable);
 
 int16_t SQLFetch_Internal(dm_stmt* stmt);
-int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t row, SQLULEN* rows_fetched,
-                               SQLUSMALLINT* status);
+int16_t _yarvodm_ExtendedFetch(dm_stmt* stmt, uint16_t type, int64_t row, SQLULEN* rows_fetched, SQLUSMALLINT* status);
 int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, int64_t offset);
 int16_t SQLGetData_Internal(dm_stmt* stmt, uint16_t column, int16_t type, void* buffer, int64_t length,
                             SQLLEN* indicator);

@@ -80,8 +80,8 @@ enum class After : uint8_t { None, WidenBoundColumns, DropStmt, FreeDesc, FreeDb
 struct Variant {
   Check check = Check::None;
   Busy busy = Busy::None;
-  bool reset_diag = false;     // empty diag_list, zero last_rc and diag_cursor (cancel: of an idle statement)
-  bool free_scratch = false;   // release the statement's scratch copies of the previous call
+  bool reset_diag = false;    // empty diag_list, zero last_rc and diag_cursor (cancel: of an idle statement)
+  bool free_scratch = false;  // release the statement's scratch copies of the previous call
   Mutex mutex = Mutex::Held;
   Trace trace = Trace::Around;
   After after = After::None;
@@ -89,29 +89,40 @@ struct Variant {
 };
 
 // The variants, by entry-point family.
-inline constexpr Variant kStatement{.check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true,
-                                    .free_scratch = true, .mutex = Mutex::Released};
-inline constexpr Variant kFetch{.check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true,
-                                .free_scratch = true, .mutex = Mutex::Released,
+inline constexpr Variant kStatement{
+    .check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true, .free_scratch = true, .mutex = Mutex::Released};
+inline constexpr Variant kFetch{.check = Check::Stmt,
+                                .busy = Busy::Claim,
+                                .reset_diag = true,
+                                .free_scratch = true,
+                                .mutex = Mutex::Released,
                                 .after = After::WidenBoundColumns};
-inline constexpr Variant kStatementRelease{.check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true,
-                                           .free_scratch = true, .mutex = Mutex::Released,
+inline constexpr Variant kStatementRelease{.check = Check::Stmt,
+                                           .busy = Busy::Claim,
+                                           .reset_diag = true,
+                                           .free_scratch = true,
+                                           .mutex = Mutex::Released,
                                            .after = After::DropStmt};
-inline constexpr Variant kCancel{.check = Check::Stmt, .busy = Busy::Observe, .reset_diag = true,
-                                 .mutex = Mutex::Released};
-inline constexpr Variant kDescriptor{.check = Check::Desc, .busy = Busy::Claim, .reset_diag = true,
-                                     .mutex = Mutex::Released, .clear_busy_after_trace = true};
-inline constexpr Variant kDescriptorRelease{.check = Check::Desc, .busy = Busy::Claim, .reset_diag = true,
-                                            .mutex = Mutex::Released, .after = After::FreeDesc,
+inline constexpr Variant kCancel{
+    .check = Check::Stmt, .busy = Busy::Observe, .reset_diag = true, .mutex = Mutex::Released};
+inline constexpr Variant kDescriptor{.check = Check::Desc,
+                                     .busy = Busy::Claim,
+                                     .reset_diag = true,
+                                     .mutex = Mutex::Released,
+                                     .clear_busy_after_trace = true};
+inline constexpr Variant kDescriptorRelease{.check = Check::Desc,
+                                            .busy = Busy::Claim,
+                                            .reset_diag = true,
+                                            .mutex = Mutex::Released,
+                                            .after = After::FreeDesc,
                                             .clear_busy_after_trace = true};
-inline constexpr Variant kConnectionUnlocked{.check = Check::Dbc, .busy = Busy::Claim, .reset_diag = true,
-                                             .mutex = Mutex::Released};
+inline constexpr Variant kConnectionUnlocked{
+    .check = Check::Dbc, .busy = Busy::Claim, .reset_diag = true, .mutex = Mutex::Released};
 inline constexpr Variant kConnectionLocked{.check = Check::Dbc, .busy = Busy::Claim, .reset_diag = true};
-inline constexpr Variant kConnectionRelease{.check = Check::Dbc, .busy = Busy::Claim, .reset_diag = true,
-                                            .after = After::FreeDbc};
+inline constexpr Variant kConnectionRelease{
+    .check = Check::Dbc, .busy = Busy::Claim, .reset_diag = true, .after = After::FreeDbc};
 inline constexpr Variant kEnvironment{.check = Check::Env, .reset_diag = true};
-inline constexpr Variant kConnectionAllocation{.check = Check::Env, .reset_diag = true,
-                                               .trace = Trace::AfterCheck};
+inline constexpr Variant kConnectionAllocation{.check = Check::Env, .reset_diag = true, .trace = Trace::AfterCheck};
 inline constexpr Variant kTestedByWorker{};
 // SQLSetEnvAttr/SQLGetEnvAttr with SQL_ATTR_CONNECTION_POOLING: the handle may be NULL and its
 // diagnostics stay; the worker tests a handle that is given.
@@ -131,11 +142,30 @@ inline constexpr auto no_trace = [](int, rc_t) noexcept {};
 
 namespace detail {
 
-template <Check C> struct record_of { using type = void; };
-template <> struct record_of<Check::Env> { using type = dm_genv; static constexpr int32_t tag = DM_TAG_ENV; };
-template <> struct record_of<Check::Dbc> { using type = dm_dbc; static constexpr int32_t tag = DM_TAG_DBC; };
-template <> struct record_of<Check::Stmt> { using type = dm_stmt; static constexpr int32_t tag = DM_TAG_STMT; };
-template <> struct record_of<Check::Desc> { using type = dm_desc; static constexpr int32_t tag = DM_TAG_DESC; };
+template <Check C>
+struct record_of {
+  using type = void;
+};
+template <>
+struct record_of<Check::Env> {
+  using type = dm_genv;
+  static constexpr int32_t tag = DM_TAG_ENV;
+};
+template <>
+struct record_of<Check::Dbc> {
+  using type = dm_dbc;
+  static constexpr int32_t tag = DM_TAG_DBC;
+};
+template <>
+struct record_of<Check::Stmt> {
+  using type = dm_stmt;
+  static constexpr int32_t tag = DM_TAG_STMT;
+};
+template <>
+struct record_of<Check::Desc> {
+  using type = dm_desc;
+  static constexpr int32_t tag = DM_TAG_DESC;
+};
 
 // The record behind a handle when it is valid for the check, else NULL.
 template <Check C>
@@ -205,8 +235,10 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if constexpr (V.mutex == Mutex::Released) {
         GlobalUnlock unlocked;
         auto call = [&]() -> rc_t {
-          if constexpr (V.busy == Busy::Observe) return worker(busy);
-          else return worker();
+          if constexpr (V.busy == Busy::Observe)
+            return worker(busy);
+          else
+            return worker();
         };
         if constexpr (V.after == After::WidenBoundColumns) {
           // The manager's buffers of wide-bound columns are fitted to the rowset first.
@@ -217,8 +249,7 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
         }
         if constexpr (V.after == After::WidenBoundColumns) {
           // A value cut to fit its wide element is reported like the driver's own cuts.
-          if (succeeded(result) && _yarvodm_may_widen(rec) && _yarvodm_ConvBindData(rec) != 0 &&
-              result == kSuccess) {
+          if (succeeded(result) && _yarvodm_may_widen(rec) && _yarvodm_ConvBindData(rec) != 0 && result == kSuccess) {
             dm_push_diag(rec, en_01004);
             result = kSuccessWithInfo;
           }
@@ -239,8 +270,10 @@ inline rc_t run([[maybe_unused]] void* handle, [[maybe_unused]] TraceFn&& trace,
       if (claimed && succeeded(rc)) _yarvodm_dropstmt(rec);
     } else if constexpr (V.after == After::FreeDesc) {
       if (claimed) {
-        if (rec->handle_tag == DM_TAG_RELEASED) dm_free_desc_record(rec);
-        else rec->in_call = 0;
+        if (rec->handle_tag == DM_TAG_RELEASED)
+          dm_free_desc_record(rec);
+        else
+          rec->in_call = 0;
       }
     } else if constexpr (V.after == After::FreeDbc) {
       if (claimed && rc == kSuccess) dm_free_dbc_record(rec);

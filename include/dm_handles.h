@@ -11,10 +11,10 @@
 #include <sqltypes.h>
 
 struct dm_sqlerr;
-struct dm_env;      // one bound driver library under an environment
-struct dm_drvopt;   // a driver-specific option waiting for a driver
-struct dm_wbind;    // a column bound as wide text to a narrow driver
-struct dm_param;    // one parameter binding of a statement
+struct dm_env;         // one bound driver library under an environment
+struct dm_drvopt;      // a driver-specific option waiting for a driver
+struct dm_wbind;       // a column bound as wide text to a narrow driver
+struct dm_param;       // one parameter binding of a statement
 struct dm_exec_state;  // what the execution and fetch workers keep between calls
 struct dm_genv;
 struct dm_dbc;
@@ -68,9 +68,9 @@ enum : int32_t {
 // the frame and the diagnostic functions reach it the same way on every record.
 struct dm_head {
   int32_t handle_tag = DM_TAG_RELEASED;
-  dm_owned_diags diag_list;        // newest first
-  int16_t last_rc = 0;             // return code of the last driver call for this handle
-  int16_t diag_cursor = 0;         // driver records already returned by SQLError
+  dm_owned_diags diag_list;  // newest first
+  int16_t last_rc = 0;       // return code of the last driver call for this handle
+  int16_t diag_cursor = 0;   // driver records already returned by SQLError
   // Driver records read out of the driver and held until the next call on
   // the handle empties its diagnostics (NULL nearly always).
   std::unique_ptr<dm_kept_diags, dm_kept_deleter> kept_diags;
@@ -94,23 +94,23 @@ enum : int32_t {
 // The environment record (SQLHENV).
 struct dm_genv : dm_head {
   dm_genv() noexcept { handle_tag = DM_TAG_ENV; }
-  dm_env* driver_list = nullptr;     // driver libraries bound under this environment
-  dm_dbc* dbc_list = nullptr;        // connections, newest first, through next_in_env
-  int32_t odbc_version = 0;          // the application's ODBC version; 0 while unset
-  int32_t connection_pooling = 0;    // copy of the process-wide pooling mode at allocation
-  int32_t cp_match = 0;              // SQL_ATTR_CP_MATCH
-  dm_dbc* pool_list = nullptr;       // pool records of idle connections
+  dm_env* driver_list = nullptr;   // driver libraries bound under this environment
+  dm_dbc* dbc_list = nullptr;      // connections, newest first, through next_in_env
+  int32_t odbc_version = 0;        // the application's ODBC version; 0 while unset
+  int32_t connection_pooling = 0;  // copy of the process-wide pooling mode at allocation
+  int32_t cp_match = 0;            // SQL_ATTR_CP_MATCH
+  dm_dbc* pool_list = nullptr;     // pool records of idle connections
 };
 
 // The connection record (SQLHDBC). A pool record is a dm_dbc too.
 struct dm_dbc : dm_head {
   dm_dbc() noexcept { handle_tag = DM_TAG_DBC; }
-  dm_dbc* next_in_env = nullptr;     // next connection of the environment (or next pool record)
+  dm_dbc* next_in_env = nullptr;  // next connection of the environment (or next pool record)
   dm_genv* owner_env = nullptr;
-  void* driver_hdbc = nullptr;       // the driver's own connection handle
-  dm_env* driver_rec = nullptr;      // the bound driver
-  dm_stmt* stmt_list = nullptr;      // newest first
-  dm_desc* desc_list = nullptr;      // explicitly allocated descriptors, newest first
+  void* driver_hdbc = nullptr;   // the driver's own connection handle
+  dm_env* driver_rec = nullptr;  // the bound driver
+  dm_stmt* stmt_list = nullptr;  // newest first
+  dm_desc* desc_list = nullptr;  // explicitly allocated descriptors, newest first
   // Explicit descriptors freed by a disconnect: kept, released, until the
   // connection is freed, so that their handles read as released.
   dm_desc* retired_desc_list = nullptr;
@@ -119,9 +119,9 @@ struct dm_dbc : dm_head {
   // Set while the driver connection carries an attribute, set after
   // connecting, that the manager does not record and cannot bring back.
   int32_t cp_untracked_attr = 0;
-  int64_t cp_timeout = 0;            // seconds a pooled connection stays valid
-  int64_t cp_expiry = 0;             // time in seconds
-  int64_t cp_retry_wait = 0;         // time in seconds
+  int64_t cp_timeout = 0;     // seconds a pooled connection stays valid
+  int64_t cp_expiry = 0;      // time in seconds
+  int64_t cp_retry_wait = 0;  // time in seconds
   dm_owned_str cp_probe;
   dm_owned_str cp_dsn;
   dm_owned_str cp_uid;
@@ -136,11 +136,11 @@ struct dm_dbc : dm_head {
   uint64_t packet_size = 0;
   uint64_t quiet_mode = 0;
   uint64_t txn_isolation = SQL_TXN_READ_UNCOMMITTED;
-  int16_t cb_commit = 0;             // the driver's SQL_CURSOR_COMMIT_BEHAVIOR
-  int16_t cb_rollback = 0;           // the driver's SQL_CURSOR_ROLLBACK_BEHAVIOR
-  dm_owned_str current_qualifier;    // recorded before a driver is bound
-  char current_qualifier_wa = 0;     // 'A' or 'W'; read only while current_qualifier is set
-  dm_busy_flag in_call = 0;          // busy flag of the entry frame
+  int16_t cb_commit = 0;           // the driver's SQL_CURSOR_COMMIT_BEHAVIOR
+  int16_t cb_rollback = 0;         // the driver's SQL_CURSOR_ROLLBACK_BEHAVIOR
+  dm_owned_str current_qualifier;  // recorded before a driver is bound
+  char current_qualifier_wa = 0;   // 'A' or 'W'; read only while current_qualifier is set
+  dm_busy_flag in_call = 0;        // busy flag of the entry frame
   dm_drvopt* drvopt_list = nullptr;
 };
 
@@ -162,7 +162,7 @@ enum StmtState : uint8_t {
 // Cursor phases (cursor_phase); only SQLGetCursorName reads them.
 enum CursorPhase : uint8_t {
   CP_NONE = 0,
-  CP_NAMED = 1,        // a cursor name was set
+  CP_NAMED = 1,  // a cursor name was set
   CP_OPEN = 2,
   CP_FETCHED = 3,      // fetched as SS_FETCHED
   CP_EXT_FETCHED = 4,  // fetched as SS_EXT_FETCHED, or after SQLSetPos data at execution
@@ -215,13 +215,14 @@ struct dm_stmt : dm_head {
   StmtState stmt_state = SS_ALLOCATED;
   CursorPhase cursor_phase = CP_NONE;
   int32_t is_prepared = 0;
-  int32_t pending_call = 0;          // function identifier of an asynchronous call still executing
-  int32_t need_data_origin = 0;      // function identifier of the call that returned SQL_NEED_DATA
-  dm_busy_flag in_call = 0;          // busy flag of the entry frame
+  int32_t pending_call = 0;      // function identifier of an asynchronous call still executing
+  int32_t need_data_origin = 0;  // function identifier of the call that returned SQL_NEED_DATA
+  dm_busy_flag in_call = 0;      // busy flag of the entry frame
   uint32_t conv_rows = 1;
   uint32_t bind_stride = 0;
-  dm_desc* implicit_desc[4] = {};    // application row, application parameter, implementation row, implementation parameter
-  dm_desc* explicit_desc[4] = {};    // explicit descriptors in place of the first two implicit ones
+  dm_desc* implicit_desc[4] =
+      {};  // application row, application parameter, implementation row, implementation parameter
+  dm_desc* explicit_desc[4] = {};  // explicit descriptors in place of the first two implicit ones
   uint32_t dm_row_array_size = 1;
   void* dm_bookmark_ptr = nullptr;
   void* dm_params_done_ptr = nullptr;
@@ -236,20 +237,20 @@ struct dm_stmt : dm_head {
   // their own, so setting one bind type never changes how the other is
   // walked; the manager keeps both offset pointers so that its width
   // conversions add the current offset to every address they convert.
-  uint32_t param_bind_stride = 0;              // SQL_ATTR_PARAM_BIND_TYPE: 0 column-wise, else the row size
-  SQLULEN* row_bind_offset_ptr = nullptr;      // SQL_ATTR_ROW_BIND_OFFSET_PTR
-  SQLULEN* param_bind_offset_ptr = nullptr;    // SQL_ATTR_PARAM_BIND_OFFSET_PTR
+  uint32_t param_bind_stride = 0;                        // SQL_ATTR_PARAM_BIND_TYPE: 0 column-wise, else the row size
+  SQLULEN* row_bind_offset_ptr = nullptr;                // SQL_ATTR_ROW_BIND_OFFSET_PTR
+  SQLULEN* param_bind_offset_ptr = nullptr;              // SQL_ATTR_PARAM_BIND_OFFSET_PTR
   std::unique_ptr<dm_exec_state, dm_exec_deleter> exec;  // made on first use; freed with the statement
 };
 
 // The descriptor record; zero-filled at allocation.
 struct dm_desc : dm_head {
   dm_desc() noexcept { handle_tag = DM_TAG_DESC; }
-  dm_desc* next_in_dbc = nullptr;    // next explicit descriptor of the connection
+  dm_desc* next_in_dbc = nullptr;  // next explicit descriptor of the connection
   dm_dbc* owner_dbc = nullptr;
   void* driver_hdesc = nullptr;
-  dm_stmt* owner_stmt = nullptr;     // the statement of an implicit descriptor; NULL for an explicit one
-  dm_busy_flag in_call = 0;          // busy flag of the entry frame
+  dm_stmt* owner_stmt = nullptr;  // the statement of an implicit descriptor; NULL for an explicit one
+  dm_busy_flag in_call = 0;       // busy flag of the entry frame
   // Of an application row descriptor: the columns bound through it as wide
   // text to a narrow driver, which the fetches of its statements widen.
   dm_wbind* wbind_list = nullptr;

@@ -47,13 +47,11 @@ int inst_error_newest(void);
 /* Reads one file with the current wSystemDSN: a value, the key list of a
  * section (key NULL or empty) or the section list (section NULL or empty).
  * Returns the length of the result; buf is always terminated. */
-int GetPrivateProfileString(const char *section, const char *key,
-                            const char *def, char *buf, int size,
+int GetPrivateProfileString(const char *section, const char *key, const char *def, char *buf, int size,
                             const char *filename);
 /* Sets (key and value), deletes a key (value NULL) or a section (key NULL)
  * in one file and writes it back. 1 (TRUE) or 0 (FALSE). */
-int WritePrivateProfileString(const char *section, const char *key,
-                              const char *value, const char *filename);
+int WritePrivateProfileString(const char *section, const char *key, const char *value, const char *filename);
 
 /* TRUE when the name holds none of the characters refused in a
  * data-source name. */

@@ -28,15 +28,9 @@
  * characters. completion: the application's completion mode. config_mode:
  * holds the configuration mode in force when the connect began; the dialog
  * may change it. */
-typedef int (*dm_prompt_dialbox_fn)(SQLHWND hwnd, SQLCHAR *conn_str,
-                                    SQLINTEGER capacity,
-                                    SQLINTEGER *error_code,
-                                    SQLUSMALLINT completion,
-                                    SQLUSMALLINT *config_mode);
-typedef int (*dm_prompt_dialboxw_fn)(SQLHWND hwnd, SQLWCHAR *conn_str,
-                                     SQLINTEGER capacity,
-                                     SQLINTEGER *error_code,
-                                     SQLUSMALLINT completion,
-                                     SQLUSMALLINT *config_mode);
+typedef int (*dm_prompt_dialbox_fn)(SQLHWND hwnd, SQLCHAR *conn_str, SQLINTEGER capacity, SQLINTEGER *error_code,
+                                    SQLUSMALLINT completion, SQLUSMALLINT *config_mode);
+typedef int (*dm_prompt_dialboxw_fn)(SQLHWND hwnd, SQLWCHAR *conn_str, SQLINTEGER capacity, SQLINTEGER *error_code,
+                                     SQLUSMALLINT completion, SQLUSMALLINT *config_mode);
 
 #endif /* YARVO_DM_PROMPT_H */

@@ -64,11 +64,11 @@ inline constexpr uint16_t kAllStates = states_from_to(SS_ALLOCATED, SS_CAN_PUT);
 inline constexpr uint16_t kDataStates = states_from_to(SS_NEED_DATA, SS_CAN_PUT);
 
 enum RcBit : uint8_t {
-  RC_SUCCESS = 1,     // SQL_SUCCESS
-  RC_INFO = 2,        // SQL_SUCCESS_WITH_INFO
-  RC_NEED_DATA = 4,   // SQL_NEED_DATA
-  RC_NO_DATA = 8,     // SQL_NO_DATA
-  RC_ERROR = 16,      // SQL_ERROR
+  RC_SUCCESS = 1,    // SQL_SUCCESS
+  RC_INFO = 2,       // SQL_SUCCESS_WITH_INFO
+  RC_NEED_DATA = 4,  // SQL_NEED_DATA
+  RC_NO_DATA = 8,    // SQL_NO_DATA
+  RC_ERROR = 16,     // SQL_ERROR
 };
 inline constexpr uint8_t RC_OK = RC_SUCCESS | RC_INFO;
 // The bit of a driver code, 0 for codes the table never names.
@@ -91,7 +91,7 @@ Form fetch_scroll_form(const dm_dbc* dbc) noexcept;
 // A verdict on one state: the diagnostic code (a row of sqlerrmsg_tab) for a
 // prepared and for an unprepared statement; 0 lets the call pass.
 inline constexpr uint8_t kPass = 0;
-inline constexpr uint8_t kExamineFirst = 200;  // examine the unchecked result, then judge the new state
+inline constexpr uint8_t kExamineFirst = 200;     // examine the unchecked result, then judge the new state
 inline constexpr uint8_t kNeedsCursorName = 201;  // "S1015" while cursor_phase is CP_NONE
 struct Verdict {
   uint8_t prepared = kPass;
@@ -124,10 +124,26 @@ struct Effect {
   int8_t phase = kKeep;
   int8_t prepared = kKeep;
   int8_t origin = kKeep;
-  constexpr Effect with_phase(int8_t p) const { Effect e = *this; e.phase = p; return e; }
-  constexpr Effect with_prepared(int8_t v) const { Effect e = *this; e.prepared = v; return e; }
-  constexpr Effect set_origin() const { Effect e = *this; e.origin = 1; return e; }
-  constexpr Effect clear_origin() const { Effect e = *this; e.origin = 0; return e; }
+  constexpr Effect with_phase(int8_t p) const {
+    Effect e = *this;
+    e.phase = p;
+    return e;
+  }
+  constexpr Effect with_prepared(int8_t v) const {
+    Effect e = *this;
+    e.prepared = v;
+    return e;
+  }
+  constexpr Effect set_origin() const {
+    Effect e = *this;
+    e.origin = 1;
+    return e;
+  }
+  constexpr Effect clear_origin() const {
+    Effect e = *this;
+    e.origin = 0;
+    return e;
+  }
 };
 constexpr Effect go(int32_t state) { return Effect{To::State, static_cast<int8_t>(state)}; }
 constexpr Effect by_prepared() { return Effect{To::ByPrepared}; }
@@ -160,10 +176,10 @@ struct Row {
   int32_t id = 0;  // plain function identifier
   Form form = Form::Plain;
   Pending pending = Pending::Ignore;
-  Verdict when_pending{};          // Judge rows; Own and Any refuse with "S1010"
+  Verdict when_pending{};                 // Judge rows; Own and Any refuse with "S1010"
   std::array<Verdict, SS_COUNT> state{};  // verdict per stmt_state
-  uint16_t async_in = 0;           // states in which SQL_STILL_EXECUTING records the identifier
-  uint8_t completes = 0;           // codes that complete a pending call of the row
+  uint16_t async_in = 0;                  // states in which SQL_STILL_EXECUTING records the identifier
+  uint8_t completes = 0;                  // codes that complete a pending call of the row
   std::span<const Transition> transitions{};
   // Derived from the above by the table itself: the states in which a call
   // with nothing pending passes whatever the prepared flag and the cursor

@@ -22,8 +22,7 @@ constexpr dm_entry _yarvodm_odbc2_preference(int32_t app_version, int32_t driver
 // The ODBC 3 entry only for an ODBC 3 driver that has it, called by an ODBC 3
 // application or by an ODBC 2 application when the driver lacks the ODBC 2
 // entry; otherwise the ODBC 2 entry if the driver has it.
-constexpr dm_entry _yarvodm_odbc3_entry(int32_t app_version, int32_t driver_version, bool has_odbc2,
-                                        bool has_odbc3) {
+constexpr dm_entry _yarvodm_odbc3_entry(int32_t app_version, int32_t driver_version, bool has_odbc2, bool has_odbc3) {
   const bool app2 = app_version == 2;
   if (driver_version != 2 && (!app2 || !has_odbc2) && has_odbc3) return dm_entry::odbc3;
   return has_odbc2 ? dm_entry::odbc2 : dm_entry::none;

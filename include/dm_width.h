@@ -34,9 +34,7 @@ inline constexpr char kNarrowCall = 'A';
 inline constexpr char kWideCall = 'W';
 
 // Whether a call of width marker `width` must be converted for its driver.
-constexpr bool width_mismatch(char width, bool driver_wide) noexcept {
-  return (width == kWideCall) != driver_wide;
-}
+constexpr bool width_mismatch(char width, bool driver_wide) noexcept { return (width == kWideCall) != driver_wide; }
 
 // A byte count of a mismatched call (attribute, option, descriptor and
 // diagnostic-field values) as the driver is given it: x4 for a Unicode driver,
@@ -118,8 +116,10 @@ class OutText {
         app_(app),
         capacity_(capacity > 0 ? capacity : 0),
         driver_capacity_(driver_capacity > capacity_ ? driver_capacity : capacity_) {
-    if (!mismatch_) buffer_ = app;
-    else if (app != nullptr) make_buffer();
+    if (!mismatch_)
+      buffer_ = app;
+    else if (app != nullptr)
+      make_buffer();
   }
   // The same with a capacity in bytes of the caller's width.
   static OutText bytes(char width, bool driver_wide, void* app, int64_t byte_capacity) {
@@ -158,7 +158,6 @@ class OutText {
   alignas(SQLWCHAR) unsigned char local_[kInlineBytes];
 };
 
-
 // How a function counts a text buffer and the length it returns: characters
 // or bytes of the width of the side that holds it.
 enum class Count : uint8_t { Chars, Bytes };
@@ -168,10 +167,9 @@ enum class Count : uint8_t { Chars, Bytes };
 // (for a narrow driver each in the locale's longest encoding); when its text
 // did not fit there (by its count, or because it filled the buffer to the
 // end), or the caller gave no buffer and the text must be counted in the
-// caller's characters, fetch_text() asks the driver again with more room. The whole text is then copied into the caller's
-// buffer, cut only between whole characters, always terminated inside it and
-// never written past its capacity, and its length is given in the caller's
-// unit. On a match the driver is given the caller's buffer and length.
+// caller's characters, fetch_text() asks the driver again with more room. The whole text is then copied into the
+// caller's buffer, cut only between whole characters, always terminated inside it and never written past its capacity,
+// and its length is given in the caller's unit. On a match the driver is given the caller's buffer and length.
 class TextReply {
  public:
   // A zero-filled block of bytes, freed with free(); NULL when out of memory.
@@ -216,7 +214,7 @@ class TextReply {
   bool ok_ = true;
   bool given_ = false;  // the caller gave a length above 0
   void* app_;
-  int64_t app_chars_ = 0;  // the caller's capacity in its characters, terminator included
+  int64_t app_chars_ = 0;   // the caller's capacity in its characters, terminator included
   int64_t most_units_ = 0;  // the most characters of the driver's width it can be told
   int64_t units_ = 0;       // characters of the driver's width it is told, terminator included
   int64_t told_ = 0;

@@ -107,85 +107,85 @@ typedef unsigned long long SQLUBIGINT;
 
 /* Date, time and timestamp structures */
 typedef struct tagDATE_STRUCT {
-    SQLSMALLINT year;
-    SQLUSMALLINT month;
-    SQLUSMALLINT day;
+  SQLSMALLINT year;
+  SQLUSMALLINT month;
+  SQLUSMALLINT day;
 } DATE_STRUCT;
 typedef DATE_STRUCT SQL_DATE_STRUCT;
 
 typedef struct tagTIME_STRUCT {
-    SQLUSMALLINT hour;
-    SQLUSMALLINT minute;
-    SQLUSMALLINT second;
+  SQLUSMALLINT hour;
+  SQLUSMALLINT minute;
+  SQLUSMALLINT second;
 } TIME_STRUCT;
 typedef TIME_STRUCT SQL_TIME_STRUCT;
 
 typedef struct tagTIMESTAMP_STRUCT {
-    SQLSMALLINT year;
-    SQLUSMALLINT month;
-    SQLUSMALLINT day;
-    SQLUSMALLINT hour;
-    SQLUSMALLINT minute;
-    SQLUSMALLINT second;
-    SQLUINTEGER fraction;
+  SQLSMALLINT year;
+  SQLUSMALLINT month;
+  SQLUSMALLINT day;
+  SQLUSMALLINT hour;
+  SQLUSMALLINT minute;
+  SQLUSMALLINT second;
+  SQLUINTEGER fraction;
 } TIMESTAMP_STRUCT;
 typedef TIMESTAMP_STRUCT SQL_TIMESTAMP_STRUCT;
 
 /* Interval types and the interval structure */
 typedef enum {
-    SQL_IS_YEAR = 1,
-    SQL_IS_MONTH = 2,
-    SQL_IS_DAY = 3,
-    SQL_IS_HOUR = 4,
-    SQL_IS_MINUTE = 5,
-    SQL_IS_SECOND = 6,
-    SQL_IS_YEAR_TO_MONTH = 7,
-    SQL_IS_DAY_TO_HOUR = 8,
-    SQL_IS_DAY_TO_MINUTE = 9,
-    SQL_IS_DAY_TO_SECOND = 10,
-    SQL_IS_HOUR_TO_MINUTE = 11,
-    SQL_IS_HOUR_TO_SECOND = 12,
-    SQL_IS_MINUTE_TO_SECOND = 13
+  SQL_IS_YEAR = 1,
+  SQL_IS_MONTH = 2,
+  SQL_IS_DAY = 3,
+  SQL_IS_HOUR = 4,
+  SQL_IS_MINUTE = 5,
+  SQL_IS_SECOND = 6,
+  SQL_IS_YEAR_TO_MONTH = 7,
+  SQL_IS_DAY_TO_HOUR = 8,
+  SQL_IS_DAY_TO_MINUTE = 9,
+  SQL_IS_DAY_TO_SECOND = 10,
+  SQL_IS_HOUR_TO_MINUTE = 11,
+  SQL_IS_HOUR_TO_SECOND = 12,
+  SQL_IS_MINUTE_TO_SECOND = 13
 } SQLINTERVAL;
 
 typedef struct tagSQL_YEAR_MONTH {
-    SQLUINTEGER year;
-    SQLUINTEGER month;
+  SQLUINTEGER year;
+  SQLUINTEGER month;
 } SQL_YEAR_MONTH_STRUCT;
 
 typedef struct tagSQL_DAY_SECOND {
-    SQLUINTEGER day;
-    SQLUINTEGER hour;
-    SQLUINTEGER minute;
-    SQLUINTEGER second;
-    SQLUINTEGER fraction;
+  SQLUINTEGER day;
+  SQLUINTEGER hour;
+  SQLUINTEGER minute;
+  SQLUINTEGER second;
+  SQLUINTEGER fraction;
 } SQL_DAY_SECOND_STRUCT;
 
 typedef struct tagSQL_INTERVAL_STRUCT {
-    SQLINTERVAL interval_type;
-    SQLSMALLINT interval_sign;
-    union {
-        SQL_YEAR_MONTH_STRUCT year_month;
-        SQL_DAY_SECOND_STRUCT day_second;
-    } intval;
+  SQLINTERVAL interval_type;
+  SQLSMALLINT interval_sign;
+  union {
+    SQL_YEAR_MONTH_STRUCT year_month;
+    SQL_DAY_SECOND_STRUCT day_second;
+  } intval;
 } SQL_INTERVAL_STRUCT;
 
 /* Exact numeric values: precision, scale, sign (1 positive, 0 negative) and
  * the magnitude as a little-endian integer. */
 #define SQL_MAX_NUMERIC_LEN 16
 typedef struct tagSQL_NUMERIC_STRUCT {
-    SQLCHAR precision;
-    SQLSCHAR scale;
-    SQLCHAR sign;
-    SQLCHAR val[SQL_MAX_NUMERIC_LEN];
+  SQLCHAR precision;
+  SQLSCHAR scale;
+  SQLCHAR sign;
+  SQLCHAR val[SQL_MAX_NUMERIC_LEN];
 } SQL_NUMERIC_STRUCT;
 
 /* Globally unique identifiers (SQL_GUID) */
 typedef struct tagSQLGUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
 } SQLGUID;
 
 typedef SQLULEN BOOKMARK;

@@ -41,10 +41,8 @@ R forward(const char* name, R absent, A... args) noexcept {
 
 }  // namespace
 
-#define YARVO_FORWARD(ret, absent, name, params, args)             \
-  extern "C" ret INSTAPI name params {                             \
-    return forward<&name>(#name, static_cast<ret>(absent), args);  \
-  }
+#define YARVO_FORWARD(ret, absent, name, params, args) \
+  extern "C" ret INSTAPI name params { return forward<&name>(#name, static_cast<ret>(absent), args); }
 
 #define P(...) (__VA_ARGS__)
 #define A(...) __VA_ARGS__
@@ -55,33 +53,26 @@ YARVO_FORWARD(int, 0, SQLGetPrivateProfileString,
 YARVO_FORWARD(int, 0, SQLGetPrivateProfileStringW,
               P(LPCWSTR section, LPCWSTR entry, LPCWSTR dflt, LPWSTR buf, int size, LPCWSTR file),
               A(section, entry, dflt, buf, size, file))
-YARVO_FORWARD(BOOL, FALSE, SQLWritePrivateProfileString,
-              P(LPCSTR section, LPCSTR entry, LPCSTR value, LPCSTR file),
+YARVO_FORWARD(BOOL, FALSE, SQLWritePrivateProfileString, P(LPCSTR section, LPCSTR entry, LPCSTR value, LPCSTR file),
               A(section, entry, value, file))
 YARVO_FORWARD(BOOL, FALSE, SQLWritePrivateProfileStringW,
-              P(LPCWSTR section, LPCWSTR entry, LPCWSTR value, LPCWSTR file),
-              A(section, entry, value, file))
+              P(LPCWSTR section, LPCWSTR entry, LPCWSTR value, LPCWSTR file), A(section, entry, value, file))
 YARVO_FORWARD(BOOL, FALSE, SQLGetConfigMode, P(UWORD* mode), A(mode))
 YARVO_FORWARD(BOOL, FALSE, SQLSetConfigMode, P(UWORD mode), A(mode))
 YARVO_FORWARD(BOOL, FALSE, SQLValidDSN, P(LPCSTR dsn), A(dsn))
 YARVO_FORWARD(BOOL, FALSE, SQLValidDSNW, P(LPCWSTR dsn), A(dsn))
-YARVO_FORWARD(BOOL, FALSE, SQLReadFileDSN,
-              P(LPCSTR file, LPCSTR app, LPCSTR key, LPSTR buf, WORD size, WORD* out),
+YARVO_FORWARD(BOOL, FALSE, SQLReadFileDSN, P(LPCSTR file, LPCSTR app, LPCSTR key, LPSTR buf, WORD size, WORD* out),
               A(file, app, key, buf, size, out))
-YARVO_FORWARD(BOOL, FALSE, SQLReadFileDSNW,
-              P(LPCWSTR file, LPCWSTR app, LPCWSTR key, LPWSTR buf, WORD size, WORD* out),
+YARVO_FORWARD(BOOL, FALSE, SQLReadFileDSNW, P(LPCWSTR file, LPCWSTR app, LPCWSTR key, LPWSTR buf, WORD size, WORD* out),
               A(file, app, key, buf, size, out))
 YARVO_FORWARD(BOOL, FALSE, SQLWriteFileDSN, P(LPCSTR file, LPCSTR app, LPCSTR key, LPCSTR value),
               A(file, app, key, value))
-YARVO_FORWARD(BOOL, FALSE, SQLWriteFileDSNW,
-              P(LPCWSTR file, LPCWSTR app, LPCWSTR key, LPCWSTR value), A(file, app, key, value))
-YARVO_FORWARD(BOOL, FALSE, SQLGetKeywordValue,
-              P(LPCSTR section, LPCSTR entry, LPSTR buf, int size, int* out),
+YARVO_FORWARD(BOOL, FALSE, SQLWriteFileDSNW, P(LPCWSTR file, LPCWSTR app, LPCWSTR key, LPCWSTR value),
+              A(file, app, key, value))
+YARVO_FORWARD(BOOL, FALSE, SQLGetKeywordValue, P(LPCSTR section, LPCSTR entry, LPSTR buf, int size, int* out),
               A(section, entry, buf, size, out))
-YARVO_FORWARD(BOOL, FALSE, SQLGetKeywordValueW,
-              P(LPCWSTR section, LPCWSTR entry, LPWSTR buf, int size, int* out),
+YARVO_FORWARD(BOOL, FALSE, SQLGetKeywordValueW, P(LPCWSTR section, LPCWSTR entry, LPWSTR buf, int size, int* out),
               A(section, entry, buf, size, out))
-YARVO_FORWARD(BOOL, FALSE, SQLSetKeywordValue, P(LPCSTR section, LPCSTR entry, LPCSTR value),
-              A(section, entry, value))
+YARVO_FORWARD(BOOL, FALSE, SQLSetKeywordValue, P(LPCSTR section, LPCSTR entry, LPCSTR value), A(section, entry, value))
 YARVO_FORWARD(BOOL, FALSE, SQLSetKeywordValueW, P(LPCWSTR section, LPCWSTR entry, LPCWSTR value),
               A(section, entry, value))

@@ -53,8 +53,8 @@ void list_data_sources() {
     tchar description[kDescriptionChars] = {};
     SQLSMALLINT dsn_length = 0, description_length = 0;
     const SQLRETURN rc =
-        YT_API(SQLDataSources)(henv, direction, dsn, static_cast<SQLSMALLINT>(kDsnChars), &dsn_length,
-                               description, static_cast<SQLSMALLINT>(kDescriptionChars), &description_length);
+        YT_API(SQLDataSources)(henv, direction, dsn, static_cast<SQLSMALLINT>(kDsnChars), &dsn_length, description,
+                               static_cast<SQLSMALLINT>(kDescriptionChars), &description_length);
     // A name or description cut to its buffer is still a row of the list.
     if (!yt_succeeded(rc)) break;
     std::fprintf(stderr, "%-32" YT_S " | %-40" YT_S "\n", dsn, description);
@@ -90,9 +90,9 @@ void print_info_line(const char* format, SQLUSMALLINT info_type, bool* ok) {
 bool driver_connect(const char* line) {
   const BuildText conn(line);
   SQLSMALLINT out_length = 0;
-  const SQLRETURN rc = YT_API(SQLDriverConnect)(hdbc, nullptr, api_text(conn.text), SQL_NTS, outdsn,
-                                                static_cast<SQLSMALLINT>(kOutDsnChars), &out_length,
-                                                SQL_DRIVER_COMPLETE);
+  const SQLRETURN rc =
+      YT_API(SQLDriverConnect)(hdbc, nullptr, api_text(conn.text), SQL_NTS, outdsn,
+                               static_cast<SQLSMALLINT>(kOutDsnChars), &out_length, SQL_DRIVER_COMPLETE);
   if (rc != SQL_SUCCESS) ODBC_Errors(kConnectLabel);
   return yt_succeeded(rc);
 }

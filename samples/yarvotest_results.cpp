@@ -12,19 +12,35 @@ constexpr uint64_t kMaxWidth = 1023;
 // Display width of a column by its SQL type; 0 for a type not shown.
 uint64_t display_width(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits) {
   switch (type) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_GUID:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_GUID:
       return size;
-    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
       return size + 2;
-    case SQL_INTEGER: case SQL_SMALLINT: case SQL_TINYINT: case SQL_BIGINT:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
       return size + 1;
-    case SQL_DATE: case SQL_TYPE_DATE:
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
       return 10;
-    case SQL_TIME: case SQL_TYPE_TIME:
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
       return 8;
-    case SQL_TIMESTAMP: case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
       return digits > 0 ? 20 + static_cast<uint64_t>(digits) : 19;
-    case SQL_LONGVARCHAR: case SQL_LONGVARBINARY: case SQL_WLONGVARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_LONGVARBINARY:
+    case SQL_WLONGVARCHAR:
       return 30;
     case SQL_BIT:
       return 1;
@@ -43,9 +59,9 @@ bool print_header(SQLSMALLINT columns, uint64_t* widths) {
     tchar name[kColumnNameChars] = {};
     SQLSMALLINT type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    const SQLRETURN rc = YT_API(SQLDescribeCol)(hstmt, static_cast<SQLUSMALLINT>(i), name,
-                                                static_cast<SQLSMALLINT>(kColumnNameChars), nullptr, &type,
-                                                &size, &digits, &nullable);
+    const SQLRETURN rc =
+        YT_API(SQLDescribeCol)(hstmt, static_cast<SQLUSMALLINT>(i), name, static_cast<SQLSMALLINT>(kColumnNameChars),
+                               nullptr, &type, &size, &digits, &nullable);
     if (rc != SQL_SUCCESS) ODBC_Errors("SQLDescribeCol");
     if (!yt_succeeded(rc)) return false;
     uint64_t width = display_width(type, size, digits);

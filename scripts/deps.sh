@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ make)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils postgresql)
+  pkgs+=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev binutils postgresql)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -36,6 +36,11 @@ configure() {  # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
+# One format for every C and C++ source (.clang-format).
+format_check() { git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror; }
+run_logged format-check format_check
+echo "format: every source as clang-format writes it"
+
 # Who holds the global mutex, as clang's thread-safety analysis sees it: the
 # library alone, which must build without a warning.
 start=$SECONDS

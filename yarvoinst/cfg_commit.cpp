@@ -6,8 +6,7 @@
 #include <new>
 #include <string>
 
-extern "C" int _yarvodm_cfg_commit(dm_cfg *p)
-{
+extern "C" int _yarvodm_cfg_commit(dm_cfg *p) {
   if (!_yarvodm_cfg_valid(p) || !p->file_path) return -1;
   if (!p->changed) return 0;
   try {

@@ -17,8 +17,7 @@ using OwnedStr = std::unique_ptr<char, FreeDeleter>;
 
 constexpr uint32_t npos = UINT32_MAX;
 
-uint32_t find_header(const dm_cfg *p, const char *section)
-{
+uint32_t find_header(const dm_cfg *p, const char *section) {
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
     if (e.section && equal_nocase(e.section, section)) return i;
@@ -27,16 +26,14 @@ uint32_t find_header(const dm_cfg *p, const char *section)
 }
 
 // Index of the next header after header, or entry_count.
-uint32_t section_end(const dm_cfg *p, uint32_t header)
-{
+uint32_t section_end(const dm_cfg *p, uint32_t header) {
   uint32_t i = header + 1;
   while (i < p->entry_count && !is_header(p->entry_table[i])) ++i;
   return i;
 }
 
 // First key of the section equal to key without regard to case, or npos.
-uint32_t find_key(const dm_cfg *p, uint32_t header, uint32_t end, const char *key)
-{
+uint32_t find_key(const dm_cfg *p, uint32_t header, uint32_t end, const char *key) {
   for (uint32_t i = header + 1; i < end; ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
     if (e.key && equal_nocase(e.key, key)) return i;
@@ -44,17 +41,14 @@ uint32_t find_key(const dm_cfg *p, uint32_t header, uint32_t end, const char *ke
   return npos;
 }
 
-void erase(dm_cfg *p, uint32_t from, uint32_t to)
-{
+void erase(dm_cfg *p, uint32_t from, uint32_t to) {
   for (uint32_t i = from; i < to; ++i) free_entry(p->entry_table[i]);
-  std::memmove(p->entry_table + from, p->entry_table + to,
-               (p->entry_count - to) * sizeof(dm_cfg_entry));
+  std::memmove(p->entry_table + from, p->entry_table + to, (p->entry_count - to) * sizeof(dm_cfg_entry));
   p->entry_count -= to - from;
   p->changed = 1;
 }
 
-int append_section(dm_cfg *p, const char *section, const char *key, const char *value)
-{
+int append_section(dm_cfg *p, const char *section, const char *key, const char *value) {
   OwnedStr s(dup(section)), k(dup(key)), v(dup(value));
   if (!s || !k || !v) return -1;
   dm_cfg_entry *e = __yarvodm_cfg_poolalloc(p, 2);
@@ -68,8 +62,7 @@ int append_section(dm_cfg *p, const char *section, const char *key, const char *
   return 0;
 }
 
-int insert_key(dm_cfg *p, uint32_t at, const char *key, const char *value)
-{
+int insert_key(dm_cfg *p, uint32_t at, const char *key, const char *value) {
   OwnedStr k(dup(key)), v(dup(value));
   if (!k || !v || !__yarvodm_cfg_poolalloc(p, 1)) return -1;
   dm_cfg_entry *table = p->entry_table;
@@ -82,8 +75,7 @@ int insert_key(dm_cfg *p, uint32_t at, const char *key, const char *value)
   return 0;
 }
 
-int replace_value(dm_cfg *p, dm_cfg_entry &e, const char *value)
-{
+int replace_value(dm_cfg *p, dm_cfg_entry &e, const char *value) {
   char *v = dup(value);
   if (!v) return -1;
   if (e.owned_mask & OWN_VALUE) std::free(e.value);
@@ -96,37 +88,31 @@ int replace_value(dm_cfg *p, dm_cfg_entry &e, const char *value)
 // Going back from index at (never reaching floor), the first line of
 // the block of rule comments directly before it; empty lines inside the
 // block belong to it, empty lines above it do not.
-uint32_t comment_block_start(const dm_cfg *p, uint32_t at, uint32_t floor)
-{
+uint32_t comment_block_start(const dm_cfg *p, uint32_t at, uint32_t floor) {
   uint32_t from = at;
   for (uint32_t j = at; j > floor + 1; --j) {
     const dm_cfg_entry &e = p->entry_table[j - 1];
-    if (is_rule_comment(e)) from = j - 1;
-    else if (!is_blank_line(e)) break;
+    if (is_rule_comment(e))
+      from = j - 1;
+    else if (!is_blank_line(e))
+      break;
   }
   return from;
 }
 
-void delete_key(dm_cfg *p, uint32_t header, uint32_t at)
-{
-  erase(p, comment_block_start(p, at, header), at + 1);
-}
+void delete_key(dm_cfg *p, uint32_t header, uint32_t at) { erase(p, comment_block_start(p, at, header), at + 1); }
 
-void delete_section(dm_cfg *p, uint32_t header)
-{
+void delete_section(dm_cfg *p, uint32_t header) {
   // Comments just before the next section belong to it and stay.
   const uint32_t end = section_end(p, header);
   const uint32_t to = comment_block_start(p, end, header);
   // Comments and empty lines just before the header go with the section.
   uint32_t from = header;
-  while (from > 0 && (is_rule_comment(p->entry_table[from - 1]) ||
-                      is_blank_line(p->entry_table[from - 1])))
-    --from;
+  while (from > 0 && (is_rule_comment(p->entry_table[from - 1]) || is_blank_line(p->entry_table[from - 1]))) --from;
   erase(p, from, to);
 }
 
-int edit(dm_cfg *p, const char *section, const char *key, const char *value)
-{
+int edit(dm_cfg *p, const char *section, const char *key, const char *value) {
   const uint32_t header = find_header(p, section);
   if (header == npos) return key && value ? append_section(p, section, key, value) : 0;
   if (!key) {
@@ -149,9 +135,7 @@ int edit(dm_cfg *p, const char *section, const char *key, const char *value)
 
 }  // namespace
 
-extern "C" int _yarvodm_cfg_write(dm_cfg *p, const char *section, const char *key,
-                                  const char *value)
-{
+extern "C" int _yarvodm_cfg_write(dm_cfg *p, const char *section, const char *key, const char *value) {
   if (!_yarvodm_cfg_valid(p) || !section) return -1;
   if (edit(p, section, key, value) != 0) return -1;
   // The cursor's strings may point at what the edit freed.

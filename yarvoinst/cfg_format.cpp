@@ -11,8 +11,7 @@ using namespace yarvo::cfg;
 namespace {
 
 // Longest key from the entry after a header up to the next header.
-std::size_t key_width(const dm_cfg *p, uint32_t header)
-{
+std::size_t key_width(const dm_cfg *p, uint32_t header) {
   std::size_t width = 0;
   for (uint32_t i = header + 1; i < p->entry_count && !is_header(p->entry_table[i]); ++i) {
     const dm_cfg_entry &e = p->entry_table[i];
@@ -23,8 +22,7 @@ std::size_t key_width(const dm_cfg *p, uint32_t header)
 
 // True when a header follows entry i before any entry with a key or value:
 // the comment block at i then introduces that header.
-bool introduces_section(const dm_cfg *p, uint32_t i)
-{
+bool introduces_section(const dm_cfg *p, uint32_t i) {
   for (uint32_t j = i + 1; j < p->entry_count; ++j) {
     const dm_cfg_entry &e = p->entry_table[j];
     if (e.section) return true;
@@ -33,8 +31,7 @@ bool introduces_section(const dm_cfg *p, uint32_t i)
   return false;
 }
 
-void append_comment(std::string &out, const char *comment)
-{
+void append_comment(std::string &out, const char *comment) {
   if (!comment) return;
   out += "\t;";
   out += comment;
@@ -42,8 +39,7 @@ void append_comment(std::string &out, const char *comment)
 
 }  // namespace
 
-bool __yarvodm_cfg_outputformatted(const dm_cfg *p, std::string &out)
-try {
+bool __yarvodm_cfg_outputformatted(const dm_cfg *p, std::string &out) try {
   bool in_section = false;
   std::size_t width = 0;
   static constexpr char kBom[] = "\xEF\xBB\xBF";
@@ -95,8 +91,7 @@ try {
     }
     out += '\n';
   }
-  if (p->raw_tail && p->raw_tail_size > 0)
-    out.append(p->raw_tail, static_cast<std::size_t>(p->raw_tail_size));
+  if (p->raw_tail && p->raw_tail_size > 0) out.append(p->raw_tail, static_cast<std::size_t>(p->raw_tail_size));
   // A first line that itself begins with a byte order mark would lose it to
   // the parser when read back: a mark in front keeps the line whole.
   if (!p->has_bom && out.compare(text_start, 3, kBom) == 0) out.insert(text_start, kBom);

@@ -18,16 +18,14 @@ struct LooseImage {
 };
 
 // 1 laid out, 0 the engine cannot even store the pair, -1 out of memory.
-int laid_out(const char *section, const char *key, const char *value, std::string &text)
-{
+int laid_out(const char *section, const char *key, const char *value, std::string &text) {
   LooseImage one;
   if (_yarvodm_cfg_write(&one.image, section, key, value) != 0) return -1;
   return __yarvodm_cfg_outputformatted(&one.image, text) ? 1 : -1;
 }
 
 // 1 the text holds exactly that pair, 0 it does not, -1 out of memory.
-int reads_back(const std::string &text, const char *section, const char *key, const char *value)
-{
+int reads_back(const std::string &text, const char *section, const char *key, const char *value) {
   LooseImage back;
   back.image.state_flags = 0;
   back.image.file_text = yarvo::cfg::dup(text.c_str());
@@ -44,8 +42,7 @@ int reads_back(const std::string &text, const char *section, const char *key, co
 
 }  // namespace
 
-extern "C" int _yarvodm_cfg_holds(const char *section, const char *key, const char *value)
-{
+extern "C" int _yarvodm_cfg_holds(const char *section, const char *key, const char *value) {
   if (section == nullptr || key == nullptr || value == nullptr) return 0;
   try {
     std::string text;

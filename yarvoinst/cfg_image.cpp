@@ -14,22 +14,19 @@ namespace yarvo::cfg {
 
 int fail_after = -1;
 
-void *alloc(std::size_t size)
-{
+void *alloc(std::size_t size) {
   if (fail_after >= 0 && fail_after-- == 0) return nullptr;
   return std::malloc(size ? size : 1);
 }
 
-char *dup(const char *s)
-{
+char *dup(const char *s) {
   const std::size_t n = std::strlen(s) + 1;
   char *copy = static_cast<char *>(alloc(n));
   if (copy) std::memcpy(copy, s, n);
   return copy;
 }
 
-void free_entry(dm_cfg_entry &e)
-{
+void free_entry(dm_cfg_entry &e) {
   if (e.owned_mask & OWN_SECTION) std::free(e.section);
   if (e.owned_mask & OWN_KEY) std::free(e.key);
   if (e.owned_mask & OWN_VALUE) std::free(e.value);
@@ -38,8 +35,7 @@ void free_entry(dm_cfg_entry &e)
   e = dm_cfg_entry{};
 }
 
-void reset_cursor(dm_cfg *p)
-{
+void reset_cursor(dm_cfg *p) {
   p->cursor_index = 0;
   p->cur_section = p->cur_key = p->cur_value = nullptr;
   p->state_flags &= IMG_VALID;
@@ -49,14 +45,12 @@ void reset_cursor(dm_cfg *p)
 
 using namespace yarvo::cfg;
 
-dm_cfg_entry *__yarvodm_cfg_poolalloc(dm_cfg *p, uint32_t n)
-{
+dm_cfg_entry *__yarvodm_cfg_poolalloc(dm_cfg *p, uint32_t n) {
   const uint64_t need = uint64_t{p->entry_count} + n;
   if (need > UINT32_MAX / 2) return nullptr;
   if (p->entry_capacity < need) {
-    const uint64_t cap = p->entry_capacity == 0
-                             ? uint64_t{n} + 102
-                             : uint64_t{p->entry_capacity} + p->entry_capacity / 2 + n;
+    const uint64_t cap =
+        p->entry_capacity == 0 ? uint64_t{n} + 102 : uint64_t{p->entry_capacity} + p->entry_capacity / 2 + n;
     auto *table = static_cast<dm_cfg_entry *>(alloc(cap * sizeof(dm_cfg_entry)));
     if (!table) return nullptr;
     if (p->entry_count) std::memcpy(table, p->entry_table, p->entry_count * sizeof(dm_cfg_entry));
@@ -70,9 +64,8 @@ dm_cfg_entry *__yarvodm_cfg_poolalloc(dm_cfg *p, uint32_t n)
   return first;
 }
 
-extern "C" int _yarvodm_cfg_storeentry(dm_cfg *p, const char *section, const char *key,
-                                       const char *value, const char *comment, int dynamic)
-{
+extern "C" int _yarvodm_cfg_storeentry(dm_cfg *p, const char *section, const char *key, const char *value,
+                                       const char *comment, int dynamic) {
   if (!p) return -1;
   const char *given[4] = {section, key, value, comment};
   const uint16_t bits[4] = {OWN_SECTION, OWN_KEY, OWN_VALUE, OWN_COMMENT};
@@ -86,8 +79,10 @@ extern "C" int _yarvodm_cfg_storeentry(dm_cfg *p, const char *section, const cha
       continue;
     }
     str[i] = dup(given[i]);
-    if (!str[i]) ok = false;
-    else owned |= bits[i];
+    if (!str[i])
+      ok = false;
+    else
+      owned |= bits[i];
   }
   dm_cfg_entry *e = ok ? __yarvodm_cfg_poolalloc(p, 1) : nullptr;
   if (!e) {
@@ -103,8 +98,7 @@ extern "C" int _yarvodm_cfg_storeentry(dm_cfg *p, const char *section, const cha
   return 0;
 }
 
-extern "C" int _yarvodm_cfg_freeimage(dm_cfg *p)
-{
+extern "C" int _yarvodm_cfg_freeimage(dm_cfg *p) {
   if (!p) return 0;
   for (uint32_t i = 0; i < p->entry_count; ++i) free_entry(p->entry_table[i]);
   std::free(p->entry_table);
@@ -115,8 +109,7 @@ extern "C" int _yarvodm_cfg_freeimage(dm_cfg *p)
   return 0;
 }
 
-extern "C" int _yarvodm_cfg_done(dm_cfg *p)
-{
+extern "C" int _yarvodm_cfg_done(dm_cfg *p) {
   if (!p) return 0;
   _yarvodm_cfg_freeimage(p);
   std::free(p->file_path);
@@ -127,8 +120,7 @@ extern "C" int _yarvodm_cfg_done(dm_cfg *p)
 namespace {
 
 // Reads exactly size bytes of path into a new buffer with a 0 byte appended.
-char *read_whole(const char *path, int64_t size)
-{
+char *read_whole(const char *path, int64_t size) {
   if (size < 0 || static_cast<uint64_t>(size) >= SIZE_MAX) return nullptr;
   // O_NONBLOCK keeps a FIFO named as the file from hanging the caller.
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -152,8 +144,7 @@ char *read_whole(const char *path, int64_t size)
 
 }  // namespace
 
-extern "C" int _yarvodm_cfg_refresh(dm_cfg *p)
-{
+extern "C" int _yarvodm_cfg_refresh(dm_cfg *p) {
   if (!p || !p->file_path) return -1;
   struct stat st;
   if (::stat(p->file_path, &st) != 0) return -1;
@@ -172,8 +163,7 @@ extern "C" int _yarvodm_cfg_refresh(dm_cfg *p)
   return 1;
 }
 
-extern "C" int _yarvodm_cfg_init(dm_cfg **pp, const char *path, int doCreate)
-{
+extern "C" int _yarvodm_cfg_init(dm_cfg **pp, const char *path, int doCreate) {
   if (!pp) return -1;
   *pp = nullptr;
   if (!path) return -1;

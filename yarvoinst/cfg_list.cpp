@@ -15,8 +15,7 @@ class Packer {
   Packer(char *buf, int32_t size) : buf_(buf), size_(static_cast<std::size_t>(size)) { buf_[0] = '\0'; }
 
   // False once the list has been cut.
-  bool add(const char *name)
-  {
+  bool add(const char *name) {
     const std::size_t len = std::strlen(name);
     if (used_ + len + 1 < size_) {  // the name, its terminator and the final 0
       std::memcpy(buf_ + used_, name, len + 1);
@@ -35,8 +34,7 @@ class Packer {
     return false;
   }
 
-  int finish()
-  {
+  int finish() {
     if (!cut_) buf_[used_] = '\0';
     return static_cast<int>(used_);
   }
@@ -50,8 +48,7 @@ class Packer {
 
 }  // namespace
 
-extern "C" int _yarvodm_list_sections(dm_cfg *p, char *buf, int32_t size)
-{
+extern "C" int _yarvodm_list_sections(dm_cfg *p, char *buf, int32_t size) {
   if (!buf || size <= 0) return 0;
   Packer list(buf, size);
   if (_yarvodm_cfg_rewind(p) != 0) return list.finish();
@@ -60,8 +57,7 @@ extern "C" int _yarvodm_list_sections(dm_cfg *p, char *buf, int32_t size)
   return list.finish();
 }
 
-extern "C" int _yarvodm_list_entries(dm_cfg *p, const char *section, char *buf, int32_t size)
-{
+extern "C" int _yarvodm_list_entries(dm_cfg *p, const char *section, char *buf, int32_t size) {
   if (!buf || size <= 0) return 0;
   Packer list(buf, size);
   if (!section || _yarvodm_cfg_find(p, section, nullptr) != 0) return list.finish();

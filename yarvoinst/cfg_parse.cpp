@@ -11,15 +11,13 @@ namespace {
 
 bool is_line_end(unsigned char c) { return c == '\n' || c == '\r' || c == 0x1A; }
 
-char *skipwhite(char *s)
-{
+char *skipwhite(char *s) {
   while (is_blank(static_cast<unsigned char>(*s))) ++s;
   return s;
 }
 
 // Cuts trailing white space (wider sense) from s, which may become empty.
-void rtrim(char *s)
-{
+void rtrim(char *s) {
   char *e = s + std::strlen(s);
   while (e > s && is_space(static_cast<unsigned char>(e[-1]))) --e;
   *e = '\0';
@@ -27,8 +25,7 @@ void rtrim(char *s)
 
 // Passes the run of line-end bytes at pos and counts the line ends in it
 // ("\r\n" counts once; 0x1A separates lines but makes no empty line).
-char *skip_line_ends(char *pos, char *end, std::size_t &ends)
-{
+char *skip_line_ends(char *pos, char *end, std::size_t &ends) {
   ends = 0;
   for (; pos < end && is_line_end(static_cast<unsigned char>(*pos)); ++pos) {
     if (*pos == '\n' || (*pos == '\r' && (pos + 1 == end || pos[1] != '\n'))) ++ends;
@@ -38,8 +35,7 @@ char *skip_line_ends(char *pos, char *end, std::size_t &ends)
 
 // Splits a comment off a key or continuation value: ';' or '#' outside
 // quotes, at the start of a key line's value or after a blank, starts it.
-char *split_comment(char *value, bool key_line)
-{
+char *split_comment(char *value, bool key_line) {
   char quote = 0;
   for (char *s = value; *s; ++s) {
     if (quote) {
@@ -50,8 +46,7 @@ char *split_comment(char *value, bool key_line)
       quote = *s;
       continue;
     }
-    if ((*s == ';' || *s == '#') &&
-        (s == value ? key_line : is_blank(static_cast<unsigned char>(s[-1])))) {
+    if ((*s == ';' || *s == '#') && (s == value ? key_line : is_blank(static_cast<unsigned char>(s[-1])))) {
       *s = '\0';
       rtrim(value);
       return s + 1;
@@ -60,14 +55,12 @@ char *split_comment(char *value, bool key_line)
   return nullptr;
 }
 
-int store(dm_cfg *p, char *section, char *key, char *value, char *comment)
-{
+int store(dm_cfg *p, char *section, char *key, char *value, char *comment) {
   return _yarvodm_cfg_storeentry(p, section, key, value, comment, 0);
 }
 
 // A line the parser cannot take apart stays in the image as it stood.
-int store_raw(dm_cfg *p, char *line)
-{
+int store_raw(dm_cfg *p, char *line) {
   dm_cfg_entry *e = __yarvodm_cfg_poolalloc(p, 1);
   if (!e) return -1;
   e->raw = line;
@@ -75,15 +68,13 @@ int store_raw(dm_cfg *p, char *line)
 }
 
 // Empty lines are kept too, so that a write-back keeps the file's spacing.
-int store_blank_lines(dm_cfg *p, std::size_t n)
-{
+int store_blank_lines(dm_cfg *p, std::size_t n) {
   for (; n > 0; --n)
     if (store_raw(p, const_cast<char *>(blank_line)) != 0) return -1;
   return 0;
 }
 
-int parse_header(dm_cfg *p, char *line, char *bracket)
-{
+int parse_header(dm_cfg *p, char *line, char *bracket) {
   char *name = skipwhite(bracket + 1);
   char *close = std::strchr(name, ']');
   if (!close) return store_raw(p, line);
@@ -116,8 +107,7 @@ int parse_header(dm_cfg *p, char *line, char *bracket)
   return 0;
 }
 
-int parse_key(dm_cfg *p, char *line)
-{
+int parse_key(dm_cfg *p, char *line) {
   char *eq = std::strchr(line, '=');
   if (!eq) return store_raw(p, line);
   *eq = '\0';
@@ -127,8 +117,7 @@ int parse_key(dm_cfg *p, char *line)
   return store(p, nullptr, line, value, comment);
 }
 
-int parse_line(dm_cfg *p, char *line)
-{
+int parse_line(dm_cfg *p, char *line) {
   const bool indented = is_blank(static_cast<unsigned char>(*line));
   char *s = skipwhite(line);
   if (*s == '[') return parse_header(p, line, s);
@@ -139,8 +128,7 @@ int parse_line(dm_cfg *p, char *line)
 }
 
 // Line by line: each line is ended in place and its trailing blanks cut.
-int parse_lines(dm_cfg *p, char *pos, char *end)
-{
+int parse_lines(dm_cfg *p, char *pos, char *end) {
   std::size_t ends;
   pos = skip_line_ends(pos, end, ends);
   if (store_blank_lines(p, ends) != 0) return -1;  // before the first line
@@ -160,8 +148,7 @@ int parse_lines(dm_cfg *p, char *pos, char *end)
 
 }  // namespace
 
-int __yarvodm_cfg_parse(dm_cfg *p)
-{
+int __yarvodm_cfg_parse(dm_cfg *p) {
   if (p->state_flags & IMG_VALID) return 0;
   if (char *text = p->file_text) {
     const std::size_t size = static_cast<std::size_t>(p->text_size);

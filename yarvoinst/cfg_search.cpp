@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-extern "C" int _yarvodm_cfg_search_init(dm_cfg **pp, const char *filename, int doCreate)
-{
+extern "C" int _yarvodm_cfg_search_init(dm_cfg **pp, const char *filename, int doCreate) {
   if (!pp) return -1;
   *pp = nullptr;
   if (!filename) return -1;

@@ -14,8 +14,7 @@ static_assert(sizeof(std::atomic<unsigned short>) == sizeof(unsigned short) &&
                   std::atomic<unsigned short>::is_always_lock_free,
               "configMode keeps the layout of the exported unsigned short");
 
-extern "C" BOOL SQLGetConfigMode(UWORD *pwConfigMode)
-{
+extern "C" BOOL SQLGetConfigMode(UWORD *pwConfigMode) {
   inst_error_reset();
   if (pwConfigMode == nullptr) {
     inst_error_push(ODBC_ERROR_OUT_OF_MEM);
@@ -25,8 +24,7 @@ extern "C" BOOL SQLGetConfigMode(UWORD *pwConfigMode)
   return TRUE;
 }
 
-extern "C" BOOL SQLSetConfigMode(UWORD wConfigMode)
-{
+extern "C" BOOL SQLSetConfigMode(UWORD wConfigMode) {
   inst_error_reset();
   if (wConfigMode > ODBC_SYSTEM_DSN) {
     inst_error_set(ODBC_ERROR_INVALID_PARAM_SEQUENCE);

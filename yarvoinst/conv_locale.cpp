@@ -21,8 +21,7 @@ constexpr wchar_t kBadWide = L'?';
 // Decodes at most nbytes of src (stopping at a 0 byte) into at most
 // max_chars characters of dst. Returns the characters written; writes no
 // terminator.
-size_t widen(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars)
-{
+size_t widen(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars) {
   std::mbstate_t st{};
   size_t used = 0;
   size_t chars = 0;
@@ -59,8 +58,7 @@ struct Narrowed {
 
 // Encodes at most nchars characters of src (stopping at a 0 character) into
 // at most max_bytes bytes of dst, whole characters only. Writes no terminator.
-Narrowed narrow(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes)
-{
+Narrowed narrow(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes) {
   std::mbstate_t st{};
   Narrowed r{0, 0};
   char tmp[MB_LEN_MAX];
@@ -89,18 +87,15 @@ Narrowed narrow(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes)
 
 }  // namespace
 
-extern "C" size_t dm_widen_n(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars)
-{
+extern "C" size_t dm_widen_n(const char *src, size_t nbytes, wchar_t *dst, size_t max_chars) {
   return widen(src, nbytes, dst, max_chars);
 }
 
-extern "C" size_t dm_narrow_n(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes)
-{
+extern "C" size_t dm_narrow_n(const wchar_t *src, size_t nchars, char *dst, size_t max_bytes) {
   return narrow(src, nchars, dst, max_bytes).bytes;
 }
 
-extern "C" char *dm_SQL_W2A(const wchar_t *inStr, int size)
-{
+extern "C" char *dm_SQL_W2A(const wchar_t *inStr, int size) {
   if (inStr == nullptr) return nullptr;
   if (size == kNts) {
     const size_t len = std::wcslen(inStr);
@@ -115,8 +110,7 @@ extern "C" char *dm_SQL_W2A(const wchar_t *inStr, int size)
   return out;
 }
 
-extern "C" wchar_t *dm_SQL_A2W(const char *inStr, int size)
-{
+extern "C" wchar_t *dm_SQL_A2W(const char *inStr, int size) {
   if (inStr == nullptr) return nullptr;
   size_t len;
   if (size == kNts)
@@ -131,9 +125,7 @@ extern "C" wchar_t *dm_SQL_A2W(const char *inStr, int size)
   return out;
 }
 
-extern "C" int dm_StrCopyOut2_A2W(const char *inStr, wchar_t *outStr,
-                                  short size, short *result)
-{
+extern "C" int dm_StrCopyOut2_A2W(const char *inStr, wchar_t *outStr, short size, short *result) {
   if (inStr == nullptr) return -1;
   const size_t length = std::strlen(inStr);
   if (result != nullptr) *result = static_cast<short>(length);
@@ -149,9 +141,7 @@ extern "C" int dm_StrCopyOut2_A2W(const char *inStr, wchar_t *outStr,
   return -1;
 }
 
-extern "C" int dm_StrCopyOut2_W2A(const wchar_t *inStr, char *outStr,
-                                  short size, short *result)
-{
+extern "C" int dm_StrCopyOut2_W2A(const wchar_t *inStr, char *outStr, short size, short *result) {
   if (inStr == nullptr) return -1;
   const size_t length = std::wcslen(inStr);
   if (result != nullptr) *result = static_cast<short>(length);
@@ -166,16 +156,14 @@ extern "C" int dm_StrCopyOut2_W2A(const wchar_t *inStr, char *outStr,
   return r.chars == length ? 0 : -1;
 }
 
-extern "C" wchar_t *dm_strcpy_A2W(wchar_t *destStr, const char *sourStr)
-{
+extern "C" wchar_t *dm_strcpy_A2W(wchar_t *destStr, const char *sourStr) {
   if (destStr == nullptr || sourStr == nullptr) return destStr;
   const size_t len = std::strlen(sourStr);
   destStr[widen(sourStr, len, destStr, len)] = L'\0';
   return destStr;
 }
 
-extern "C" char *dm_strcpy_W2A(char *destStr, const wchar_t *sourStr)
-{
+extern "C" char *dm_strcpy_W2A(char *destStr, const wchar_t *sourStr) {
   if (destStr == nullptr || sourStr == nullptr) return destStr;
   const size_t len = std::wcslen(sourStr);
   destStr[narrow(sourStr, len, destStr, len).bytes] = '\0';

@@ -10,15 +10,11 @@ namespace {
 
 constexpr int kNts = SQL_NTS;
 
-wchar_t *empty_wide()
-{
-  return static_cast<wchar_t *>(std::calloc(1, sizeof(wchar_t)));
-}
+wchar_t *empty_wide() { return static_cast<wchar_t *>(std::calloc(1, sizeof(wchar_t))); }
 
 }  // namespace
 
-extern "C" char *dm_SQL_WtoU8(const wchar_t *inStr, int size)
-{
+extern "C" char *dm_SQL_WtoU8(const wchar_t *inStr, int size) {
   if (inStr == nullptr) return nullptr;
   if (size == kNts) return strdup_WtoU8(inStr);
   if (size < 0) size = 0;
@@ -29,8 +25,7 @@ extern "C" char *dm_SQL_WtoU8(const wchar_t *inStr, int size)
   return out;
 }
 
-extern "C" wchar_t *dm_SQL_U8toW(const char *inStr, short size)
-{
+extern "C" wchar_t *dm_SQL_U8toW(const char *inStr, short size) {
   if (inStr == nullptr) return nullptr;
   if (size == kNts) return strdup_U8toW(inStr);
   if (size <= 0) return empty_wide();
@@ -41,9 +36,7 @@ extern "C" wchar_t *dm_SQL_U8toW(const char *inStr, short size)
   return out;
 }
 
-extern "C" int dm_StrCopyOut2_U8toW(const char *inStr, wchar_t *outStr,
-                                    unsigned long long size, short *result)
-{
+extern "C" int dm_StrCopyOut2_U8toW(const char *inStr, wchar_t *outStr, unsigned long long size, short *result) {
   if (inStr == nullptr) return -1;
   const size_t length = utf8_len(inStr, kNts);
   if (result != nullptr) *result = static_cast<short>(length);

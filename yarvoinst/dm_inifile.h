@@ -40,8 +40,7 @@ char *_yarvodm_remove_quotes(const char *str);
 
 /* In a list of 0-terminated strings ended by an empty string, the first one
  * equal to pattern (match 0) or containing it (match nonzero); NULL if none. */
-const char *_yarvodm_check_for_string(const char *list, const char *pattern,
-                                      int match);
+const char *_yarvodm_check_for_string(const char *list, const char *pattern, int match);
 
 #ifdef __cplusplus
 }

@@ -24,22 +24,21 @@ extern "C" {
 
 /* Registers the component (driver_flag nonzero: a driver, else a
  * translator) described in the INF file at inf_path. */
-int32_t install_from_ini(dm_cfg *driver_image, dm_cfg *dsn_image, const char *inf_path,
-                         const char *component, int32_t driver_flag);
+int32_t install_from_ini(dm_cfg *driver_image, dm_cfg *dsn_image, const char *inf_path, const char *component,
+                         int32_t driver_flag);
 /* Registers the component from an attribute list: 0-terminated strings
  * ended by an empty one, the first the component's name, each further one
  * "key=value". TRUE only when a library path ("Driver" or "Translator")
  * was given. */
-int32_t install_from_string(dm_cfg *driver_image, dm_cfg *dsn_image, const char *attributes,
-                            int32_t driver_flag);
+int32_t install_from_string(dm_cfg *driver_image, dm_cfg *dsn_image, const char *attributes, int32_t driver_flag);
 /* Registers each data source of the ","-separated list for the driver: its
  * entry in "ODBC Data Sources" and, unless odbcinst.ini has a section of
  * the same name, a section holding only "Driver" (driver_path NULL: no
  * section is written). A name is checked before anything of it is written;
  * an existing data-source section is deleted only when it is replaced.
  * Stops with FALSE at the first name refused. */
-int32_t do_create_dsns(dm_cfg *dsn_image, dm_cfg *driver_image, const char *driver_path,
-                       const char *dsn_list, const char *driver_name);
+int32_t do_create_dsns(dm_cfg *dsn_image, dm_cfg *driver_image, const char *driver_path, const char *dsn_list,
+                       const char *driver_name);
 
 #ifdef __cplusplus
 }

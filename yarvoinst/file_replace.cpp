@@ -15,8 +15,7 @@ namespace yarvo {
 
 namespace {
 
-bool write_all(int fd, std::string_view text)
-{
+bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
@@ -28,8 +27,7 @@ bool write_all(int fd, std::string_view text)
 
 // The file the path finally names: links followed, so that renaming over it
 // keeps the user's link.
-std::string resolve(const char *path)
-{
+std::string resolve(const char *path) {
   struct stat lst;
   if (::lstat(path, &lst) != 0 || !S_ISLNK(lst.st_mode)) return path;
   char real[PATH_MAX];
@@ -37,8 +35,7 @@ std::string resolve(const char *path)
   return real;
 }
 
-bool write_in_place(const char *path, std::string_view text)
-{
+bool write_in_place(const char *path, std::string_view text) {
   const int fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool ok = write_all(fd, text);
@@ -46,25 +43,21 @@ bool write_in_place(const char *path, std::string_view text)
 }
 
 // The whole text through a descriptor open for writing on the file itself.
-bool rewrite_through(int fd, std::string_view text)
-{
-  return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, text) &&
-         ::fsync(fd) == 0;
+bool rewrite_through(int fd, std::string_view text) {
+  return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
 }
 
 // A descriptor that closes itself.
 struct Fd {
   int fd = -1;
-  ~Fd()
-  {
+  ~Fd() {
     if (fd >= 0) ::close(fd);
   }
 };
 
 }  // namespace
 
-bool replace_file(const char *path, std::string_view text)
-{
+bool replace_file(const char *path, std::string_view text) {
   const std::string target = resolve(path);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -87,8 +80,7 @@ bool replace_file(const char *path, std::string_view text)
   bool ok = write_all(fd, text);
   if (ok && exists) {
     // Only root can give the file away; for anyone else the owner is already right.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-      (void)!::fchown(fd, st.st_uid, st.st_gid);
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd, st.st_uid, st.st_gid);
   }
   ok = ok && ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
   ok = ok && ::fsync(fd) == 0;

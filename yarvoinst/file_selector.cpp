@@ -24,20 +24,17 @@ thread_local int thread_choice = kNoChoice;
 
 namespace yarvo::cfg {
 
-void select_files(unsigned short system) noexcept
-{
+void select_files(unsigned short system) noexcept {
   thread_choice = system;
   wSystemDSN = system;
 }
 
-void end_file_choice() noexcept
-{
+void end_file_choice() noexcept {
   thread_choice = kNoChoice;
   wSystemDSN = 0;
 }
 
-unsigned short file_selector() noexcept
-{
+unsigned short file_selector() noexcept {
   return thread_choice != kNoChoice ? static_cast<unsigned short>(thread_choice) : wSystemDSN.load();
 }
 

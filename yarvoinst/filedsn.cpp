@@ -2,9 +2,9 @@
 // gives, and reading and writing its keys through the profile workers.
 #include <odbcinst.h>
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "dm_conv.h"
 #include "dm_inst.h"
@@ -17,12 +17,10 @@ constexpr char kDefaultDir[] = "/usr/local/etc/ODBCDataSources";
 // The file data source directory: FILEDSNPATH, else FileDSNPath of section
 // ODBC of odbcinst.ini, else the default. NULL when the configured value
 // filled its buffer (too long to make a path of).
-const char *dsn_directory(char *buf, size_t size)
-{
+const char *dsn_directory(char *buf, size_t size) {
   if (const char *env = std::getenv("FILEDSNPATH"); env != nullptr) return env;
   SQLSetConfigMode(ODBC_BOTH_DSN);
-  const int len = SQLGetPrivateProfileString("ODBC", "FileDSNPath", "", buf,
-                                             static_cast<int>(size), "odbcinst.ini");
+  const int len = SQLGetPrivateProfileString("ODBC", "FileDSNPath", "", buf, static_cast<int>(size), "odbcinst.ini");
   // A lookup that finds no odbcinst.ini leaves its errors on the stack; they
   // are not errors of the caller, which goes on with the default directory.
   inst_error_reset();
@@ -31,16 +29,14 @@ const char *dsn_directory(char *buf, size_t size)
   return buf;
 }
 
-bool has_dsn_suffix(const char *path)
-{
+bool has_dsn_suffix(const char *path) {
   const char *dot = std::strrchr(path, '.');
   return dot != nullptr && strcasecmp(dot, ".dsn") == 0;
 }
 
 }  // namespace
 
-extern "C" char *_yarvodm_getdsnfile(const char *name, char *buf, size_t size)
-{
+extern "C" char *_yarvodm_getdsnfile(const char *name, char *buf, size_t size) {
   if (name == nullptr || buf == nullptr || size == 0) return nullptr;
   bool fits;
   if (std::strchr(name, '/') != nullptr) {
@@ -48,8 +44,7 @@ extern "C" char *_yarvodm_getdsnfile(const char *name, char *buf, size_t size)
   } else {
     char dirbuf[kPathSize];
     const char *dir = dsn_directory(dirbuf, sizeof dirbuf);
-    fits = dir != nullptr && _yarvodm_strlcpy(buf, dir, size) < size &&
-           _yarvodm_strlcat(buf, "/", size) < size &&
+    fits = dir != nullptr && _yarvodm_strlcpy(buf, dir, size) < size && _yarvodm_strlcat(buf, "/", size) < size &&
            _yarvodm_strlcat(buf, name, size) < size;
   }
   if (fits && !has_dsn_suffix(buf)) fits = _yarvodm_strlcat(buf, ".dsn", size) < size;
@@ -61,9 +56,8 @@ extern "C" char *_yarvodm_getdsnfile(const char *name, char *buf, size_t size)
   return buf;
 }
 
-extern "C" BOOL SQLReadFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName,
-                               LPSTR lpszString, WORD cbString, WORD *pcbString)
-{
+extern "C" BOOL SQLReadFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName, LPSTR lpszString,
+                               WORD cbString, WORD *pcbString) {
   inst_error_reset();
   BOOL ok = FALSE;
   int length = 0;
@@ -72,8 +66,7 @@ extern "C" BOOL SQLReadFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR l
     inst_error_push(ODBC_ERROR_INVALID_BUFF_LEN);
   } else if (lpszAppName == nullptr && lpszKeyName != nullptr) {
     inst_error_push(ODBC_ERROR_INVALID_REQUEST_TYPE);
-  } else if (lpszFileName == nullptr ||
-             _yarvodm_getdsnfile(lpszFileName, path, sizeof path) == nullptr) {
+  } else if (lpszFileName == nullptr || _yarvodm_getdsnfile(lpszFileName, path, sizeof path) == nullptr) {
     lpszString[0] = '\0';
     inst_error_push(ODBC_ERROR_INVALID_PATH);
   } else {
@@ -92,9 +85,7 @@ extern "C" BOOL SQLReadFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR l
   return ok;
 }
 
-extern "C" BOOL SQLWriteFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName,
-                                LPCSTR lpszString)
-{
+extern "C" BOOL SQLWriteFileDSN(LPCSTR lpszFileName, LPCSTR lpszAppName, LPCSTR lpszKeyName, LPCSTR lpszString) {
   inst_error_reset();
   char path[kPathSize];
   if (lpszFileName == nullptr || _yarvodm_getdsnfile(lpszFileName, path, sizeof path) == nullptr) {

@@ -19,10 +19,8 @@ constexpr unsigned kMaxNarrowSize = 0xFFFF;
 
 }  // namespace
 
-extern "C" BOOL SQLReadFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName,
-                                LPCWSTR lpszKeyName, LPWSTR lpszString, WORD cbString,
-                                WORD *pcbString)
-{
+extern "C" BOOL SQLReadFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName, LPCWSTR lpszKeyName, LPWSTR lpszString,
+                                WORD cbString, WORD *pcbString) {
   bool ok = true;
   U8Str file = to_utf8(lpszFileName, ok);
   U8Str section = to_utf8(lpszAppName, ok);
@@ -42,8 +40,7 @@ extern "C" BOOL SQLReadFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName,
       return FALSE;
     }
   }
-  if (!SQLReadFileDSN(file.get(), section.get(), key.get(), nbuf.get(), nsize, pcbString))
-    return FALSE;
+  if (!SQLReadFileDSN(file.get(), section.get(), key.get(), nbuf.get(), nsize, pcbString)) return FALSE;
   short len = 0;
   const int cut = dm_StrCopyOut2_U8toW(nbuf.get(), lpszString, cbString, &len);
   if (pcbString != nullptr) *pcbString = static_cast<WORD>(len);
@@ -56,9 +53,7 @@ extern "C" BOOL SQLReadFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName,
   return TRUE;
 }
 
-extern "C" BOOL SQLWriteFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName,
-                                 LPCWSTR lpszKeyName, LPCWSTR lpszString)
-{
+extern "C" BOOL SQLWriteFileDSNW(LPCWSTR lpszFileName, LPCWSTR lpszAppName, LPCWSTR lpszKeyName, LPCWSTR lpszString) {
   bool ok = true;
   U8Str file = to_utf8(lpszFileName, ok);
   U8Str section = to_utf8(lpszAppName, ok);

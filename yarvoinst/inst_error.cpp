@@ -17,30 +17,26 @@ static_assert(sizeof(std::atomic<short>) == sizeof(short) && std::atomic<short>:
 
 namespace {
 
-std::mutex &stack_lock()
-{
+std::mutex &stack_lock() {
   static std::mutex m;
   return m;
 }
 
 }  // namespace
 
-extern "C" void inst_error_reset(void)
-{
+extern "C" void inst_error_reset(void) {
   const std::lock_guard<std::mutex> held(stack_lock());
   numerrors.store(-1);
 }
 
-extern "C" void inst_error_set(int number)
-{
+extern "C" void inst_error_set(int number) {
   const std::lock_guard<std::mutex> held(stack_lock());
   ierror[0] = number;
   errormsg[0] = nullptr;
   numerrors.store(0);
 }
 
-extern "C" void inst_error_push(int number)
-{
+extern "C" void inst_error_push(int number) {
   const std::lock_guard<std::mutex> held(stack_lock());
   const short next = static_cast<short>(numerrors.load() + 1);
   if (next < 0 || next >= YARVO_INST_MAX_ERRORS) return;  // full (or a caller's stray value): dropped
@@ -49,8 +45,7 @@ extern "C" void inst_error_push(int number)
   numerrors.store(next);
 }
 
-extern "C" int inst_error_newest(void)
-{
+extern "C" int inst_error_newest(void) {
   const std::lock_guard<std::mutex> held(stack_lock());
   const short n = numerrors.load();
   return n >= 0 && n < YARVO_INST_MAX_ERRORS ? ierror[n] : 0;

@@ -18,8 +18,7 @@ using U8Str = std::unique_ptr<char, FreeDeleter>;
 
 // UTF-8 copy of a wide argument; a NULL argument stays NULL. ok is cleared
 // when a non-NULL argument could not be converted.
-inline U8Str to_utf8(const wchar_t *w, bool &ok)
-{
+inline U8Str to_utf8(const wchar_t *w, bool &ok) {
   if (w == nullptr) return nullptr;
   U8Str s(dm_SQL_WtoU8(w, SQL_NTS));
   if (s == nullptr) ok = false;

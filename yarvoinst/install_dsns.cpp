@@ -51,8 +51,10 @@ int dsn_list_error(std::string_view list, const char* driver_name, const char* d
   int error = 0;
   each_name(list, [&](const std::string& name) {
     if (!dsn_ok(name)) return false;  // creating the list stops at this name itself
-    if (store_section(name)) error = ODBC_ERROR_INVALID_DSN;
-    else error = pair_error(kDataSources, name, driver_name);
+    if (store_section(name))
+      error = ODBC_ERROR_INVALID_DSN;
+    else
+      error = pair_error(kDataSources, name, driver_name);
     if (error == 0 && driver_path != nullptr) error = pair_error(name, "Driver", driver_path);
     return error == 0;
   });
@@ -72,9 +74,10 @@ extern "C" int32_t do_create_dsns(dm_cfg* dsn_image, dm_cfg* driver_image, const
     inst_error_push(error);
     return 0;
   }
-  return each_name(dsn_list, [&](const std::string& name) {
-           return create_one(dsn_image, driver_image, driver_path, name, driver_name);
-         })
+  return each_name(dsn_list,
+                   [&](const std::string& name) {
+                     return create_one(dsn_image, driver_image, driver_path, name, driver_name);
+                   })
              ? 1
              : 0;
 } catch (const std::bad_alloc&) {

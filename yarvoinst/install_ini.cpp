@@ -29,8 +29,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 struct Description {
   std::string library;
   std::optional<std::string> setup;
-  Pairs quoted;     // keys of the component's section, their quotes removed
-  Pairs extra;      // keys of its "-Keys" section, as they stand
+  Pairs quoted;  // keys of the component's section, their quotes removed
+  Pairs extra;   // keys of its "-Keys" section, as they stand
 };
 
 // The key lines of a section in order, up to the first entry that is not one.
@@ -78,8 +78,7 @@ bool read_extra_keys(dm_cfg* inf, const std::string& component, Description& d) 
   return ok;
 }
 
-std::optional<Description> read_description(dm_cfg* inf, const char* component, const inst::Kind& kind,
-                                            bool driver) {
+std::optional<Description> read_description(dm_cfg* inf, const char* component, const inst::Kind& kind, bool driver) {
   if (_yarvodm_cfg_find(inf, kind.list_section, component) != 0) return std::nullopt;
   Description d;
   std::optional<std::string> library = field_of(inf, component, kind.library_key);
@@ -135,8 +134,7 @@ bool write_description(dm_cfg* driver_image, dm_cfg* dsn_image, const char* comp
 extern "C" int32_t install_from_ini(dm_cfg* driver_image, dm_cfg* dsn_image, const char* inf_path,
                                     const char* component, int32_t driver_flag) try {
   inst_error_reset();
-  if (!_yarvodm_cfg_valid(driver_image) || inf_path == nullptr || component == nullptr ||
-      !inst::name_ok(component))
+  if (!_yarvodm_cfg_valid(driver_image) || inf_path == nullptr || component == nullptr || !inst::name_ok(component))
     return 0;
   if (inst::store_section(component)) {
     inst_error_push(ODBC_ERROR_INVALID_NAME);

@@ -15,9 +15,7 @@
 
 namespace yarvo::install {
 
-Kind kind_of(bool driver) {
-  return driver ? Kind{"ODBC Drivers", "Driver"} : Kind{"ODBC Translators", "Translator"};
-}
+Kind kind_of(bool driver) { return driver ? Kind{"ODBC Drivers", "Driver"} : Kind{"ODBC Translators", "Translator"}; }
 
 bool name_ok(std::string_view name) {
   if (name.empty() || name.front() == '#') return false;

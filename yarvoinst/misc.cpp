@@ -8,8 +8,7 @@
 
 namespace yarvo::cfg {
 
-std::string_view quote_stripped(std::string_view key)
-{
+std::string_view quote_stripped(std::string_view key) {
   const std::size_t start = key.find_first_not_of("'\"");
   if (start == std::string_view::npos) return {};
   key.remove_prefix(start);
@@ -19,8 +18,7 @@ std::string_view quote_stripped(std::string_view key)
 
 }  // namespace yarvo::cfg
 
-extern "C" char *_yarvodm_remove_quotes(const char *str)
-{
+extern "C" char *_yarvodm_remove_quotes(const char *str) {
   if (!str) return nullptr;
   const std::string_view kept = yarvo::cfg::quote_stripped(str);
   if (kept.empty()) return nullptr;
@@ -31,9 +29,7 @@ extern "C" char *_yarvodm_remove_quotes(const char *str)
   return copy;
 }
 
-extern "C" const char *_yarvodm_check_for_string(const char *list, const char *pattern,
-                                                 int match)
-{
+extern "C" const char *_yarvodm_check_for_string(const char *list, const char *pattern, int match) {
   if (!list || !pattern) return nullptr;
   for (const char *s = list; *s; s += std::strlen(s) + 1) {
     if (match ? std::strstr(s, pattern) != nullptr : std::strcmp(s, pattern) == 0) return s;

@@ -32,26 +32,22 @@ struct Signature {
   off_t size = 0;
   timespec mtime{};
   timespec ctime{};
-  bool operator==(const Signature &o) const
-  {
+  bool operator==(const Signature &o) const {
     return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-           ctime.tv_nsec == o.ctime.tv_nsec;
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
   }
 };
 
 // Only regular files are kept; anything else (/dev/null named as a
 // configuration file, say) is read afresh each time.
-bool signature_of(const char *path, Signature &sig)
-{
+bool signature_of(const char *path, Signature &sig) {
   struct stat st;
   if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   sig = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
   return true;
 }
 
-bool read_uncached(const char *path, ImageReader read, void *context)
-{
+bool read_uncached(const char *path, ImageReader read, void *context) {
   dm_cfg *image = nullptr;
   if (_yarvodm_cfg_init(&image, path, 0) != 0) return false;
   read(ReadImage{image, nullptr}, context);
@@ -63,8 +59,7 @@ bool read_uncached(const char *path, ImageReader read, void *context)
 // as an earlier one can leave every field of stat as it was. A file whose
 // last change (ctime, which every change moves) lies a second or more before
 // the moment it was parsed cannot change again without its times moving on.
-bool settled(const Signature &sig, const timespec &loaded)
-{
+bool settled(const Signature &sig, const timespec &loaded) {
   return sig.ctime.tv_sec + cache_settle_seconds <= loaded.tv_sec;
 }
 
@@ -76,8 +71,7 @@ struct Slot {
   unsigned long long used = 0;  // for choosing the slot to reuse
 };
 
-void index_sections(const dm_cfg *image, SectionIndex &sections)
-{
+void index_sections(const dm_cfg *image, SectionIndex &sections) {
   sections.clear();
   for (uint32_t i = 0; i < image->entry_count; ++i)
     if (const char *name = image->entry_table[i].section) sections.try_emplace(name, i);
@@ -88,21 +82,18 @@ struct Cache {
   std::array<Slot, kSlots> slots;
   unsigned long long clock = 0;
 
-  Slot *find(const char *path)
-  {
+  Slot *find(const char *path) {
     for (auto &s : slots)
       if (s.image != nullptr && s.path == path) return &s;
     return nullptr;
   }
-  void drop(Slot &s)
-  {
+  void drop(Slot &s) {
     _yarvodm_cfg_done(s.image);
     s.image = nullptr;
     s.path.clear();
     s.sections.clear();
   }
-  Slot &victim()
-  {
+  Slot &victim() {
     Slot *oldest = &slots[0];
     for (auto &s : slots) {
       if (s.image == nullptr) return s;
@@ -113,8 +104,7 @@ struct Cache {
   }
 };
 
-Cache &cache()
-{
+Cache &cache() {
   // Never destroyed: a driver may still read its configuration while the
   // process is shutting down.
   static Cache *instance = new Cache;
@@ -122,8 +112,7 @@ Cache &cache()
 }
 
 // The path a file name stands for, as the image search resolves it.
-const char *resolve(const char *filename, char *buf)
-{
+const char *resolve(const char *filename, char *buf) {
   if (filename == nullptr) return nullptr;
   int kind = -1;
   if (std::strstr(filename, "odbc.ini") || std::strstr(filename, "ODBC.INI"))
@@ -136,20 +125,15 @@ const char *resolve(const char *filename, char *buf)
 
 }  // namespace
 
-std::size_t FoldedHash::operator()(std::string_view s) const
-{
+std::size_t FoldedHash::operator()(std::string_view s) const {
   std::size_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
   for (unsigned char c : s) h = (h ^ yarvo::cfg::fold(c)) * 1099511628211ull;
   return h;
 }
 
-bool FoldedEqual::operator()(std::string_view a, std::string_view b) const
-{
-  return yarvo::cfg::equal_nocase(a, b);
-}
+bool FoldedEqual::operator()(std::string_view a, std::string_view b) const { return yarvo::cfg::equal_nocase(a, b); }
 
-const char *find_value(const ReadImage &r, const char *section, const char *key)
-{
+const char *find_value(const ReadImage &r, const char *section, const char *key) {
   if (r.sections == nullptr) {
     if (_yarvodm_cfg_find(r.image, section, key) != 0) return nullptr;
     return r.image->cur_value != nullptr ? r.image->cur_value : "";
@@ -168,8 +152,7 @@ const char *find_value(const ReadImage &r, const char *section, const char *key)
   return nullptr;
 }
 
-bool with_read_image_raw(const char *filename, ImageReader read, void *context)
-{
+bool with_read_image_raw(const char *filename, ImageReader read, void *context) {
   char buf[kPathSize];
   const char *path = resolve(filename, buf);
   if (path == nullptr) return false;
@@ -208,8 +191,7 @@ bool with_read_image_raw(const char *filename, ImageReader read, void *context)
   return true;
 }
 
-void forget_image(const char *path)
-{
+void forget_image(const char *path) {
   if (path == nullptr) return;
   Cache &c = cache();
   std::lock_guard<std::mutex> guard(c.lock);

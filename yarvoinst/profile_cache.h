@@ -57,12 +57,9 @@ using ImageReader = void (*)(const ReadImage &image, void *context);
 bool with_read_image_raw(const char *filename, ImageReader read, void *context);
 
 template <typename Fn>
-bool with_read_image(const char *filename, Fn &&read)
-{
+bool with_read_image(const char *filename, Fn &&read) {
   return with_read_image_raw(
-      filename,
-      [](const ReadImage &image, void *context) { (*static_cast<Fn *>(context))(image); },
-      &read);
+      filename, [](const ReadImage &image, void *context) { (*static_cast<Fn *>(context))(image); }, &read);
 }
 
 }  // namespace yarvo::inst

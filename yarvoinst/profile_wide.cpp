@@ -20,8 +20,7 @@ bool empty(const wchar_t *s) { return s == nullptr || *s == L'\0'; }
 // the caller's wide buffer of size characters, always ending it with one
 // more terminator inside the buffer. Returns the characters of the names
 // plus one, or size - 1 with the buffer-length error when the list was cut.
-int decode_list(const char *list, int nbytes, wchar_t *out, int size)
-{
+int decode_list(const char *list, int nbytes, wchar_t *out, int size) {
   if (out == nullptr) return 0;
   const char *p = list;
   const char *end = list + nbytes;
@@ -31,8 +30,7 @@ int decode_list(const char *list, int nbytes, wchar_t *out, int size)
   while (p < end && *p != '\0') {
     const int room = size - written - 1;  // one kept for the final terminator
     short len = 0;
-    if (room < 1 ||
-        dm_StrCopyOut2_U8toW(p, out + written, static_cast<unsigned long long>(room), &len) != 0) {
+    if (room < 1 || dm_StrCopyOut2_U8toW(p, out + written, static_cast<unsigned long long>(room), &len) != 0) {
       cut = true;
       if (room >= 1) written += static_cast<int>(std::wcslen(out + written)) + 1;
       break;
@@ -44,8 +42,7 @@ int decode_list(const char *list, int nbytes, wchar_t *out, int size)
   out[written] = L'\0';
   if (cut) {
     // The narrow read may have reported the filled buffer already.
-    if (inst_error_newest() != ODBC_ERROR_INVALID_BUFF_LEN)
-      inst_error_push(ODBC_ERROR_INVALID_BUFF_LEN);
+    if (inst_error_newest() != ODBC_ERROR_INVALID_BUFF_LEN) inst_error_push(ODBC_ERROR_INVALID_BUFF_LEN);
     return size - 1;
   }
   return total + 1;
@@ -53,10 +50,8 @@ int decode_list(const char *list, int nbytes, wchar_t *out, int size)
 
 }  // namespace
 
-extern "C" int SQLGetPrivateProfileStringW(LPCWSTR lpszSection, LPCWSTR lpszEntry,
-                                           LPCWSTR lpszDefault, LPWSTR lpszRetBuffer,
-                                           int cbRetBuffer, LPCWSTR lpszFilename)
-{
+extern "C" int SQLGetPrivateProfileStringW(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault,
+                                           LPWSTR lpszRetBuffer, int cbRetBuffer, LPCWSTR lpszFilename) {
   bool ok = true;
   U8Str section = to_utf8(lpszSection, ok);
   U8Str key = to_utf8(lpszEntry, ok);
@@ -79,21 +74,18 @@ extern "C" int SQLGetPrivateProfileStringW(LPCWSTR lpszSection, LPCWSTR lpszEntr
       return 0;
     }
   }
-  const int result = SQLGetPrivateProfileString(section.get(), key.get(), def.get(),
-                                                nbuf.get(), nsize, file.get());
+  const int result = SQLGetPrivateProfileString(section.get(), key.get(), def.get(), nbuf.get(), nsize, file.get());
   if (nbuf == nullptr) return 0;
   if (result <= 0 || (!empty(lpszSection) && !empty(lpszEntry))) {
     short len = 0;
-    dm_StrCopyOut2_U8toW(nbuf.get(), lpszRetBuffer,
-                         static_cast<unsigned long long>(cbRetBuffer), &len);
+    dm_StrCopyOut2_U8toW(nbuf.get(), lpszRetBuffer, static_cast<unsigned long long>(cbRetBuffer), &len);
     return len;
   }
   return decode_list(nbuf.get(), result, lpszRetBuffer, cbRetBuffer);
 }
 
-extern "C" BOOL SQLWritePrivateProfileStringW(LPCWSTR lpszSection, LPCWSTR lpszEntry,
-                                              LPCWSTR lpszString, LPCWSTR lpszFilename)
-{
+extern "C" BOOL SQLWritePrivateProfileStringW(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszString,
+                                              LPCWSTR lpszFilename) {
   bool ok = true;
   U8Str section = to_utf8(lpszSection, ok);
   U8Str key = to_utf8(lpszEntry, ok);

@@ -15,8 +15,7 @@ constexpr int kPathSize = 1024;
 
 // Writes to the odbc.ini that a path search of the current wSystemDSN finds,
 // creating it when missing.
-BOOL write_located(const char *section, const char *key, const char *value)
-{
+BOOL write_located(const char *section, const char *key, const char *value) {
   char path[kPathSize];
   if (_yarvoadm_getinifile(path, sizeof path, YARVO_INI_ODBC, 1) == nullptr) {
     inst_error_push(ODBC_ERROR_GENERAL_ERR);
@@ -25,9 +24,7 @@ BOOL write_located(const char *section, const char *key, const char *value)
   return WritePrivateProfileString(section, key, value, path);
 }
 
-BOOL write_in_mode(const char *section, const char *key, const char *value,
-                   const char *filename)
-{
+BOOL write_in_mode(const char *section, const char *key, const char *value, const char *filename) {
   switch (configMode) {
     case ODBC_BOTH_DSN:
       yarvo::cfg::select_files(0);
@@ -57,9 +54,8 @@ BOOL write_in_mode(const char *section, const char *key, const char *value,
 
 }  // namespace
 
-extern "C" int WritePrivateProfileString(const char *section, const char *key,
-                                         const char *value, const char *filename)
-{
+extern "C" int WritePrivateProfileString(const char *section, const char *key, const char *value,
+                                         const char *filename) {
   if (section == nullptr || *section == '\0') {
     inst_error_push(ODBC_ERROR_INVALID_REQUEST_TYPE);
     return FALSE;
@@ -100,9 +96,8 @@ extern "C" int WritePrivateProfileString(const char *section, const char *key,
   return ok;
 }
 
-extern "C" BOOL SQLWritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry,
-                                             LPCSTR lpszString, LPCSTR lpszFilename)
-{
+extern "C" BOOL SQLWritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
+                                             LPCSTR lpszFilename) {
   inst_error_reset();
   const BOOL ok = write_in_mode(lpszSection, lpszEntry, lpszString, lpszFilename);
   yarvo::cfg::end_file_choice();

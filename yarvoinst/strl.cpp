@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-extern "C" size_t _yarvodm_strlcpy(char *dst, const char *src, size_t size)
-{
+extern "C" size_t _yarvodm_strlcpy(char *dst, const char *src, size_t size) {
   const size_t len = std::strlen(src);
   if (size != 0) {
     const size_t n = len < size - 1 ? len : size - 1;
@@ -15,12 +14,10 @@ extern "C" size_t _yarvodm_strlcpy(char *dst, const char *src, size_t size)
   return len;
 }
 
-extern "C" size_t _yarvodm_strlcat(char *dst, const char *src, size_t size)
-{
+extern "C" size_t _yarvodm_strlcat(char *dst, const char *src, size_t size) {
   const size_t slen = std::strlen(src);
   const void *end = size != 0 ? std::memchr(dst, '\0', size) : nullptr;
-  if (end == nullptr)
-    return size + slen;
+  if (end == nullptr) return size + slen;
   const size_t dlen = static_cast<const char *>(end) - dst;
   const size_t room = size - 1 - dlen;
   const size_t n = slen < room ? slen : room;

@@ -13,8 +13,7 @@ constexpr int kNts = SQL_NTS;
 
 // Bytes the encoding of one code point takes; values beyond 0x1FFFFF are
 // written as a single "?".
-size_t encoded_size(wchar_t wc)
-{
+size_t encoded_size(wchar_t wc) {
   const int32_t cp = static_cast<int32_t>(wc);
   if (cp < 0x80) return 1;
   if (cp < 0x800) return 2;
@@ -23,8 +22,7 @@ size_t encoded_size(wchar_t wc)
   return 1;
 }
 
-size_t encode(wchar_t wc, char *out)
-{
+size_t encode(wchar_t wc, char *out) {
   const int32_t cp = static_cast<int32_t>(wc);
   auto put = [out](int i, uint32_t byte) { out[i] = static_cast<char>(byte); };
   if (cp < 0x80) {
@@ -59,17 +57,25 @@ bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // Decodes one character from at most avail bytes. Returns the bytes it took,
 // or 0 when the decoding must end here (bad lead byte, bad or missing
 // continuation byte, sequence running past avail).
-size_t decode(const unsigned char *p, size_t avail, wchar_t *out)
-{
+size_t decode(const unsigned char *p, size_t avail, wchar_t *out) {
   if (avail == 0) return 0;
   const unsigned char lead = p[0];
   size_t n;
   uint32_t v;
-  if (lead < 0x80) { n = 1; v = lead & 0x7F; }
-  else if ((lead & 0xE0) == 0xC0) { n = 2; v = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { n = 3; v = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { n = 4; v = lead & 0x07; }
-  else return 0;
+  if (lead < 0x80) {
+    n = 1;
+    v = lead & 0x7F;
+  } else if ((lead & 0xE0) == 0xC0) {
+    n = 2;
+    v = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    n = 3;
+    v = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    n = 4;
+    v = lead & 0x07;
+  } else
+    return 0;
   if (n > avail) return 0;
   for (size_t i = 1; i < n; ++i) {
     if (!is_continuation(p[i])) return 0;
@@ -81,8 +87,7 @@ size_t decode(const unsigned char *p, size_t avail, wchar_t *out)
 
 }  // namespace
 
-extern "C" size_t calc_len_for_utf8(const wchar_t *str, int count)
-{
+extern "C" size_t calc_len_for_utf8(const wchar_t *str, int count) {
   if (str == nullptr) return 0;
   size_t len = 0;
   if (count == kNts) {
@@ -93,8 +98,7 @@ extern "C" size_t calc_len_for_utf8(const wchar_t *str, int count)
   return len;
 }
 
-extern "C" size_t utf8_len(const char *p, int size)
-{
+extern "C" size_t utf8_len(const char *p, int size) {
   if (p == nullptr || p[0] == '\0') return 0;
   const auto *s = reinterpret_cast<const unsigned char *>(p);
   size_t chars = 1;
@@ -109,8 +113,7 @@ extern "C" size_t utf8_len(const char *p, int size)
   return chars;
 }
 
-extern "C" size_t wcstoutf8(const wchar_t *wstr, char *ustr, size_t size)
-{
+extern "C" size_t wcstoutf8(const wchar_t *wstr, char *ustr, size_t size) {
   size_t used = 0;
   for (; *wstr != L'\0'; ++wstr) {
     if (encoded_size(*wstr) > size - used) break;
@@ -119,9 +122,7 @@ extern "C" size_t wcstoutf8(const wchar_t *wstr, char *ustr, size_t size)
   return used;
 }
 
-extern "C" size_t wcsntoutf8(const wchar_t *wstr, char *ustr, size_t wlen,
-                             size_t size, unsigned short *converted)
-{
+extern "C" size_t wcsntoutf8(const wchar_t *wstr, char *ustr, size_t wlen, size_t size, unsigned short *converted) {
   size_t used = 0;
   size_t i = 0;
   for (; i < wlen; ++i) {
@@ -132,8 +133,7 @@ extern "C" size_t wcsntoutf8(const wchar_t *wstr, char *ustr, size_t wlen,
   return used;
 }
 
-extern "C" char *strdup_WtoU8(const wchar_t *str)
-{
+extern "C" char *strdup_WtoU8(const wchar_t *str) {
   if (str == nullptr) return nullptr;
   const size_t len = calc_len_for_utf8(str, kNts);
   char *out = static_cast<char *>(std::malloc(len + 1));
@@ -142,8 +142,7 @@ extern "C" char *strdup_WtoU8(const wchar_t *str)
   return out;
 }
 
-extern "C" size_t utf8towcs(const char *ustr, wchar_t *wstr, size_t size)
-{
+extern "C" size_t utf8towcs(const char *ustr, wchar_t *wstr, size_t size) {
   const auto *s = reinterpret_cast<const unsigned char *>(ustr);
   size_t chars = 0;
   // The terminator is never a continuation byte, so a sequence cut by it ends
@@ -157,9 +156,7 @@ extern "C" size_t utf8towcs(const char *ustr, wchar_t *wstr, size_t size)
   return chars;
 }
 
-extern "C" size_t utf8ntowcs(const char *ustr, wchar_t *wstr, size_t len,
-                             size_t size, unsigned short *converted)
-{
+extern "C" size_t utf8ntowcs(const char *ustr, wchar_t *wstr, size_t len, size_t size, unsigned short *converted) {
   const auto *s = reinterpret_cast<const unsigned char *>(ustr);
   size_t used = 0;
   size_t chars = 0;
@@ -173,8 +170,7 @@ extern "C" size_t utf8ntowcs(const char *ustr, wchar_t *wstr, size_t len,
   return chars;
 }
 
-extern "C" wchar_t *strdup_U8toW(const char *str)
-{
+extern "C" wchar_t *strdup_U8toW(const char *str) {
   if (str == nullptr) return nullptr;
   const size_t chars = utf8_len(str, kNts);
   auto *out = static_cast<wchar_t *>(std::calloc(chars + 1, sizeof(wchar_t)));

@@ -100,40 +100,70 @@ const Value* conn_attr(Handle* dbc, SQLINTEGER attr);
 std::optional<Value> builtin_info(SQLUSMALLINT type, Handle* dbc) {
   const bool odbc3 = driver_odbc_version() == 3;
   switch (type) {
-    case SQL_DRIVER_ODBC_VER: return text_value(odbc3 ? "03.52" : "02.50");
-    case SQL_DBMS_NAME: return text_value("FakeDB");
-    case SQL_DBMS_VER: return text_value("01.00.0000");
-    case SQL_DRIVER_NAME: return text_value(std::string("lib") + variant_name() + ".so");
-    case SQL_DRIVER_VER: return text_value("01.00.0000");
-    case SQL_DATA_SOURCE_NAME: return text_value(dbc->dsn);
-    case SQL_USER_NAME: return text_value(dbc->uid);
-    case SQL_SERVER_NAME: return text_value("fakeserver");
+    case SQL_DRIVER_ODBC_VER:
+      return text_value(odbc3 ? "03.52" : "02.50");
+    case SQL_DBMS_NAME:
+      return text_value("FakeDB");
+    case SQL_DBMS_VER:
+      return text_value("01.00.0000");
+    case SQL_DRIVER_NAME:
+      return text_value(std::string("lib") + variant_name() + ".so");
+    case SQL_DRIVER_VER:
+      return text_value("01.00.0000");
+    case SQL_DATA_SOURCE_NAME:
+      return text_value(dbc->dsn);
+    case SQL_USER_NAME:
+      return text_value(dbc->uid);
+    case SQL_SERVER_NAME:
+      return text_value("fakeserver");
     case SQL_DATABASE_NAME: {
       const Value* catalog = conn_attr(dbc, SQL_ATTR_CURRENT_CATALOG);
       return text_value(catalog ? catalog->text : "");
     }
-    case SQL_IDENTIFIER_QUOTE_CHAR: return text_value("\"");
-    case SQL_SEARCH_PATTERN_ESCAPE: return text_value("\\");
-    case SQL_CATALOG_NAME_SEPARATOR: return text_value(".");
-    case SQL_CATALOG_TERM: return text_value("catalog");
-    case SQL_DATA_SOURCE_READ_ONLY: return text_value("N");
-    case SQL_ACCESSIBLE_TABLES: return text_value("Y");
-    case SQL_KEYWORDS: return text_value("");
-    case SQL_CURSOR_COMMIT_BEHAVIOR: return number_value(SQL_CB_CLOSE, 2);
-    case SQL_CURSOR_ROLLBACK_BEHAVIOR: return number_value(SQL_CB_PRESERVE, 2);
-    case SQL_TXN_CAPABLE: return number_value(SQL_TC_ALL, 2);
-    case SQL_MAX_DRIVER_CONNECTIONS: return number_value(0, 2);
-    case SQL_MAX_CONCURRENT_ACTIVITIES: return number_value(0, 2);
-    case SQL_ODBC_API_CONFORMANCE: return number_value(SQL_OAC_LEVEL1, 2);
-    case SQL_ODBC_SQL_CONFORMANCE: return number_value(SQL_OSC_CORE, 2);
-    case SQL_MAX_COLUMN_NAME_LEN: return number_value(128, 2);
-    case SQL_GETDATA_EXTENSIONS: return number_value(SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER, 4);
-    case SQL_DEFAULT_TXN_ISOLATION: return number_value(SQL_TXN_READ_COMMITTED, 4);
-    case SQL_TXN_ISOLATION_OPTION: return number_value(SQL_TXN_READ_COMMITTED | SQL_TXN_SERIALIZABLE, 4);
-    case SQL_SCROLL_OPTIONS: return number_value(SQL_SO_FORWARD_ONLY, 4);
-    case SQL_OJ_CAPABILITIES: return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);
-    case 65003: return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);  // its ODBC 2 number
-    default: return std::nullopt;
+    case SQL_IDENTIFIER_QUOTE_CHAR:
+      return text_value("\"");
+    case SQL_SEARCH_PATTERN_ESCAPE:
+      return text_value("\\");
+    case SQL_CATALOG_NAME_SEPARATOR:
+      return text_value(".");
+    case SQL_CATALOG_TERM:
+      return text_value("catalog");
+    case SQL_DATA_SOURCE_READ_ONLY:
+      return text_value("N");
+    case SQL_ACCESSIBLE_TABLES:
+      return text_value("Y");
+    case SQL_KEYWORDS:
+      return text_value("");
+    case SQL_CURSOR_COMMIT_BEHAVIOR:
+      return number_value(SQL_CB_CLOSE, 2);
+    case SQL_CURSOR_ROLLBACK_BEHAVIOR:
+      return number_value(SQL_CB_PRESERVE, 2);
+    case SQL_TXN_CAPABLE:
+      return number_value(SQL_TC_ALL, 2);
+    case SQL_MAX_DRIVER_CONNECTIONS:
+      return number_value(0, 2);
+    case SQL_MAX_CONCURRENT_ACTIVITIES:
+      return number_value(0, 2);
+    case SQL_ODBC_API_CONFORMANCE:
+      return number_value(SQL_OAC_LEVEL1, 2);
+    case SQL_ODBC_SQL_CONFORMANCE:
+      return number_value(SQL_OSC_CORE, 2);
+    case SQL_MAX_COLUMN_NAME_LEN:
+      return number_value(128, 2);
+    case SQL_GETDATA_EXTENSIONS:
+      return number_value(SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER, 4);
+    case SQL_DEFAULT_TXN_ISOLATION:
+      return number_value(SQL_TXN_READ_COMMITTED, 4);
+    case SQL_TXN_ISOLATION_OPTION:
+      return number_value(SQL_TXN_READ_COMMITTED | SQL_TXN_SERIALIZABLE, 4);
+    case SQL_SCROLL_OPTIONS:
+      return number_value(SQL_SO_FORWARD_ONLY, 4);
+    case SQL_OJ_CAPABILITIES:
+      return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);
+    case 65003:
+      return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);  // its ODBC 2 number
+    default:
+      return std::nullopt;
   }
 }
 
@@ -149,8 +179,10 @@ bool is_text_attr(SQLINTEGER attr) {
     case 1207:
     case 1212:
     case 1214:
-    case 1254: return true;
-    default: return false;
+    case 1254:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -308,11 +340,19 @@ SQLRETURN free_stmt(Call& c, SQLHSTMT hstmt, SQLUSMALLINT option) {
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   switch (option) {
-    case SQL_CLOSE: close_cursor(stmt); break;
-    case SQL_DROP: free_handle(stmt); return c.done(nullptr, SQL_SUCCESS);
-    case SQL_UNBIND: row_desc(stmt)->bindings.clear(); break;
-    case SQL_RESET_PARAMS: break;
-    default: return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
+    case SQL_CLOSE:
+      close_cursor(stmt);
+      break;
+    case SQL_DROP:
+      free_handle(stmt);
+      return c.done(nullptr, SQL_SUCCESS);
+    case SQL_UNBIND:
+      row_desc(stmt)->bindings.clear();
+      break;
+    case SQL_RESET_PARAMS:
+      break;
+    default:
+      return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
   }
   return c.done(stmt, SQL_SUCCESS);
 }
@@ -402,10 +442,9 @@ SQLRETURN fetch_next(Call& c, Handle* stmt, size_t* fetched = nullptr, SQLINTEGE
 // SQLGetFunctions without a script: the SQL_API_ codes of the names this library exports.
 const std::set<int>& exported_functions() {
   static const std::set<int> codes = [] {
-    static constexpr int plain_codes[] = {
-        0,
+    static constexpr int plain_codes[] = {0,
 #define FD_CODE_(name, id, api) api,
-        DM_FUNCS_PLAIN(FD_CODE_)
+                                          DM_FUNCS_PLAIN(FD_CODE_)
 #undef FD_CODE_
     };
     struct Name {
@@ -414,7 +453,7 @@ const std::set<int>& exported_functions() {
     };
     std::vector<Name> names;
 #define FD_PLAIN_NAME_(name, id, api) names.push_back({#name, api});
-#define FD_TEXT_NAME_(name, plain, w, a)               \
+#define FD_TEXT_NAME_(name, plain, w, a)            \
   names.push_back({#name "W", plain_codes[plain]}); \
   names.push_back({#name "A", plain_codes[plain]});
 #define FD_A_NAME_(name, plain, a) names.push_back({#name "A", plain_codes[plain]});
@@ -524,8 +563,8 @@ SQLRETURN impl_SQLDriverConnect(const char* as, SQLHDBC hdbc, SQLHWND hwnd, CH* 
 }
 
 template <class CH>
-SQLRETURN impl_SQLBrowseConnect(const char* as, SQLHDBC hdbc, CH* in, SQLSMALLINT in_len, CH* out,
-                                SQLSMALLINT out_max, SQLSMALLINT* out_len) {
+SQLRETURN impl_SQLBrowseConnect(const char* as, SQLHDBC hdbc, CH* in, SQLSMALLINT in_len, CH* out, SQLSMALLINT out_max,
+                                SQLSMALLINT* out_len) {
   Call c(as);
   c.handle("ConnectionHandle", hdbc).text("InConnectionString", in, in_len).num("StringLength1", in_len);
   c.num("BufferLength", out_max);
@@ -755,8 +794,8 @@ SQLRETURN impl_SQLDescribeCol(const char* as, SQLHSTMT hstmt, SQLUSMALLINT col, 
 }
 
 template <class CH>
-SQLRETURN impl_SQLError(const char* as, SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, CH* sqlstate,
-                        SQLINTEGER* native, CH* message, SQLSMALLINT msg_max, SQLSMALLINT* msg_len) {
+SQLRETURN impl_SQLError(const char* as, SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstmt, CH* sqlstate, SQLINTEGER* native,
+                        CH* message, SQLSMALLINT msg_max, SQLSMALLINT* msg_len) {
   Call c(as);
   c.handle("EnvironmentHandle", henv).handle("ConnectionHandle", hdbc).handle("StatementHandle", hstmt);
   c.num("BufferLength", msg_max);
@@ -780,8 +819,7 @@ SQLRETURN impl_SQLGetDiagRec(const char* as, SQLSMALLINT type, SQLHANDLE handle,
   if (!h) return c.rc();
   if (rec <= 0 || buf_len < 0) return c.done(h, SQL_ERROR);
   if (static_cast<size_t>(rec) > h->diags.size()) return c.done(h, SQL_NO_DATA);
-  const bool cut =
-      answer_diag(c, h->diags[static_cast<size_t>(rec) - 1], sqlstate, native, message, buf_len, text_len);
+  const bool cut = answer_diag(c, h->diags[static_cast<size_t>(rec) - 1], sqlstate, native, message, buf_len, text_len);
   return c.done(h, cut ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS);
 }
 
@@ -799,12 +837,14 @@ SQLRETURN impl_SQLGetDiagField(const char* as, SQLSMALLINT type, SQLHANDLE handl
     return c.done(h, SQL_SUCCESS);
   };
   auto text = [&](const std::string& value) {
-    return c.done(h, answer_bytes<CH>(c, "DiagInfoPtr", value, info, buf_len, str_len) ? SQL_SUCCESS_WITH_INFO
-                                                                                         : SQL_SUCCESS);
+    return c.done(
+        h, answer_bytes<CH>(c, "DiagInfoPtr", value, info, buf_len, str_len) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS);
   };
   switch (id) {  // header fields
-    case SQL_DIAG_NUMBER: return number(static_cast<SQLINTEGER>(h->diags.size()));
-    case SQL_DIAG_RETURNCODE: return number(static_cast<SQLRETURN>(h->last_rc));
+    case SQL_DIAG_NUMBER:
+      return number(static_cast<SQLINTEGER>(h->diags.size()));
+    case SQL_DIAG_RETURNCODE:
+      return number(static_cast<SQLRETURN>(h->last_rc));
     case SQL_DIAG_ROW_COUNT:
     case SQL_DIAG_CURSOR_ROW_COUNT:
       if (h->type != SQL_HANDLE_STMT) return c.done(h, SQL_ERROR);
@@ -815,22 +855,32 @@ SQLRETURN impl_SQLGetDiagField(const char* as, SQLSMALLINT type, SQLHANDLE handl
     case SQL_DIAG_DYNAMIC_FUNCTION_CODE:
       if (h->type != SQL_HANDLE_STMT) return c.done(h, SQL_ERROR);
       return number(static_cast<SQLINTEGER>(h->cursor ? SQL_DIAG_SELECT_CURSOR : SQL_DIAG_UNKNOWN_STATEMENT));
-    default: break;
+    default:
+      break;
   }
   if (rec <= 0) return c.done(h, SQL_ERROR);
   if (static_cast<size_t>(rec) > h->diags.size()) return c.done(h, SQL_NO_DATA);
   const Diag& d = h->diags[static_cast<size_t>(rec) - 1];
   switch (id) {  // record fields
-    case SQL_DIAG_SQLSTATE: return text(d.sqlstate);
-    case SQL_DIAG_NATIVE: return number(d.native);
-    case SQL_DIAG_MESSAGE_TEXT: return text(d.message);
+    case SQL_DIAG_SQLSTATE:
+      return text(d.sqlstate);
+    case SQL_DIAG_NATIVE:
+      return number(d.native);
+    case SQL_DIAG_MESSAGE_TEXT:
+      return text(d.message);
     case SQL_DIAG_CLASS_ORIGIN:
-    case SQL_DIAG_SUBCLASS_ORIGIN: return text(d.sqlstate.rfind("IM", 0) == 0 ? "ODBC 3.0" : "ISO 9075");
-    case SQL_DIAG_CONNECTION_NAME: return text("");
-    case SQL_DIAG_SERVER_NAME: return text("fakeserver");
-    case SQL_DIAG_ROW_NUMBER: return number(static_cast<SQLLEN>(SQL_ROW_NUMBER_UNKNOWN));
-    case SQL_DIAG_COLUMN_NUMBER: return number(static_cast<SQLINTEGER>(SQL_COLUMN_NUMBER_UNKNOWN));
-    default: return c.done(h, SQL_ERROR);
+    case SQL_DIAG_SUBCLASS_ORIGIN:
+      return text(d.sqlstate.rfind("IM", 0) == 0 ? "ODBC 3.0" : "ISO 9075");
+    case SQL_DIAG_CONNECTION_NAME:
+      return text("");
+    case SQL_DIAG_SERVER_NAME:
+      return text("fakeserver");
+    case SQL_DIAG_ROW_NUMBER:
+      return number(static_cast<SQLLEN>(SQL_ROW_NUMBER_UNKNOWN));
+    case SQL_DIAG_COLUMN_NUMBER:
+      return number(static_cast<SQLINTEGER>(SQL_COLUMN_NUMBER_UNKNOWN));
+    default:
+      return c.done(h, SQL_ERROR);
   }
 }
 
@@ -946,14 +996,16 @@ FD_EXPORT SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT orient
   c.num("RowCountPtr", fd::address(row_count)).num("RowStatusArray", fd::address(row_status));
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK)
+    return c.fail(stmt, "HY106", "Fetch type out of range");
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   fd::position_cursor(stmt, static_cast<SQLSMALLINT>(orientation), offset, fd::rowset_size(stmt, SQL_ROWSET_SIZE));
   size_t got = 0;
   const SQLRETURN rc = fd::fetch_next(c, stmt, &got, SQL_ROWSET_SIZE);
   fd::put<SQLULEN>(row_count, got);
   if (row_status) {
-    for (size_t i = 0; i < fd::rowset_size(stmt, SQL_ROWSET_SIZE); ++i) row_status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
+    for (size_t i = 0; i < fd::rowset_size(stmt, SQL_ROWSET_SIZE); ++i)
+      row_status[i] = i < got ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
   }
   return rc;
 }
@@ -980,11 +1032,16 @@ FD_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMAL
       fd::put_value(v, r.columns[col - 1u].sql_type, c_type, value, buf_len, indicator, &stmt->data_offset);
   if (indicator) c.out_num("StrLen_or_IndPtr", *indicator);
   switch (p) {
-    case fd::Put::done: return c.done(stmt, SQL_SUCCESS);
-    case fd::Put::truncated: return fd::with_truncation(c, stmt, true);
-    case fd::Put::no_more: return c.done(stmt, SQL_NO_DATA);
-    case fd::Put::bad_type: return c.fail(stmt, "07006", "Restricted data type attribute violation");
-    case fd::Put::null_without_indicator: return c.fail(stmt, "22002", "Indicator variable required but not supplied");
+    case fd::Put::done:
+      return c.done(stmt, SQL_SUCCESS);
+    case fd::Put::truncated:
+      return fd::with_truncation(c, stmt, true);
+    case fd::Put::no_more:
+      return c.done(stmt, SQL_NO_DATA);
+    case fd::Put::bad_type:
+      return c.fail(stmt, "07006", "Restricted data type attribute violation");
+    case fd::Put::null_without_indicator:
+      return c.fail(stmt, "22002", "Indicator variable required but not supplied");
   }
   return c.done(stmt, SQL_ERROR);
 }
@@ -1063,9 +1120,12 @@ FD_EXPORT SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQ
   Call c("SQLAllocHandle");
   c.num("HandleType", type).handle("InputHandle", input);
   switch (type) {
-    case SQL_HANDLE_ENV: return fd::alloc_env(c, out, 0, "OutputHandlePtr");
-    case SQL_HANDLE_DBC: return fd::alloc_dbc(c, input, out, "OutputHandlePtr");
-    case SQL_HANDLE_STMT: return fd::alloc_stmt(c, input, out, "OutputHandlePtr");
+    case SQL_HANDLE_ENV:
+      return fd::alloc_env(c, out, 0, "OutputHandlePtr");
+    case SQL_HANDLE_DBC:
+      return fd::alloc_dbc(c, input, out, "OutputHandlePtr");
+    case SQL_HANDLE_STMT:
+      return fd::alloc_stmt(c, input, out, "OutputHandlePtr");
     case SQL_HANDLE_DESC: {
       fd::put<SQLHANDLE>(out, SQL_NULL_HDESC);
       Handle* dbc = c.begin(input, SQL_HANDLE_DBC);
@@ -1088,9 +1148,12 @@ FD_EXPORT SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle) {
   Call c("SQLFreeHandle");
   c.num("HandleType", type).handle("Handle", handle);
   switch (type) {
-    case SQL_HANDLE_ENV: return fd::free_env(c, handle);
-    case SQL_HANDLE_DBC: return fd::free_dbc(c, handle);
-    case SQL_HANDLE_STMT: return fd::free_stmt(c, handle, SQL_DROP);
+    case SQL_HANDLE_ENV:
+      return fd::free_env(c, handle);
+    case SQL_HANDLE_DBC:
+      return fd::free_dbc(c, handle);
+    case SQL_HANDLE_STMT:
+      return fd::free_stmt(c, handle, SQL_DROP);
     case SQL_HANDLE_DESC: {
       Handle* desc = c.begin(handle, SQL_HANDLE_DESC);
       if (!desc) return c.rc();
@@ -1169,7 +1232,8 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
   c.handle("StatementHandle", hstmt).num("FetchOrientation", orientation).num("FetchOffset", offset);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK) return c.fail(stmt, "HY106", "Fetch type out of range");
+  if (orientation < SQL_FETCH_NEXT || orientation > SQL_FETCH_BOOKMARK)
+    return c.fail(stmt, "HY106", "Fetch type out of range");
   if (!stmt->cursor) return c.fail(stmt, "HY010", "Function sequence error");
   fd::position_cursor(stmt, orientation, offset, fd::rowset_size(stmt, SQL_ATTR_ROW_ARRAY_SIZE));
   return fd::fetch_next(c, stmt);
@@ -1182,54 +1246,51 @@ FD_EXPORT SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT orientati
 // Each list row: name, parameter list in terms of CH (the character type of
 // the form being exported), then the arguments to pass on.
 
-#define FD_TEXT_FUNCS_2(X)                                                                                          \
-  X(SQLConnect,                                                                                                     \
-    (SQLHDBC h, CH * dsn, SQLSMALLINT dsn_len, CH * uid, SQLSMALLINT uid_len, CH * pwd, SQLSMALLINT pwd_len), h,    \
-    dsn, dsn_len, uid, uid_len, pwd, pwd_len)                                                                       \
-  X(SQLDriverConnect,                                                                                               \
-    (SQLHDBC h, SQLHWND w, CH * in, SQLSMALLINT in_len, CH * out, SQLSMALLINT out_max, SQLSMALLINT * out_len,       \
-     SQLUSMALLINT completion),                                                                                      \
-    h, w, in, in_len, out, out_max, out_len, completion)                                                            \
-  X(SQLBrowseConnect,                                                                                               \
-    (SQLHDBC h, CH * in, SQLSMALLINT in_len, CH * out, SQLSMALLINT out_max, SQLSMALLINT * out_len), h, in, in_len, \
-    out, out_max, out_len)                                                                                          \
-  X(SQLGetInfo, (SQLHDBC h, SQLUSMALLINT type, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len), h, type, v,  \
-    len, out_len)                                                                                                   \
-  X(SQLSetConnectOption, (SQLHDBC h, SQLUSMALLINT option, SQLULEN v), h, option, v)                                 \
-  X(SQLGetConnectOption, (SQLHDBC h, SQLUSMALLINT option, SQLPOINTER v), h, option, v)                              \
-  X(SQLPrepare, (SQLHSTMT h, CH * text, SQLINTEGER len), h, text, len)                                              \
-  X(SQLExecDirect, (SQLHSTMT h, CH * text, SQLINTEGER len), h, text, len)                                           \
-  X(SQLNativeSql,                                                                                                   \
-    (SQLHDBC h, CH * in, SQLINTEGER in_len, CH * out, SQLINTEGER out_max, SQLINTEGER * out_len), h, in, in_len,     \
-    out, out_max, out_len)                                                                                          \
-  X(SQLDescribeCol,                                                                                                 \
-    (SQLHSTMT h, SQLUSMALLINT col, CH * name, SQLSMALLINT max, SQLSMALLINT * len, SQLSMALLINT * type,               \
-     SQLULEN * size, SQLSMALLINT * digits, SQLSMALLINT * nullable),                                                 \
-    h, col, name, max, len, type, size, digits, nullable)                                                           \
-  X(SQLError,                                                                                                       \
-    (SQLHENV e, SQLHDBC d, SQLHSTMT s, CH * state, SQLINTEGER * native, CH * msg, SQLSMALLINT max,                  \
-     SQLSMALLINT * len),                                                                                            \
+#define FD_TEXT_FUNCS_2(X)                                                                                             \
+  X(SQLConnect,                                                                                                        \
+    (SQLHDBC h, CH * dsn, SQLSMALLINT dsn_len, CH * uid, SQLSMALLINT uid_len, CH * pwd, SQLSMALLINT pwd_len), h, dsn,  \
+    dsn_len, uid, uid_len, pwd, pwd_len)                                                                               \
+  X(SQLDriverConnect,                                                                                                  \
+    (SQLHDBC h, SQLHWND w, CH * in, SQLSMALLINT in_len, CH * out, SQLSMALLINT out_max, SQLSMALLINT * out_len,          \
+     SQLUSMALLINT completion),                                                                                         \
+    h, w, in, in_len, out, out_max, out_len, completion)                                                               \
+  X(SQLBrowseConnect, (SQLHDBC h, CH * in, SQLSMALLINT in_len, CH * out, SQLSMALLINT out_max, SQLSMALLINT * out_len),  \
+    h, in, in_len, out, out_max, out_len)                                                                              \
+  X(SQLGetInfo, (SQLHDBC h, SQLUSMALLINT type, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len), h, type, v, len, \
+    out_len)                                                                                                           \
+  X(SQLSetConnectOption, (SQLHDBC h, SQLUSMALLINT option, SQLULEN v), h, option, v)                                    \
+  X(SQLGetConnectOption, (SQLHDBC h, SQLUSMALLINT option, SQLPOINTER v), h, option, v)                                 \
+  X(SQLPrepare, (SQLHSTMT h, CH * text, SQLINTEGER len), h, text, len)                                                 \
+  X(SQLExecDirect, (SQLHSTMT h, CH * text, SQLINTEGER len), h, text, len)                                              \
+  X(SQLNativeSql, (SQLHDBC h, CH * in, SQLINTEGER in_len, CH * out, SQLINTEGER out_max, SQLINTEGER * out_len), h, in,  \
+    in_len, out, out_max, out_len)                                                                                     \
+  X(SQLDescribeCol,                                                                                                    \
+    (SQLHSTMT h, SQLUSMALLINT col, CH * name, SQLSMALLINT max, SQLSMALLINT * len, SQLSMALLINT * type, SQLULEN * size,  \
+     SQLSMALLINT * digits, SQLSMALLINT * nullable),                                                                    \
+    h, col, name, max, len, type, size, digits, nullable)                                                              \
+  X(SQLError,                                                                                                          \
+    (SQLHENV e, SQLHDBC d, SQLHSTMT s, CH * state, SQLINTEGER * native, CH * msg, SQLSMALLINT max, SQLSMALLINT * len), \
     e, d, s, state, native, msg, max, len)
 
-#define FD_TEXT_FUNCS_3(X)                                                                                          \
-  X(SQLSetConnectAttr, (SQLHDBC h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len), h, attr, v, len)                 \
-  X(SQLGetConnectAttr, (SQLHDBC h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len, SQLINTEGER * out_len), h, attr, \
-    v, len, out_len)                                                                                                \
-  X(SQLSetStmtAttr, (SQLHSTMT h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len), h, attr, v, len)                   \
-  X(SQLGetStmtAttr, (SQLHSTMT h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len, SQLINTEGER * out_len), h, attr, v, \
-    len, out_len)                                                                                                   \
-  X(SQLGetDiagRec,                                                                                                  \
-    (SQLSMALLINT type, SQLHANDLE h, SQLSMALLINT rec, CH * state, SQLINTEGER * native, CH * msg, SQLSMALLINT max,    \
-     SQLSMALLINT * len),                                                                                            \
-    type, h, rec, state, native, msg, max, len)                                                                     \
-  X(SQLGetDiagField,                                                                                                \
-    (SQLSMALLINT type, SQLHANDLE h, SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER v, SQLSMALLINT max,                 \
-     SQLSMALLINT * len),                                                                                            \
+#define FD_TEXT_FUNCS_3(X)                                                                                           \
+  X(SQLSetConnectAttr, (SQLHDBC h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len), h, attr, v, len)                  \
+  X(SQLGetConnectAttr, (SQLHDBC h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len, SQLINTEGER * out_len), h, attr, v, \
+    len, out_len)                                                                                                    \
+  X(SQLSetStmtAttr, (SQLHSTMT h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len), h, attr, v, len)                    \
+  X(SQLGetStmtAttr, (SQLHSTMT h, SQLINTEGER attr, SQLPOINTER v, SQLINTEGER len, SQLINTEGER * out_len), h, attr, v,   \
+    len, out_len)                                                                                                    \
+  X(SQLGetDiagRec,                                                                                                   \
+    (SQLSMALLINT type, SQLHANDLE h, SQLSMALLINT rec, CH * state, SQLINTEGER * native, CH * msg, SQLSMALLINT max,     \
+     SQLSMALLINT * len),                                                                                             \
+    type, h, rec, state, native, msg, max, len)                                                                      \
+  X(SQLGetDiagField,                                                                                                 \
+    (SQLSMALLINT type, SQLHANDLE h, SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER v, SQLSMALLINT max,                  \
+     SQLSMALLINT * len),                                                                                             \
     type, h, rec, id, v, max, len)
 
 // Narrow functions without a wide form.
-#define FD_NARROW_ONLY_FUNCS(X)                                                                     \
-  X(SQLSetStmtOption, (SQLHSTMT h, SQLUSMALLINT option, SQLULEN v), h, option, v)                   \
+#define FD_NARROW_ONLY_FUNCS(X)                                                   \
+  X(SQLSetStmtOption, (SQLHSTMT h, SQLUSMALLINT option, SQLULEN v), h, option, v) \
   X(SQLGetStmtOption, (SQLHSTMT h, SQLUSMALLINT option, SQLPOINTER v), h, option, v)
 
 #define FD_EXPORT_AS_(name, suffix, params, ...) \

@@ -44,24 +44,37 @@ void names(Call& c, std::initializer_list<std::pair<const char*, std::pair<const
 
 const char* type_name(SQLSMALLINT t) {
   switch (t) {
-    case SQL_CHAR: return "CHAR";
-    case SQL_VARCHAR: return "VARCHAR";
-    case SQL_WCHAR: return "WCHAR";
-    case SQL_WVARCHAR: return "WVARCHAR";
-    case SQL_INTEGER: return "INTEGER";
-    case SQL_SMALLINT: return "SMALLINT";
-    case SQL_DOUBLE: return "DOUBLE";
+    case SQL_CHAR:
+      return "CHAR";
+    case SQL_VARCHAR:
+      return "VARCHAR";
+    case SQL_WCHAR:
+      return "WCHAR";
+    case SQL_WVARCHAR:
+      return "WVARCHAR";
+    case SQL_INTEGER:
+      return "INTEGER";
+    case SQL_SMALLINT:
+      return "SMALLINT";
+    case SQL_DOUBLE:
+      return "DOUBLE";
     case SQL_DATE:
-    case SQL_TYPE_DATE: return "DATE";
+    case SQL_TYPE_DATE:
+      return "DATE";
     case SQL_TIME:
-    case SQL_TYPE_TIME: return "TIME";
+    case SQL_TYPE_TIME:
+      return "TIME";
     case SQL_TIMESTAMP:
-    case SQL_TYPE_TIMESTAMP: return "TIMESTAMP";
-    default: return "OTHER";
+    case SQL_TYPE_TIMESTAMP:
+      return "TIMESTAMP";
+    default:
+      return "OTHER";
   }
 }
 
-bool datetime(SQLSMALLINT t) { return (t >= SQL_DATE && t <= SQL_TIMESTAMP) || (t >= SQL_TYPE_DATE && t <= SQL_TYPE_TIMESTAMP); }
+bool datetime(SQLSMALLINT t) {
+  return (t >= SQL_DATE && t <= SQL_TIMESTAMP) || (t >= SQL_TYPE_DATE && t <= SQL_TYPE_TIMESTAMP);
+}
 
 // SQLColAttributes and SQLColAttribute: text answers in bytes of the form's
 // width; ODBC 2 identifiers for the ODBC 2 function, both kinds for the other.
@@ -73,7 +86,9 @@ SQLRETURN col_attribute(const char* as, bool odbc3, SQLHSTMT hstmt, SQLUSMALLINT
   c.num("BufferLength", length);
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
-  const std::shared_ptr<const Result> r = stmt->cursor ? stmt->cursor : stmt->prepared ? result_for(stmt->sql) : nullptr;
+  const std::shared_ptr<const Result> r = stmt->cursor     ? stmt->cursor
+                                          : stmt->prepared ? result_for(stmt->sql)
+                                                           : nullptr;
   if (!r) return c.fail(stmt, "HY010", "Function sequence error");
   auto number = [&](long long v) {
     if (numeric) *numeric = static_cast<SQLLEN>(v);
@@ -96,30 +111,42 @@ SQLRETURN col_attribute(const char* as, bool odbc3, SQLHSTMT hstmt, SQLUSMALLINT
     case SQL_COLUMN_NAME:
     case SQL_COLUMN_LABEL:
     case SQL_DESC_NAME:
-    case SQL_DESC_BASE_COLUMN_NAME: return text(column.name);
+    case SQL_DESC_BASE_COLUMN_NAME:
+      return text(column.name);
     case SQL_COLUMN_TYPE_NAME:
-    case SQL_DESC_LOCAL_TYPE_NAME: return text(type_name(column.sql_type));
+    case SQL_DESC_LOCAL_TYPE_NAME:
+      return text(type_name(column.sql_type));
     case SQL_COLUMN_TABLE_NAME:
-    case SQL_DESC_BASE_TABLE_NAME: return text("t");
+    case SQL_DESC_BASE_TABLE_NAME:
+      return text("t");
     case SQL_COLUMN_OWNER_NAME:
-    case SQL_COLUMN_QUALIFIER_NAME: return text("");
-    case SQL_COLUMN_TYPE: return number(column.sql_type);
+    case SQL_COLUMN_QUALIFIER_NAME:
+      return text("");
+    case SQL_COLUMN_TYPE:
+      return number(column.sql_type);
     case SQL_COLUMN_LENGTH:
     case SQL_COLUMN_PRECISION:
-    case SQL_COLUMN_DISPLAY_SIZE: return number(static_cast<long long>(column.size));
-    case SQL_COLUMN_SCALE: return number(column.digits);
+    case SQL_COLUMN_DISPLAY_SIZE:
+      return number(static_cast<long long>(column.size));
+    case SQL_COLUMN_SCALE:
+      return number(column.digits);
     case SQL_COLUMN_NULLABLE:
-    case SQL_DESC_NULLABLE: return number(SQL_NULLABLE);
-    default: break;
+    case SQL_DESC_NULLABLE:
+      return number(SQL_NULLABLE);
+    default:
+      break;
   }
   if (odbc3) {
     switch (field) {
-      case SQL_DESC_TYPE: return number(datetime(column.sql_type) ? SQL_DATETIME : column.sql_type);
+      case SQL_DESC_TYPE:
+        return number(datetime(column.sql_type) ? SQL_DATETIME : column.sql_type);
       case SQL_DESC_DATETIME_INTERVAL_CODE:
         return number(datetime(column.sql_type) ? column.sql_type - SQL_TYPE_DATE + SQL_CODE_DATE : 0);
       case SQL_DESC_LENGTH:
-      case SQL_DESC_OCTET_LENGTH: return number(static_cast<long long>(column.size));
-      default: break;
+      case SQL_DESC_OCTET_LENGTH:
+        return number(static_cast<long long>(column.size));
+      default:
+        break;
     }
   }
   return c.fail(stmt, "HY091", "Invalid descriptor field identifier");
@@ -143,27 +170,27 @@ SQLRETURN type_info(const char* as, SQLHSTMT hstmt, SQLSMALLINT type) {
 
 // ---- exports, under the names the variant selects --------------------------
 
-#define FD_CAT4(name, a1, a2, a3, a4)                                                                            \
-  template <class CH>                                                                                           \
-  SQLRETURN cat_##name(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1, CH* p2, SQLSMALLINT l2, CH* p3,      \
-                       SQLSMALLINT l3, CH* p4, SQLSMALLINT l4) {                                                 \
-    fd::Call c(as);                                                                                             \
-    c.handle("StatementHandle", h);                                                                             \
-    fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}, {a4, {p4, l4}}});                         \
-    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                             \
-    if (!stmt) return c.rc();                                                                                   \
-    return fd::open_catalog(c, stmt, #name);                                                                    \
+#define FD_CAT4(name, a1, a2, a3, a4)                                                                      \
+  template <class CH>                                                                                      \
+  SQLRETURN cat_##name(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1, CH* p2, SQLSMALLINT l2, CH* p3, \
+                       SQLSMALLINT l3, CH* p4, SQLSMALLINT l4) {                                           \
+    fd::Call c(as);                                                                                        \
+    c.handle("StatementHandle", h);                                                                        \
+    fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}, {a4, {p4, l4}}});                    \
+    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                        \
+    if (!stmt) return c.rc();                                                                              \
+    return fd::open_catalog(c, stmt, #name);                                                               \
   }
-#define FD_CAT3(name, a1, a2, a3)                                                                                \
-  template <class CH>                                                                                           \
-  SQLRETURN cat_##name(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1, CH* p2, SQLSMALLINT l2, CH* p3,      \
-                       SQLSMALLINT l3) {                                                                         \
-    fd::Call c(as);                                                                                             \
-    c.handle("StatementHandle", h);                                                                             \
-    fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}});                                         \
-    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                             \
-    if (!stmt) return c.rc();                                                                                   \
-    return fd::open_catalog(c, stmt, #name);                                                                    \
+#define FD_CAT3(name, a1, a2, a3)                                                                          \
+  template <class CH>                                                                                      \
+  SQLRETURN cat_##name(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1, CH* p2, SQLSMALLINT l2, CH* p3, \
+                       SQLSMALLINT l3) {                                                                   \
+    fd::Call c(as);                                                                                        \
+    c.handle("StatementHandle", h);                                                                        \
+    fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}});                                    \
+    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                        \
+    if (!stmt) return c.rc();                                                                              \
+    return fd::open_catalog(c, stmt, #name);                                                               \
   }
 
 namespace fd {
@@ -220,52 +247,57 @@ SQLRETURN cat_SQLForeignKeys(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1,
 }  // namespace fd
 
 // Each row: name, parameters in terms of CH, the arguments to pass on.
-#define FD_CATALOG_FUNCS(X)                                                                                         \
-  X(SQLTables, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y,         \
-                SQLSMALLINT yl),                                                                                    \
-    fd::cat_SQLTables<CH>, h, a, al, b, bl, t, tl, y, yl)                                                           \
-  X(SQLColumns, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y,        \
-                 SQLSMALLINT yl),                                                                                   \
-    fd::cat_SQLColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                                          \
-  X(SQLColumnPrivileges, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,       \
-                          CH * y, SQLSMALLINT yl),                                                                  \
-    fd::cat_SQLColumnPrivileges<CH>, h, a, al, b, bl, t, tl, y, yl)                                                 \
-  X(SQLProcedureColumns, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,       \
-                          CH * y, SQLSMALLINT yl),                                                                  \
-    fd::cat_SQLProcedureColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                                 \
-  X(SQLPrimaryKeys, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),           \
-    fd::cat_SQLPrimaryKeys<CH>, h, a, al, b, bl, t, tl)                                                             \
-  X(SQLProcedures, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),            \
-    fd::cat_SQLProcedures<CH>, h, a, al, b, bl, t, tl)                                                              \
-  X(SQLTablePrivileges, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),       \
-    fd::cat_SQLTablePrivileges<CH>, h, a, al, b, bl, t, tl)                                                         \
-  X(SQLStatistics, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,             \
-                    SQLUSMALLINT u, SQLUSMALLINT r),                                                                \
-    fd::cat_SQLStatistics<CH>, h, a, al, b, bl, t, tl, u, r)                                                        \
-  X(SQLSpecialColumns, (SQLHSTMT h, SQLUSMALLINT i, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t,         \
-                        SQLSMALLINT tl, SQLUSMALLINT s, SQLUSMALLINT n),                                            \
-    fd::cat_SQLSpecialColumns<CH>, h, i, a, al, b, bl, t, tl, s, n)                                                 \
-  X(SQLForeignKeys, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * d,    \
-                     SQLSMALLINT dl, CH * e, SQLSMALLINT el, CH * f, SQLSMALLINT fl),                               \
-    fd::cat_SQLForeignKeys<CH>, h, a, al, b, bl, t, tl, d, dl, e, el, f, fl)                                        \
-  X(SQLGetTypeInfo, (SQLHSTMT h, SQLSMALLINT type), fd::type_info<CH>, h, type)                                     \
-  X(SQLColAttributes, (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len,             \
-                       SQLSMALLINT * out_len, SQLLEN * num),                                                        \
+#define FD_CATALOG_FUNCS(X)                                                                                       \
+  X(SQLTables,                                                                                                    \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
+    fd::cat_SQLTables<CH>, h, a, al, b, bl, t, tl, y, yl)                                                         \
+  X(SQLColumns,                                                                                                   \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
+    fd::cat_SQLColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                                        \
+  X(SQLColumnPrivileges,                                                                                          \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
+    fd::cat_SQLColumnPrivileges<CH>, h, a, al, b, bl, t, tl, y, yl)                                               \
+  X(SQLProcedureColumns,                                                                                          \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
+    fd::cat_SQLProcedureColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                               \
+  X(SQLPrimaryKeys, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),         \
+    fd::cat_SQLPrimaryKeys<CH>, h, a, al, b, bl, t, tl)                                                           \
+  X(SQLProcedures, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),          \
+    fd::cat_SQLProcedures<CH>, h, a, al, b, bl, t, tl)                                                            \
+  X(SQLTablePrivileges, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),     \
+    fd::cat_SQLTablePrivileges<CH>, h, a, al, b, bl, t, tl)                                                       \
+  X(SQLStatistics,                                                                                                \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, SQLUSMALLINT u,          \
+     SQLUSMALLINT r),                                                                                             \
+    fd::cat_SQLStatistics<CH>, h, a, al, b, bl, t, tl, u, r)                                                      \
+  X(SQLSpecialColumns,                                                                                            \
+    (SQLHSTMT h, SQLUSMALLINT i, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,          \
+     SQLUSMALLINT s, SQLUSMALLINT n),                                                                             \
+    fd::cat_SQLSpecialColumns<CH>, h, i, a, al, b, bl, t, tl, s, n)                                               \
+  X(SQLForeignKeys,                                                                                               \
+    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * d, SQLSMALLINT dl,  \
+     CH * e, SQLSMALLINT el, CH * f, SQLSMALLINT fl),                                                             \
+    fd::cat_SQLForeignKeys<CH>, h, a, al, b, bl, t, tl, d, dl, e, el, f, fl)                                      \
+  X(SQLGetTypeInfo, (SQLHSTMT h, SQLSMALLINT type), fd::type_info<CH>, h, type)                                   \
+  X(SQLColAttributes,                                                                                             \
+    (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len,      \
+     SQLLEN * num),                                                                                               \
     fd_colattr2<CH>, h, col, field, v, len, out_len, num)
 
-#define FD_CATALOG_FUNCS_3(X)                                                                                       \
-  X(SQLColAttribute, (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len,              \
-                      SQLSMALLINT * out_len, SQLLEN * num),                                                         \
+#define FD_CATALOG_FUNCS_3(X)                                                                                \
+  X(SQLColAttribute,                                                                                         \
+    (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len, \
+     SQLLEN * num),                                                                                          \
     fd_colattr3<CH>, h, col, field, v, len, out_len, num)
 
 template <class CH>
-SQLRETURN fd_colattr2(const char* as, SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v,
-                      SQLSMALLINT len, SQLSMALLINT* out_len, SQLLEN* num) {
+SQLRETURN fd_colattr2(const char* as, SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len,
+                      SQLSMALLINT* out_len, SQLLEN* num) {
   return fd::col_attribute<CH>(as, false, h, col, field, v, len, out_len, num);
 }
 template <class CH>
-SQLRETURN fd_colattr3(const char* as, SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v,
-                      SQLSMALLINT len, SQLSMALLINT* out_len, SQLLEN* num) {
+SQLRETURN fd_colattr3(const char* as, SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len,
+                      SQLSMALLINT* out_len, SQLLEN* num) {
   return fd::col_attribute<CH>(as, true, h, col, field, v, len, out_len, num);
 }
 

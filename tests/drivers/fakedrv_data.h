@@ -19,7 +19,7 @@ enum class Put { done, truncated, no_more, bad_type, null_without_indicator };
 // offset counts the characters of a text value already returned by earlier
 // calls for the same value, and is advanced; it becomes std::string::npos once
 // the whole value was returned.
-Put put_value(const std::optional<std::string>& value, SQLSMALLINT sql_type, SQLSMALLINT c_type,
-              SQLPOINTER buffer, SQLLEN capacity, SQLLEN* indicator, size_t* offset);
+Put put_value(const std::optional<std::string>& value, SQLSMALLINT sql_type, SQLSMALLINT c_type, SQLPOINTER buffer,
+              SQLLEN capacity, SQLLEN* indicator, size_t* offset);
 
 }  // namespace fd

@@ -34,9 +34,17 @@ void put(T* place, T value) {
 
 bool text_field(SQLSMALLINT field) {
   switch (field) {
-    case SQL_DESC_TYPE_NAME: case SQL_DESC_TABLE_NAME: case SQL_DESC_SCHEMA_NAME: case SQL_DESC_CATALOG_NAME:
-    case SQL_DESC_LABEL: case SQL_DESC_BASE_COLUMN_NAME: case SQL_DESC_BASE_TABLE_NAME:
-    case SQL_DESC_LITERAL_PREFIX: case SQL_DESC_LITERAL_SUFFIX: case SQL_DESC_LOCAL_TYPE_NAME: case SQL_DESC_NAME:
+    case SQL_DESC_TYPE_NAME:
+    case SQL_DESC_TABLE_NAME:
+    case SQL_DESC_SCHEMA_NAME:
+    case SQL_DESC_CATALOG_NAME:
+    case SQL_DESC_LABEL:
+    case SQL_DESC_BASE_COLUMN_NAME:
+    case SQL_DESC_BASE_TABLE_NAME:
+    case SQL_DESC_LITERAL_PREFIX:
+    case SQL_DESC_LITERAL_SUFFIX:
+    case SQL_DESC_LOCAL_TYPE_NAME:
+    case SQL_DESC_NAME:
       return true;
     default:
       return false;
@@ -46,10 +54,21 @@ bool text_field(SQLSMALLINT field) {
 // Fields of type SQLSMALLINT; the others are written as 64-bit values.
 bool small_field(SQLSMALLINT field) {
   switch (field) {
-    case SQL_DESC_COUNT: case SQL_DESC_TYPE: case SQL_DESC_CONCISE_TYPE: case SQL_DESC_DATETIME_INTERVAL_CODE:
-    case SQL_DESC_PRECISION: case SQL_DESC_SCALE: case SQL_DESC_NULLABLE: case SQL_DESC_UNNAMED:
-    case SQL_DESC_PARAMETER_TYPE: case SQL_DESC_FIXED_PREC_SCALE: case SQL_DESC_CASE_SENSITIVE:
-    case SQL_DESC_SEARCHABLE: case SQL_DESC_UNSIGNED: case SQL_DESC_UPDATABLE: case SQL_DESC_ALLOC_TYPE:
+    case SQL_DESC_COUNT:
+    case SQL_DESC_TYPE:
+    case SQL_DESC_CONCISE_TYPE:
+    case SQL_DESC_DATETIME_INTERVAL_CODE:
+    case SQL_DESC_PRECISION:
+    case SQL_DESC_SCALE:
+    case SQL_DESC_NULLABLE:
+    case SQL_DESC_UNNAMED:
+    case SQL_DESC_PARAMETER_TYPE:
+    case SQL_DESC_FIXED_PREC_SCALE:
+    case SQL_DESC_CASE_SENSITIVE:
+    case SQL_DESC_SEARCHABLE:
+    case SQL_DESC_UNSIGNED:
+    case SQL_DESC_UPDATABLE:
+    case SQL_DESC_ALLOC_TYPE:
       return true;
     default:
       return false;
@@ -125,16 +144,20 @@ SQLRETURN set_field(const char* as, SQLHDESC hdesc, SQLSMALLINT record, SQLSMALL
   const bool text = text_field(field);
   // A text length counts bytes; the text is read in characters of the caller's width.
   const long count = length == SQL_NTS ? SQL_NTS : length / static_cast<long>(sizeof(CH));
-  if (text) c.text("Value", static_cast<const CH*>(value), count);
-  else c.num("Value", address(value));
+  if (text)
+    c.text("Value", static_cast<const CH*>(value), count);
+  else
+    c.num("Value", address(value));
   c.num("BufferLength", length);
   Handle* d = c.begin(hdesc, SQL_HANDLE_DESC);
   if (!d) return c.rc();
   if (record < 0) return c.fail(d, "07009", "Invalid descriptor index");
   if (text && !value) return c.fail(d, "HY009", "Invalid use of null pointer");
   if (text && length < 0 && length != SQL_NTS) return c.fail(d, "HY090", "Invalid string or buffer length");
-  if (text) set_text(d, record, field, read_text(static_cast<const CH*>(value), count));
-  else set_number(d, record, field, address(value));
+  if (text)
+    set_text(d, record, field, read_text(static_cast<const CH*>(value), count));
+  else
+    set_number(d, record, field, address(value));
   if (record > 0) count_record(d, record);
   return c.done(d, SQL_SUCCESS);
 }
@@ -198,29 +221,29 @@ FD_EXPORT SQLRETURN SQL_API SQLCopyDesc(SQLHDESC source, SQLHDESC target) {
   Handle* to = fd::find_handle(target, SQL_HANDLE_DESC);
   if (!to) return c.done(nullptr, SQL_INVALID_HANDLE);
   for (auto it = to->attrs.begin(); it != to->attrs.end();) {
-    if (fd::is_field_key(it->first)) it = to->attrs.erase(it);
-    else ++it;
+    if (fd::is_field_key(it->first))
+      it = to->attrs.erase(it);
+    else
+      ++it;
   }
   for (const auto& [key, value] : from->attrs)
     if (fd::is_field_key(key)) to->attrs[key] = value;
   return c.done(from, SQL_SUCCESS);
 }
 
-#define FD_DESC_TEXT_FORMS_(suffix, CH)                                                                           \
-  FD_EXPORT SQLRETURN SQL_API SQLGetDescField##suffix(SQLHDESC h, SQLSMALLINT r, SQLSMALLINT f, SQLPOINTER v,      \
-                                                      SQLINTEGER n, SQLINTEGER* len) {                            \
-    return fd::get_field<CH>("SQLGetDescField" #suffix, h, r, f, v, n, len);                                      \
-  }                                                                                                               \
-  FD_EXPORT SQLRETURN SQL_API SQLSetDescField##suffix(SQLHDESC h, SQLSMALLINT r, SQLSMALLINT f, SQLPOINTER v,      \
-                                                      SQLINTEGER n) {                                             \
-    return fd::set_field<CH>("SQLSetDescField" #suffix, h, r, f, v, n);                                           \
-  }                                                                                                               \
-  FD_EXPORT SQLRETURN SQL_API SQLGetDescRec##suffix(SQLHDESC h, SQLSMALLINT r, CH* name, SQLSMALLINT cap,          \
-                                                    SQLSMALLINT* len, SQLSMALLINT* type, SQLSMALLINT* sub,        \
-                                                    SQLLEN* length, SQLSMALLINT* prec, SQLSMALLINT* scale,        \
-                                                    SQLSMALLINT* nullable) {                                      \
-    return fd::get_rec<CH>("SQLGetDescRec" #suffix, h, r, name, cap, len, type, sub, length, prec, scale,         \
-                           nullable);                                                                             \
+#define FD_DESC_TEXT_FORMS_(suffix, CH)                                                                              \
+  FD_EXPORT SQLRETURN SQL_API SQLGetDescField##suffix(SQLHDESC h, SQLSMALLINT r, SQLSMALLINT f, SQLPOINTER v,        \
+                                                      SQLINTEGER n, SQLINTEGER* len) {                               \
+    return fd::get_field<CH>("SQLGetDescField" #suffix, h, r, f, v, n, len);                                         \
+  }                                                                                                                  \
+  FD_EXPORT SQLRETURN SQL_API SQLSetDescField##suffix(SQLHDESC h, SQLSMALLINT r, SQLSMALLINT f, SQLPOINTER v,        \
+                                                      SQLINTEGER n) {                                                \
+    return fd::set_field<CH>("SQLSetDescField" #suffix, h, r, f, v, n);                                              \
+  }                                                                                                                  \
+  FD_EXPORT SQLRETURN SQL_API SQLGetDescRec##suffix(                                                                 \
+      SQLHDESC h, SQLSMALLINT r, CH* name, SQLSMALLINT cap, SQLSMALLINT* len, SQLSMALLINT* type, SQLSMALLINT* sub,   \
+      SQLLEN* length, SQLSMALLINT* prec, SQLSMALLINT* scale, SQLSMALLINT* nullable) {                                \
+    return fd::get_rec<CH>("SQLGetDescRec" #suffix, h, r, name, cap, len, type, sub, length, prec, scale, nullable); \
   }
 
 // Under the names the variant exports.

@@ -76,9 +76,8 @@ FD_EXPORT SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT number
 }
 
 #ifdef FAKEDRV_ODBC3
-FD_EXPORT SQLRETURN SQL_API SQLBindParam(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALLINT c_type,
-                                         SQLSMALLINT sql_type, SQLULEN column_size, SQLSMALLINT digits,
-                                         SQLPOINTER value, SQLLEN* indicator) {
+FD_EXPORT SQLRETURN SQL_API SQLBindParam(SQLHSTMT hstmt, SQLUSMALLINT number, SQLSMALLINT c_type, SQLSMALLINT sql_type,
+                                         SQLULEN column_size, SQLSMALLINT digits, SQLPOINTER value, SQLLEN* indicator) {
   Call c("SQLBindParam");
   c.handle("StatementHandle", hstmt).num("ParameterNumber", number).num("ValueType", c_type);
   c.num("ParameterType", sql_type).num("LengthPrecision", static_cast<long long>(column_size));

@@ -151,10 +151,9 @@ std::string describe(const CallRecord& rec) {
 // ODBC 2 applications expect the ODBC 2 codes of the states this driver raises.
 const char* odbc2_state(const char* sqlstate) {
   static const std::pair<const char*, const char*> map[] = {
-      {"HY000", "S1000"}, {"HY001", "S1001"}, {"HY003", "S1003"}, {"HY008", "S1008"},
-      {"HY009", "S1009"}, {"HY010", "S1010"}, {"HY024", "S1009"}, {"HY090", "S1090"},
-      {"HY091", "S1091"}, {"HY092", "S1092"}, {"HY096", "S1096"}, {"HY106", "S1106"},
-      {"HYC00", "S1C00"}, {"07009", "S1002"},
+      {"HY000", "S1000"}, {"HY001", "S1001"}, {"HY003", "S1003"}, {"HY008", "S1008"}, {"HY009", "S1009"},
+      {"HY010", "S1010"}, {"HY024", "S1009"}, {"HY090", "S1090"}, {"HY091", "S1091"}, {"HY092", "S1092"},
+      {"HY096", "S1096"}, {"HY106", "S1106"}, {"HYC00", "S1C00"}, {"07009", "S1002"},
   };
   for (const auto& [v3, v2] : map) {
     if (std::string(sqlstate) == v3) return v2;
@@ -423,9 +422,7 @@ bool Call::begin_without_handle() {
   return true;
 }
 
-SQLRETURN Call::done(Handle* h, SQLRETURN rc) {
-  return finish(h, scripted_ ? static_cast<SQLRETURN>(*scripted_) : rc);
-}
+SQLRETURN Call::done(Handle* h, SQLRETURN rc) { return finish(h, scripted_ ? static_cast<SQLRETURN>(*scripted_) : rc); }
 
 void Call::post(Handle* h, const char* sqlstate, const char* message) {
   if (!h) return;

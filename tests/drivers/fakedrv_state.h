@@ -7,8 +7,8 @@
 
 #include <array>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,8 +83,8 @@ struct Handle {
   size_t data_offset = 0;                // bytes of it already returned
   std::map<SQLUSMALLINT, Binding> bindings;
   std::map<SQLUSMALLINT, ParamBinding> params;
-  long rowset_first = -1;                // first row of the last rowset fetched
-  int result_index = 1;                  // SQLMoreResults: the result being read
+  long rowset_first = -1;  // first row of the last rowset fetched
+  int result_index = 1;    // SQLMoreResults: the result being read
   // Data at execution: the parameters (or, positioned, the columns) still to
   // ask for, the one being sent, and what was put for each.
   std::vector<SQLUSMALLINT> dae;
@@ -94,7 +94,7 @@ struct Handle {
   SQLUSMALLINT dae_current = 0;
   std::map<SQLUSMALLINT, std::string> dae_data;
   std::array<Handle*, 4> descs{};  // implicit descriptors: APD, ARD, IPD, IRD order of their attributes
-  int waiting = 0;  // calls on this statement waiting at a latch
+  int waiting = 0;                 // calls on this statement waiting at a latch
   bool cancel = false;
 };
 

@@ -51,9 +51,9 @@ TEST_F(PostgresConnect, WideCallerOnTheNarrowLibrary) {
   const std::wstring in = widen(connstr_);
   SQLWCHAR out[1024] = {};
   SQLSMALLINT out_length = 0;
-  const SQLRETURN rc = SQLDriverConnectW(hdbc_, nullptr, const_cast<SQLWCHAR*>(in.c_str()), SQL_NTS, out,
-                                         static_cast<SQLSMALLINT>(sizeof out / sizeof out[0]), &out_length,
-                                         SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc =
+      SQLDriverConnectW(hdbc_, nullptr, const_cast<SQLWCHAR*>(in.c_str()), SQL_NTS, out,
+                        static_cast<SQLSMALLINT>(sizeof out / sizeof out[0]), &out_length, SQL_DRIVER_NOPROMPT);
   ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
   const std::wstring completed(out);
   EXPECT_EQ(static_cast<size_t>(out_length), completed.size());
@@ -70,14 +70,14 @@ TEST_F(PostgresConnect, WideCallerOnTheNarrowLibrary) {
 TEST_F(PostgresConnect, DataSourceKeysReachTheDriver) {
   const char* port = ::getenv("YARVO_PG_PORT");
   ASSERT_NE(port, nullptr);
-  yarvo_test::write_file(file("odbcinst.ini"),
-                         "[PostgreSQL]\nDescription=PostgreSQL ODBC driver\nDriver=" + yarvo_test::postgres_driver() +
-                             "\n");
-  yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\npg=PostgreSQL\n\n[pg]\nDriver=PostgreSQL\n"
-                                           "Servername=127.0.0.1\nPort=" +
-                                               std::string(port) + "\nDatabase=postgres\nUsername=yarvo\n");
-  const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("pg")), SQL_NTS, nullptr, 0,
-                                  nullptr, 0);
+  yarvo_test::write_file(file("odbcinst.ini"), "[PostgreSQL]\nDescription=PostgreSQL ODBC driver\nDriver=" +
+                                                   yarvo_test::postgres_driver() + "\n");
+  yarvo_test::write_file(file("odbc.ini"),
+                         "[ODBC Data Sources]\npg=PostgreSQL\n\n[pg]\nDriver=PostgreSQL\n"
+                         "Servername=127.0.0.1\nPort=" +
+                             std::string(port) + "\nDatabase=postgres\nUsername=yarvo\n");
+  const SQLRETURN rc =
+      SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("pg")), SQL_NTS, nullptr, 0, nullptr, 0);
   ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
   EXPECT_EQ(dbms_name(), "PostgreSQL");
 }
@@ -92,8 +92,7 @@ TEST_F(PostgresConnect, ServerErrorIsReadBack) {
   SQLCHAR message[1024] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  ASSERT_TRUE(SQL_SUCCEEDED(
-      SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, state, &native, message, sizeof message, &length)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, state, &native, message, sizeof message, &length)));
   const std::string text(reinterpret_cast<char*>(message));
   EXPECT_NE(text.find("no_such_database"), std::string::npos) << text;
   EXPECT_EQ(std::string(reinterpret_cast<char*>(state), 2), "08") << state;

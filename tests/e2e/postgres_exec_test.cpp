@@ -26,8 +26,8 @@ class PostgresExec : public yarvo_test::OdbcConnectionTest {
     if (connstr.empty()) {
       YARVO_MISSING_REAL_DRIVER("PostgreSQL ODBC driver or its test server (YARVO_PG_PORT)");
     }
-    ASSERT_TRUE(ok(SQLDriverConnect(hdbc_, nullptr, narrow(connstr.c_str()), SQL_NTS, nullptr, 0, nullptr,
-                                    SQL_DRIVER_NOPROMPT)))
+    ASSERT_TRUE(ok(
+        SQLDriverConnect(hdbc_, nullptr, narrow(connstr.c_str()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
         << diagnostics();
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
     exec("CREATE TEMPORARY TABLE t (id INTEGER, name VARCHAR(2000), price DOUBLE PRECISION)");

@@ -27,12 +27,15 @@ struct Step {
   int row;  // the id in the bound column afterwards, or kRefused
 };
 
-Step fetch(int row) { return {"SQLFetch", [](SQLHSTMT h) { return SQLFetch(h); }, row}; }
+Step fetch(int row) {
+  return {"SQLFetch", [](SQLHSTMT h) { return SQLFetch(h); }, row};
+}
 Step scroll(const char* what, SQLSMALLINT orientation, SQLLEN offset, int row) {
   return {what, [=](SQLHSTMT h) { return SQLFetchScroll(h, orientation, offset); }, row};
 }
 Step extended(int row) {
-  return {"SQLExtendedFetch", [](SQLHSTMT h) {
+  return {"SQLExtendedFetch",
+          [](SQLHSTMT h) {
             SQLULEN rows = 0;
             SQLUSMALLINT status[1] = {};
             return SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &rows, status);
@@ -54,8 +57,8 @@ class PostgresFetchSequence : public yarvo_test::OdbcConnectionTest {
   void connect(SQLINTEGER app_version) {
     ASSERT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, hdbc_), SQL_SUCCESS);
     hdbc_ = SQL_NULL_HDBC;
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(app_version)),
-                            0),
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION,
+                            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(app_version)), 0),
               SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
     ASSERT_NO_FATAL_FAILURE(connect_postgres());
@@ -113,7 +116,8 @@ TEST_F(PostgresFetchSequence, AnOdbc3ApplicationMixesSQLFetchAndSQLFetchScroll) 
        {fetch(1), fetch(2), scroll("next", SQL_FETCH_NEXT, 0, 3), scroll("prior", SQL_FETCH_PRIOR, 0, 2),
         scroll("absolute 7", SQL_FETCH_ABSOLUTE, 7, 7), fetch(8), scroll("relative -3", SQL_FETCH_RELATIVE, -3, 5),
         fetch(6)}},
-      {"scrolling first, then SQLFetch", {scroll("last", SQL_FETCH_LAST, 0, 10), scroll("first", SQL_FETCH_FIRST, 0, 1), fetch(2)}},
+      {"scrolling first, then SQLFetch",
+       {scroll("last", SQL_FETCH_LAST, 0, 10), scroll("first", SQL_FETCH_FIRST, 0, 1), fetch(2)}},
       {"positioning after SQLFetch and after scrolling",
        {fetch(1), set_pos(SQL_POSITION, 1), scroll("absolute 4", SQL_FETCH_ABSOLUTE, 4, 4), set_pos(SQL_POSITION, 4),
         fetch(5), set_pos(SQL_POSITION, 5), scroll("prior", SQL_FETCH_PRIOR, 0, 4)}},

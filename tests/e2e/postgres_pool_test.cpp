@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <memory>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,8 +55,8 @@ std::string scalar(SQLHDBC hdbc, const std::string& sql) {
   EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt), SQL_SUCCESS) << diagnostics(SQL_HANDLE_DBC, hdbc);
   char value[256] = {};
   SQLLEN length = 0;
-  if (!SQL_SUCCEEDED(SQLExecDirect(stmt, connect_test::narrow(sql.c_str()), SQL_NTS)) || !SQL_SUCCEEDED(SQLFetch(stmt)) ||
-      !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length))) {
+  if (!SQL_SUCCEEDED(SQLExecDirect(stmt, connect_test::narrow(sql.c_str()), SQL_NTS)) ||
+      !SQL_SUCCEEDED(SQLFetch(stmt)) || !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length))) {
     ADD_FAILURE() << sql << ": " << diagnostics(SQL_HANDLE_STMT, stmt);
     value[0] = '\0';
   }
@@ -109,12 +109,13 @@ class PostgresPool : public yarvo_test::TempHomeTest {
     env.set("ODBCINSTINI", file("odbcinst.ini"));
     yarvo_test::write_file(file("odbcinst.ini"),
                            "[PostgreSQL]\nDriver=" + yarvo_test::postgres_driver() + "\nCPTimeout=600\n");
-    yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\npg=PostgreSQL\n\n[pg]\nDriver=PostgreSQL\n"
-                                             "Servername=127.0.0.1\nPort=" +
-                                                 std::string(::getenv("YARVO_PG_PORT")) +
-                                                 "\nDatabase=postgres\nUsername=yarvo\n"
-                                                 "pqopt=application_name=" +
-                                                 application_ + "\n");
+    yarvo_test::write_file(file("odbc.ini"),
+                           "[ODBC Data Sources]\npg=PostgreSQL\n\n[pg]\nDriver=PostgreSQL\n"
+                           "Servername=127.0.0.1\nPort=" +
+                               std::string(::getenv("YARVO_PG_PORT")) +
+                               "\nDatabase=postgres\nUsername=yarvo\n"
+                               "pqopt=application_name=" +
+                               application_ + "\n");
   }
   std::string application_;
 };
@@ -146,7 +147,8 @@ TEST_F(PostgresPool, ThousandPooledConnectsAreOneServerConnection) {
   {
     pool_test::PoolingEnv pooled(true);
     for (int i = 0; i < 1000; ++i) {
-      ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("pg"))) << "round " << i << ": " << diagnostics(SQL_HANDLE_DBC, pooled.hdbc);
+      ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("pg")))
+          << "round " << i << ": " << diagnostics(SQL_HANDLE_DBC, pooled.hdbc);
       if (i % 100 == 0) {
         ASSERT_EQ(database(pooled.hdbc), "postgres") << "round " << i;
       }
@@ -162,8 +164,8 @@ TEST_F(PostgresPool, WithoutPoolingEveryConnectIsAServerConnection) {
   {
     pool_test::PoolingEnv unpooled(false);
     for (size_t i = 0; i < rounds; ++i) {
-      ASSERT_TRUE(SQL_SUCCEEDED(unpooled.connect("pg"))) << "round " << i << ": "
-                                                      << diagnostics(SQL_HANDLE_DBC, unpooled.hdbc);
+      ASSERT_TRUE(SQL_SUCCEEDED(unpooled.connect("pg")))
+          << "round " << i << ": " << diagnostics(SQL_HANDLE_DBC, unpooled.hdbc);
       ASSERT_EQ(SQLDisconnect(unpooled.hdbc), SQL_SUCCESS) << "round " << i;
     }
     EXPECT_TRUE(pool_test::records(unpooled.henv).empty());
@@ -208,9 +210,9 @@ TEST_F(PostgresHandOver, AttributesSetAfterConnectingGoBackToTheDefaults) {
   ASSERT_NE(fresh_isolation, static_cast<SQLULEN>(SQL_TXN_SERIALIZABLE));
   pool_test::PoolingEnv pooled(true);
   ASSERT_TRUE(SQL_SUCCEEDED(pooled.connect("pg"))) << diagnostics(SQL_HANDLE_DBC, pooled.hdbc);
-  ASSERT_EQ(SQLSetConnectAttr(pooled.hdbc, SQL_ATTR_TXN_ISOLATION,
-                              reinterpret_cast<SQLPOINTER>(SQL_TXN_SERIALIZABLE), 0),
-            SQL_SUCCESS)
+  ASSERT_EQ(
+      SQLSetConnectAttr(pooled.hdbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_SERIALIZABLE), 0),
+      SQL_SUCCESS)
       << diagnostics(SQL_HANDLE_DBC, pooled.hdbc);
   ASSERT_EQ(scalar(pooled.hdbc, "show transaction_isolation"), "serializable");
   ASSERT_EQ(SQLDisconnect(pooled.hdbc), SQL_SUCCESS);

@@ -84,11 +84,13 @@ TEST_F(ReadmeExample, TheLinkLineGivesAProgramThatQueriesSqlite) {
   }
 
   yarvo_test::write_file(file("sys-odbcinst.ini"), "[SQLite3]\nDriver=" + lib + "\n");
-  yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nsample=SQLite3\n\n[sample]\nDriver=SQLite3\n"
-                                               "Database=" + file("sample.db") + "\n");
-  for (const char* statement : {"create table customers (id integer, name varchar(20))",
-                                "insert into customers values (1, 'Ada Lovelace')",
-                                "insert into customers values (2, NULL)"}) {
+  yarvo_test::write_file(file("sys-odbc.ini"),
+                         "[ODBC Data Sources]\nsample=SQLite3\n\n[sample]\nDriver=SQLite3\n"
+                         "Database=" +
+                             file("sample.db") + "\n");
+  for (const char* statement :
+       {"create table customers (id integer, name varchar(20))", "insert into customers values (1, 'Ada Lovelace')",
+        "insert into customers values (2, NULL)"}) {
     const ChildResult r = shell(std::string("./query \"DSN=sample\" \"") + statement + "\"");
     EXPECT_EQ(r.status, 0) << statement << r.err;
   }

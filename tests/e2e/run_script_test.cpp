@@ -4,9 +4,9 @@
 // The clone and its build live under the build tree and are reused (kept up to
 // date with the tree's sources), so that only changed files are rebuilt; the
 // drivers come from the tree's build/deps, so nothing is downloaded.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,8 +52,8 @@ class RunScript : public yarvo_test::TempHomeTest {
     ASSERT_GE(lock_, 0);
     ASSERT_EQ(::flock(lock_, LOCK_EX), 0);
     clone_ = base + "/clone";
-    const ChildResult r = run_child("/bin/sh", {"-c", kSyncClone, "sync", yarvo_test::source_dir(), clone_},
-                                    "", {}, 300);
+    const ChildResult r =
+        run_child("/bin/sh", {"-c", kSyncClone, "sync", yarvo_test::source_dir(), clone_}, "", {}, 300);
     ASSERT_EQ(r.status, 0) << r.err;
   }
   void TearDown() override {

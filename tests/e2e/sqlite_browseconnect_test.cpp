@@ -28,12 +28,11 @@ class SqliteBrowse : public yarvo_test::TempHomeTest, public testing::WithParamI
       YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
     }
     yarvo_test::write_file(file("sys-odbcinst.ini"), "[SQLite]\nDriver=" + lib + "\n");
-    yarvo_test::write_file(file("sys-odbc.ini"),
-                           "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=SQLite\nDatabase=" + file("b.db") +
-                               "\n");
+    yarvo_test::write_file(
+        file("sys-odbc.ini"),
+        "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=SQLite\nDatabase=" + file("b.db") + "\n");
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
   }
   void TearDown() override {
@@ -63,8 +62,8 @@ class SqliteBrowse : public yarvo_test::TempHomeTest, public testing::WithParamI
     }
     std::vector<SQLCHAR> buffer(kMax + 4, 0x7e);
     buffer[0] = 0;
-    const SQLRETURN rc = SQLBrowseConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in.c_str())),
-                                          SQL_NTS, buffer.data(), kMax, &length);
+    const SQLRETURN rc = SQLBrowseConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in.c_str())), SQL_NTS,
+                                          buffer.data(), kMax, &length);
     for (std::size_t i = kMax; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0x7e);
     out = reinterpret_cast<char*>(buffer.data());
     return rc;

@@ -15,8 +15,8 @@ namespace {
 class SqliteConnect : public sqlite_test::SqliteTest {};
 
 TEST_F(SqliteConnect, NarrowCallerConnectsAndDisconnects) {
-  const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0,
-                                  nullptr, 0);
+  const SQLRETURN rc =
+      SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0, nullptr, 0);
   ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
   EXPECT_EQ(rec()->dbc_state, DBC_CONNECTED);
 
@@ -56,8 +56,8 @@ namespace {
 // opens by name: the database named in odbc.ini is the one it opens.
 TEST_F(SqliteConnect, DriverReadsTheDatabaseOfItsDataSource) {
   ASSERT_FALSE(yarvo_test::file_exists(file("lite.db")));
-  const SQLRETURN rc = SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0,
-                                  nullptr, 0);
+  const SQLRETURN rc =
+      SQLConnect(hdbc_, reinterpret_cast<SQLCHAR*>(const_cast<char*>("lite")), SQL_NTS, nullptr, 0, nullptr, 0);
   ASSERT_TRUE(SQL_SUCCEEDED(rc)) << diagnostics();
   EXPECT_TRUE(yarvo_test::file_exists(file("lite.db")));
 }

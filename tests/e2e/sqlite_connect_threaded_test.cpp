@@ -60,8 +60,7 @@ TEST_F(SqliteConnectThreaded, EightThreadsConnectWhileTheDriverReadsTheConfigura
   std::atomic<int> failed{0};
   std::atomic<bool> done{false};
   std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&, i] { failed += connect_rounds(i, database()); });
+  for (int i = 0; i < kThreads; ++i) threads.emplace_back([&, i] { failed += connect_rounds(i, database()); });
   // Another caller of the installer, as a driver thread would be, the whole time.
   std::thread installer([&] {
     char value[64];
@@ -84,9 +83,9 @@ TEST_F(SqliteConnectThreaded, EightThreadsConnectWhileTheDriverReadsTheConfigura
   // One thread alone behaves as before: a value that fills the buffer leaves error 2.
   const std::string path = database();
   std::vector<char> value(path.size() + 1);
-  ASSERT_EQ(SQLGetPrivateProfileString("lite", "Database", "", value.data(), static_cast<int>(value.size()),
-                                       "odbc.ini"),
-            static_cast<int>(path.size()));
+  ASSERT_EQ(
+      SQLGetPrivateProfileString("lite", "Database", "", value.data(), static_cast<int>(value.size()), "odbc.ini"),
+      static_cast<int>(path.size()));
   EXPECT_EQ(std::string(value.data()), path);
   ASSERT_EQ(numerrors, 0);
   EXPECT_EQ(ierror[0], ODBC_ERROR_INVALID_BUFF_LEN);

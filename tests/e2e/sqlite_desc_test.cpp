@@ -70,8 +70,8 @@ TEST_F(SqliteDesc, RowDescriptorOfAPreparedQueryGoesToTheDriver) {
   EXPECT_EQ(by_field, dm_record<dm_desc>(ird)->last_rc);
   SQLSMALLINT name_length = -7, type = 0, subtype = 0, precision = 0, scale = 0, nullable = 0;
   SQLLEN octets = 0;
-  const SQLRETURN by_rec = SQLGetDescRecW(ird, 1, name, 8, &name_length, &type, &subtype, &octets, &precision,
-                                          &scale, &nullable);
+  const SQLRETURN by_rec =
+      SQLGetDescRecW(ird, 1, name, 8, &name_length, &type, &subtype, &octets, &precision, &scale, &nullable);
   EXPECT_EQ(by_rec, dm_record<dm_desc>(ird)->last_rc);
   if (!ok(by_field) && !ok(by_rec)) {
     const std::vector<unsigned char> untouched(sizeof name, 0x5A);
@@ -95,9 +95,11 @@ TEST_F(SqliteDesc, RowDescriptorOfAPreparedQueryGoesToTheDriver) {
 
 // The row descriptor of this driver's statement is not handed to another driver.
 TEST_F(SqliteDesc, CopyToADescriptorOfAnotherDriverIsRefused) {
-  yarvo_test::write_file(file("odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\nfake=fakedrv3\n\n[lite]\n"
-                                           "Driver=SQLite3\nDatabase=" + file("lite.db") + "\n\n[fake]\nDriver=" +
-                                               yarvo_test::driver_path("libfakedrv3.so") + "\n");
+  yarvo_test::write_file(file("odbc.ini"),
+                         "[ODBC Data Sources]\nlite=SQLite3\nfake=fakedrv3\n\n[lite]\n"
+                         "Driver=SQLite3\nDatabase=" +
+                             file("lite.db") + "\n\n[fake]\nDriver=" + yarvo_test::driver_path("libfakedrv3.so") +
+                             "\n");
   SQLHDBC fake = SQL_NULL_HDBC;
   ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &fake), SQL_SUCCESS);
   ASSERT_TRUE(ok(SQLConnect(fake, narrow("fake"), SQL_NTS, nullptr, 0, nullptr, 0)));

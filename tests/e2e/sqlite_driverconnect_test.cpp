@@ -26,12 +26,11 @@ class SqliteDriverConnect : public yarvo_test::TempHomeTest, public testing::Wit
       YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
     }
     yarvo_test::write_file(file("sys-odbcinst.ini"), "[SQLite]\nDriver=" + lib_ + "\n");
-    yarvo_test::write_file(file("sys-odbc.ini"),
-                           "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=SQLite\nDatabase=" + file("dsn.db") +
-                               "\n");
+    yarvo_test::write_file(
+        file("sys-odbc.ini"),
+        "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=SQLite\nDatabase=" + file("dsn.db") + "\n");
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
   }
   void TearDown() override {
@@ -60,8 +59,8 @@ class SqliteDriverConnect : public yarvo_test::TempHomeTest, public testing::Wit
       }
     } else {
       SQLCHAR buffer[1024] = {};
-      rc = SQLDriverConnect(hdbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in.c_str())), SQL_NTS,
-                            buffer, sizeof buffer, &length, SQL_DRIVER_NOPROMPT);
+      rc = SQLDriverConnect(hdbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in.c_str())), SQL_NTS, buffer,
+                            sizeof buffer, &length, SQL_DRIVER_NOPROMPT);
       out = reinterpret_cast<char*>(buffer);
       if (rc == SQL_SUCCESS) {
         EXPECT_EQ(length, static_cast<SQLSMALLINT>(out.size()));

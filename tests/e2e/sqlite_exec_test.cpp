@@ -81,7 +81,8 @@ class SqliteExec : public sqlite_test::SqliteStmtTest {
 };
 
 TEST_F(SqliteExec, InsertsWithParametersAndReadsEveryRowBack) {
-  ASSERT_EQ(SQLPrepare(hstmt_, narrow("INSERT INTO t VALUES (?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS) << stmt_state(hstmt_);
+  ASSERT_EQ(SQLPrepare(hstmt_, narrow("INSERT INTO t VALUES (?, ?, ?, ?)"), SQL_NTS), SQL_SUCCESS)
+      << stmt_state(hstmt_);
   SQLINTEGER id = 0;
   SQLLEN id_ind = 0;
   char name[64] = {};
@@ -153,8 +154,9 @@ TEST_F(SqliteExec, WideApplicationInsertsAndReadsNonAsciiText) {
   std::wcscpy(reinterpret_cast<wchar_t*>(name), L"\u00e9t\u00e9 \u20ac\U0001F600");
   SQLLEN name_ind = SQL_NTS;
   ASSERT_EQ(SQLBindParameter(hstmt_, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &id, 0, nullptr), SQL_SUCCESS);
-  ASSERT_EQ(SQLBindParameter(hstmt_, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 30, 0, name, sizeof name, &name_ind),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLBindParameter(hstmt_, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 30, 0, name, sizeof name, &name_ind),
+      SQL_SUCCESS);
   ASSERT_EQ(SQLExecute(hstmt_), SQL_SUCCESS) << stmt_state(hstmt_);
   ASSERT_EQ(SQLFreeStmt(hstmt_, SQL_RESET_PARAMS), SQL_SUCCESS);
   ASSERT_TRUE(ok(SQLExecDirectW(hstmt_, wide(L"SELECT name FROM t WHERE id = 10"), SQL_NTS))) << stmt_state(hstmt_);

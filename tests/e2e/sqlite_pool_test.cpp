@@ -7,11 +7,11 @@
 
 #include <string>
 
+#include "../unit/pool_test_util.h"
 #include "dm_diag.h"
 #include "dm_handles.h"
 #include "dm_lock.h"
 #include "dm_pool.h"
-#include "../unit/pool_test_util.h"
 #include "yarvo_test.h"
 
 namespace {
@@ -115,8 +115,7 @@ TEST_F(SqlitePool, PooledConnectionWithAProbeIsReused) {
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, pooled.hdbc, 1, state, &native, nullptr, 0, &length), SQL_NO_DATA)
-        << state;
+    EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, pooled.hdbc, 1, state, &native, nullptr, 0, &length), SQL_NO_DATA) << state;
     SQLHSTMT own = SQL_NULL_HSTMT;
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, pooled.hdbc, &own), SQL_SUCCESS);
     ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(own, sql("select 42"), SQL_NTS)));

@@ -38,16 +38,14 @@ TEST_F(SqliteStmtParams, PreparesAStatementWithBoundParameters) {
   SQLLEN text_len = SQL_NTS;
   wchar_t wtext[16] = L"d\u00e9f";
   SQLLEN wtext_len = SQL_NTS;
-  EXPECT_EQ(SQLBindParameter(hstmt_, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, 0, &n_len),
+  EXPECT_EQ(SQLBindParameter(hstmt_, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, 0, &n_len), SQL_SUCCESS)
+      << stmt_state(hstmt_);
+  EXPECT_EQ(SQLBindParameter(hstmt_, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, text, sizeof text, &text_len),
             SQL_SUCCESS)
       << stmt_state(hstmt_);
-  EXPECT_EQ(SQLBindParameter(hstmt_, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, text, sizeof text,
-                             &text_len),
-            SQL_SUCCESS)
-      << stmt_state(hstmt_);
-  EXPECT_EQ(SQLBindParameter(hstmt_, 3, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 15, 0, wtext, sizeof wtext,
-                             &wtext_len),
-            SQL_SUCCESS)
+  EXPECT_EQ(
+      SQLBindParameter(hstmt_, 3, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 15, 0, wtext, sizeof wtext, &wtext_len),
+      SQL_SUCCESS)
       << stmt_state(hstmt_);
   // The older forms bind through the same path.
   EXPECT_EQ(SQLBindParam(hstmt_, 1, SQL_C_LONG, SQL_INTEGER, 0, 0, &n, &n_len), SQL_SUCCESS) << stmt_state(hstmt_);

@@ -36,9 +36,8 @@ class SqliteStmt : public sqlite_test::SqliteTest {
     return run<kStatement>(h, no_trace, [&]() -> rc_t {
       dm_stmt* s = dm_record<dm_stmt>(h);
       if (st::check(s, en_SQLExecDirect) != SQL_SUCCESS) return SQL_ERROR;
-      return st::text_call<decltype(SQLExecDirect), decltype(SQLExecDirectW)>(s, en_SQLExecDirect,
-                                                                               drv::ids::SQLExecDirect, 'A', sql,
-                                                                               SQLINTEGER{SQL_NTS});
+      return st::text_call<decltype(SQLExecDirect), decltype(SQLExecDirectW)>(
+          s, en_SQLExecDirect, drv::ids::SQLExecDirect, 'A', sql, SQLINTEGER{SQL_NTS});
     });
   }
   // The one integer a query returns, through the driver's fetch.
@@ -51,11 +50,11 @@ class SqliteStmt : public sqlite_test::SqliteTest {
     EXPECT_EQ(drv::call<decltype(SQLFetch)>(dbc(), s, drv::ids::SQLFetch, s->driver_hstmt).rc, SQL_SUCCESS);
     SQLBIGINT value = -1;
     SQLLEN ind = 0;
-    EXPECT_EQ(drv::call<decltype(SQLGetData)>(dbc(), s, drv::ids::SQLGetData, s->driver_hstmt, SQLUSMALLINT{1},
-                                              SQLSMALLINT{SQL_C_SBIGINT}, static_cast<SQLPOINTER>(&value),
-                                              SQLLEN{0}, &ind)
-                  .rc,
-              SQL_SUCCESS);
+    EXPECT_EQ(
+        drv::call<decltype(SQLGetData)>(dbc(), s, drv::ids::SQLGetData, s->driver_hstmt, SQLUSMALLINT{1},
+                                        SQLSMALLINT{SQL_C_SBIGINT}, static_cast<SQLPOINTER>(&value), SQLLEN{0}, &ind)
+            .rc,
+        SQL_SUCCESS);
     EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_STMT, h), SQL_SUCCESS);
     return value;
   }

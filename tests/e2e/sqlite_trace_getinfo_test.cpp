@@ -21,8 +21,8 @@ TEST_F(SqliteTraceGetInfo, AnswersAreDecodedInTheTrace) {
   }
   const std::string log = file("getinfo.log");
   yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite\n\n[lite]\nDriver=" + lib +
-                                                   "\nDatabase=" + file("info.db") + "\nTrace=yes\nTraceFile=" +
-                                                   log + "\n");
+                                                   "\nDatabase=" + file("info.db") + "\nTrace=yes\nTraceFile=" + log +
+                                                   "\n");
   SQLHENV henv = SQL_NULL_HENV;
   SQLHDBC hdbc = SQL_NULL_HDBC;
   ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);

@@ -33,8 +33,8 @@ TEST_F(SqliteTrace, TraceHasHeaderRecordsAndFooterAndNoPassword) {
   SQLCHAR out[1024] = {};
   SQLSMALLINT out_len = 0;
   std::string in = "DSN=lite;UID=me;PWD=secret";
-  const SQLRETURN rc = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out,
-                                        sizeof out, &out_len, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out, sizeof out,
+                                        &out_len, SQL_DRIVER_NOPROMPT);
   EXPECT_TRUE(SQL_SUCCEEDED(rc)) << rc;
   if (SQL_SUCCEEDED(rc)) {
     EXPECT_EQ(SQLDisconnect(hdbc), SQL_SUCCESS);

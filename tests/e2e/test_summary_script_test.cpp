@@ -55,10 +55,11 @@ class TestSummary : public yarvo_test::TempHomeTest {
     TempHomeTest::SetUp();
     yarvo_test::write_file(file("ctest"), kFakeCtest);
     yarvo_test::write_file(file("fuzzer"), kFakeFuzzer);
-    yarvo_test::write_file(file("build-fails"), "#!/bin/sh\necho '[1/3] Building x.o'\n"
-                                                "echo 'x.cpp:3: error: no member y'\nexit 1\n");
-    ASSERT_EQ(std::system(("chmod +x '" + file("ctest") + "' '" + file("fuzzer") + "' '" + file("build-fails") + "'")
-                              .c_str()),
+    yarvo_test::write_file(file("build-fails"),
+                           "#!/bin/sh\necho '[1/3] Building x.o'\n"
+                           "echo 'x.cpp:3: error: no member y'\nexit 1\n");
+    ASSERT_EQ(std::system(
+                  ("chmod +x '" + file("ctest") + "' '" + file("fuzzer") + "' '" + file("build-fails") + "'").c_str()),
               0);
   }
   // Runs script with the helpers sourced, the fakes first on PATH and the logs in the home.
@@ -91,8 +92,7 @@ TEST_F(TestSummary, APassingRunPrintsAShortSummaryAndKeepsTheRestInLogs) {
 }
 
 TEST_F(TestSummary, AFailingTestPrintsItsOutputAndFailsTheRun) {
-  const ChildResult r =
-      summarise("run_ctest 'normal build' release 0 build/x; echo not reached", {{"FAKE_FAIL", "1"}});
+  const ChildResult r = summarise("run_ctest 'normal build' release 0 build/x; echo not reached", {{"FAKE_FAIL", "1"}});
   EXPECT_EQ(r.status, 8) << r.out;
   EXPECT_NE(r.out.find("Suite.Broken ......***Failed"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nexpected 4, got 5 at broken_test.cpp:12\n"), std::string::npos) << r.out;

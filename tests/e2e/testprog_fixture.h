@@ -26,9 +26,7 @@ inline std::string build_name(const ::testing::TestParamInfo<ProgramBuild>& info
 class TestProgram : public TempHomeTest, public ::testing::WithParamInterface<ProgramBuild> {
  protected:
   bool wide() const { return GetParam().wide; }
-  std::string program() const {
-    return binary_dir() + "/samples/" + GetParam().program;
-  }
+  std::string program() const { return binary_dir() + "/samples/" + GetParam().program; }
   std::string banner() const {
     return std::string(wide() ? "Yarvo Unicode Demonstration program\n" : "Yarvo Demonstration program\n") +
            "This program shows an interactive SQL processor\n";
@@ -43,8 +41,8 @@ class TestProgram : public TempHomeTest, public ::testing::WithParamInterface<Pr
       end = end == std::string::npos ? err.size() : end + 1;
       const std::string line = err.substr(at, end - at);
       const size_t colon = line.find(": " + connect_label() + " = ");
-      const bool connect_record = colon != std::string::npos && colon > 0 &&
-                                  line.find_first_not_of("0123456789") == colon;
+      const bool connect_record =
+          colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789") == colon;
       if (!connect_record) rest += line;
     }
     return rest;

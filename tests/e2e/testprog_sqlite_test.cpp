@@ -201,8 +201,9 @@ TEST_P(TestProgramSqlite, AFailedStatementPrintsEachRecordOnceWithItsNativeError
 
 TEST_P(TestProgramSqlite, TextOutsideAsciiComesBackAsTyped) {
   // Widened by the wide build, narrowed again for the driver, and back.
-  const auto r = sql("create table u (v varchar(10))\ninsert into u values ('\u00e4\u00f6\u00fc \u20ac')\n"
-                     "select v from u where v like '\u00e4%'\n");
+  const auto r =
+      sql("create table u (v varchar(10))\ninsert into u values ('\u00e4\u00f6\u00fc \u20ac')\n"
+          "select v from u where v like '\u00e4%'\n");
   EXPECT_EQ(other_diagnostics(r.err), "");
   EXPECT_NE(session(r.out).find("\n\u00e4\u00f6\u00fc \u20ac"), std::string::npos) << r.out;
   EXPECT_NE(session(r.out).find(" result set 1 returned 1 rows."), std::string::npos) << r.out;

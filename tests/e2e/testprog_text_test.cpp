@@ -29,8 +29,10 @@ class TestProgramText : public TestProgram {
     // The driver in the user's file, the data source in the system's, as the
     // sample set-up of scripts/run.sh has them.
     configure("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + lib_ + "\n", "");
-    yarvo_test::write_file(file("sys-odbc.ini"), "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\n"
-                                                 "Database=" + file("lite.db") + "\n");
+    yarvo_test::write_file(file("sys-odbc.ini"),
+                           "[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\nDriver=SQLite3\n"
+                           "Database=" +
+                               file("lite.db") + "\n");
   }
   yarvo_test::ChildResult sql(const std::string& input, const std::string& locale) {
     return run_on("DSN=lite", input, {{"LC_ALL", locale}});
@@ -83,12 +85,17 @@ TEST_P(TestProgramText, CellsArePaddedAndCutByTheirWidthOnScreen) {
   std::string accents, kanji;
   for (int i = 0; i < 20; ++i) accents += "\u00e9";
   for (int i = 0; i < 20; ++i) kanji += "\u6771";
-  const std::string input = "create table c (city varchar(20), n integer)\n"
-                            "insert into c values ('Z\u00fcrich', 1)\n"
-                            "insert into c values ('\u6771\u4eac', 2)\n"
-                            "insert into c values ('" + accents + "', 3)\n"
-                            "insert into c values ('" + kanji + "', 4)\n"
-                            "select city, n from c order by n\n";
+  const std::string input =
+      "create table c (city varchar(20), n integer)\n"
+      "insert into c values ('Z\u00fcrich', 1)\n"
+      "insert into c values ('\u6771\u4eac', 2)\n"
+      "insert into c values ('" +
+      accents +
+      "', 3)\n"
+      "insert into c values ('" +
+      kanji +
+      "', 4)\n"
+      "select city, n from c order by n\n";
   const auto r = sql(input, "C.UTF-8");
   EXPECT_EQ(other_diagnostics(r.err), "");
   const std::string kanji_cut = kanji.substr(0, 10 * 3);  // ten characters of two columns each
@@ -115,9 +122,10 @@ TEST_P(TestProgramText, AColumnIsAsWideAsItsNameHasCharacters) {
 TEST_P(TestProgramText, InTheCLocaleEachByteTakesAColumn) {
   // The narrow build passes the bytes through; a terminal in the C locale
   // shows one column for each. ASCII text is the same in both builds.
-  const auto r = sql("create table c (city varchar(8))\ninsert into c values ('Z\u00fcrich')\n"
-                     "insert into c values ('Bern')\nselect city from c\n",
-                     "C");
+  const auto r =
+      sql("create table c (city varchar(8))\ninsert into c values ('Z\u00fcrich')\n"
+          "insert into c values ('Bern')\nselect city from c\n",
+          "C");
   EXPECT_EQ(other_diagnostics(r.err), wide() ? kUnconvertible : "");
   const std::string rows = wide() ? "Bern    \n" : "Z\u00fcrich \nBern    \n";
   EXPECT_NE(session(r.out).find("\ncity    \n--------\n" + rows), std::string::npos) << r.out;
@@ -131,11 +139,12 @@ TEST_P(TestProgramText, TheListShowsEveryDataSourceAlsoAfterACutName) {
   for (const char* locale : kLocales) {
     const auto r = run("?\nquit\n", {}, {{"LC_ALL", locale}});
     EXPECT_EQ(r.status, 0) << locale;
-    for (const std::string& name : {std::string("alpha"), long_name.substr(0, 32), std::string("omega"),
-                                    std::string("sample")})
+    for (const std::string& name :
+         {std::string("alpha"), long_name.substr(0, 32), std::string("omega"), std::string("sample")})
       EXPECT_NE(r.err.find("\n" + name + std::string(name.size() < 32 ? 32 - name.size() : 0, ' ') + " | SQLite3"),
                 std::string::npos)
-          << locale << " " << name << "\n" << r.err;
+          << locale << " " << name << "\n"
+          << r.err;
     // Nothing of the cut is reported, neither in the list nor after quit.
     EXPECT_EQ(r.err.find("01004"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("truncated"), std::string::npos) << r.err;

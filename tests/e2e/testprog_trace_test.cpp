@@ -36,9 +36,7 @@ std::vector<Record> records(const std::string& trace) {
 }
 
 // A function's name without the W of the wide build's text functions.
-std::string base_name(const std::string& f) {
-  return f.size() > 1 && f.back() == 'W' ? f.substr(0, f.size() - 1) : f;
-}
+std::string base_name(const std::string& f) { return f.size() > 1 && f.back() == 'W' ? f.substr(0, f.size() - 1) : f; }
 
 class TestProgramTrace : public TestProgram {};
 
@@ -48,9 +46,10 @@ TEST_P(TestProgramTrace, ASessionIsTracedCallByCallWithoutThePassword) {
     YARVO_MISSING_REAL_DRIVER("SQLite ODBC driver");
   }
   const std::string trace_file = file("session.log");
-  configure("[SQLite3]\nDriver=" + lib + "\n",
-            "[ODBC]\nTrace=1\nTraceFile=" + trace_file + "\n\n[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\n"
-            "Driver=SQLite3\nDatabase=" + file("lite.db") + "\n");
+  configure("[SQLite3]\nDriver=" + lib + "\n", "[ODBC]\nTrace=1\nTraceFile=" + trace_file +
+                                                   "\n\n[ODBC Data Sources]\nlite=SQLite3\n\n[lite]\n"
+                                                   "Driver=SQLite3\nDatabase=" +
+                                                   file("lite.db") + "\n");
   const auto r = run_on("DSN=lite;UID=ada;PWD=secret",
                         "create table t (a integer, b varchar(10))\ninsert into t values (1, 'one')\n"
                         "select a, b from t\ntables\nquit\n");
@@ -73,14 +72,15 @@ TEST_P(TestProgramTrace, ASessionIsTracedCallByCallWithoutThePassword) {
   // The session's calls, in the order the program makes them (other calls may
   // stand between them).
   const std::vector<std::string> expected = {
-      "SQLAllocHandle", "SQLSetEnvAttr", "SQLAllocHandle", "SQLSetConnectOption", "SQLGetInfo",
-      "SQLDriverConnect", "SQLGetInfo", "SQLGetInfo", "SQLGetFunctions", "SQLAllocHandle",
-      "SQLPrepare", "SQLExecute", "SQLNumResultCols", "SQLRowCount", "SQLCloseCursor",
-      "SQLPrepare", "SQLExecute", "SQLNumResultCols", "SQLRowCount", "SQLCloseCursor",
-      "SQLPrepare", "SQLExecute", "SQLNumResultCols", "SQLDescribeCol", "SQLDescribeCol",
-      "SQLFetchScroll", "SQLGetData", "SQLGetData", "SQLFetchScroll", "SQLMoreResults", "SQLCloseCursor",
-      "SQLTables", "SQLNumResultCols", "SQLDescribeCol", "SQLFetchScroll", "SQLMoreResults", "SQLCloseCursor",
-      "SQLCloseCursor", "SQLFreeHandle", "SQLDisconnect", "SQLFreeHandle", "SQLFreeHandle"};
+      "SQLAllocHandle",   "SQLSetEnvAttr",  "SQLAllocHandle",   "SQLSetConnectOption", "SQLGetInfo",
+      "SQLDriverConnect", "SQLGetInfo",     "SQLGetInfo",       "SQLGetFunctions",     "SQLAllocHandle",
+      "SQLPrepare",       "SQLExecute",     "SQLNumResultCols", "SQLRowCount",         "SQLCloseCursor",
+      "SQLPrepare",       "SQLExecute",     "SQLNumResultCols", "SQLRowCount",         "SQLCloseCursor",
+      "SQLPrepare",       "SQLExecute",     "SQLNumResultCols", "SQLDescribeCol",      "SQLDescribeCol",
+      "SQLFetchScroll",   "SQLGetData",     "SQLGetData",       "SQLFetchScroll",      "SQLMoreResults",
+      "SQLCloseCursor",   "SQLTables",      "SQLNumResultCols", "SQLDescribeCol",      "SQLFetchScroll",
+      "SQLMoreResults",   "SQLCloseCursor", "SQLCloseCursor",   "SQLFreeHandle",       "SQLDisconnect",
+      "SQLFreeHandle",    "SQLFreeHandle"};
   size_t at = 0;
   for (const std::string& want : expected) {
     while (at < calls.size() && calls[at] != want) ++at;

@@ -95,7 +95,8 @@ class WideBindReal : public yarvo_test::OdbcConnectionTest, public ::testing::Wi
         << diagnostics();
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
     const bool pg = std::string(GetParam().name) == "postgres";
-    exec(pg ? L"CREATE TEMPORARY TABLE wb (id INTEGER, t VARCHAR(20))" : L"CREATE TABLE wb (id INTEGER, t VARCHAR(20))");
+    exec(pg ? L"CREATE TEMPORARY TABLE wb (id INTEGER, t VARCHAR(20))"
+            : L"CREATE TABLE wb (id INTEGER, t VARCHAR(20))");
   }
   void TearDown() override {
     if (hstmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, hstmt_);
@@ -168,8 +169,8 @@ class WideBindReal : public yarvo_test::OdbcConnectionTest, public ::testing::Wi
 
 // Texts of 1-, 2-, 3- and 4-byte UTF-8 characters, and the empty text.
 const std::wstring kTexts[] = {
-    L"abc", L"\u00e9\u00e9\u00e9", L"\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57", L"\U0001F600\U0001F600", L"",
-    L"x\u00e9\u6f22\U0001F600y",
+    L"abc", L"\u00e9\u00e9\u00e9",       L"\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57", L"\U0001F600\U0001F600",
+    L"",    L"x\u00e9\u6f22\U0001F600y",
 };
 
 // Every text through elements from no room at all to room past the text:
@@ -246,13 +247,12 @@ struct Layout {
 // elements and indicators of rows 3 and 4 stay as they were, with no false
 // "01004", whatever the application set for counting the rows.
 TEST_P(WideBindReal, PartialRowsetsLeaveTheRowsNotFetched) {
-  const std::vector<std::wstring> values = {L"one", L"\u00e9t\u00e9", L"\u6f22\u5b57", L"\U0001F600",
-                                            L"",    L"sixth"};
+  const std::vector<std::wstring> values = {L"one", L"\u00e9t\u00e9", L"\u6f22\u5b57", L"\U0001F600", L"", L"sixth"};
   insert(values);
   constexpr size_t kRows = 4;
   constexpr size_t kChars = 8;
-  for (const Layout layout : {Layout{false, 0}, Layout{false, 1}, Layout{false, 2}, Layout{false, 3},
-                              Layout{true, 0}, Layout{true, 1}, Layout{true, 2}, Layout{true, 3}}) {
+  for (const Layout layout : {Layout{false, 0}, Layout{false, 1}, Layout{false, 2}, Layout{false, 3}, Layout{true, 0},
+                              Layout{true, 1}, Layout{true, 2}, Layout{true, 3}}) {
     SCOPED_TRACE(testing::Message() << (layout.row_wise ? "row-wise" : "column-wise") << ", counting "
                                     << layout.counting);
     struct Row {
@@ -342,8 +342,7 @@ TEST_P(WideBindReal, RowsetAndBindOffsetSetAfterBindingAreFollowed) {
   set_attr(SQL_ATTR_ROW_ARRAY_SIZE, 4);
   offset = 4 * kElement;  // the data half; the indicators' offset is the same bytes
   Guarded far_inds(8 * kElement);
-  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), kElement,
-                       reinterpret_cast<SQLLEN*>(far_inds.data())),
+  ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, data.data(), kElement, reinterpret_cast<SQLLEN*>(far_inds.data())),
             SQL_SUCCESS);
   select(L"SELECT t FROM wb ORDER BY id");
   ASSERT_EQ(SQLFetchScroll(hstmt_, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << stmt_diag(hstmt_);
@@ -381,7 +380,9 @@ TEST_P(WideBindReal, NullWithoutIndicatorFaresAsBoundDirectly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindReal, ::testing::Values(Backend{"sqlite"}, Backend{"postgres"}),
-                         [](const testing::TestParamInfo<Backend>& param_info) { return std::string(param_info.param.name); });
+                         [](const testing::TestParamInfo<Backend>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 // Descriptor changes of a wide-bound column (the PostgreSQL driver keeps
 // descriptors the application can change).
@@ -422,9 +423,9 @@ TEST_P(WideBindDesc, CountBelowTheColumnLeavesItsBufferAlone) {
   ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_SLONG, &id, 0, &id_ind), SQL_SUCCESS);
   Guarded buffer(16 * sizeof(SQLWCHAR));
   Guarded ind(sizeof(SQLLEN));
-  ASSERT_EQ(SQLBindCol(hstmt_, 2, SQL_C_WCHAR, buffer.data(), 16 * sizeof(SQLWCHAR),
-                       reinterpret_cast<SQLLEN*>(ind.data())),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLBindCol(hstmt_, 2, SQL_C_WCHAR, buffer.data(), 16 * sizeof(SQLWCHAR), reinterpret_cast<SQLLEN*>(ind.data())),
+      SQL_SUCCESS);
   ASSERT_TRUE(ok(SQLSetDescFieldW(ard(hstmt_), 0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(1), 0)));
   EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
   EXPECT_EQ(id, 1);
@@ -561,9 +562,9 @@ TEST_P(WideBindDesc, IndicatorPlacesSetThroughTheDescriptorDecideNullHandling) {
     select(L"SELECT t FROM wb ORDER BY t NULLS FIRST");
     Guarded element(16 * sizeof(SQLWCHAR));
     SQLLEN ind = kIndicatorFill;
-    ASSERT_EQ(SQLBindCol(hstmt_, 1, SQL_C_WCHAR, element.data(), static_cast<SQLLEN>(element.size()),
-                         give ? nullptr : &ind),
-              SQL_SUCCESS);
+    ASSERT_EQ(
+        SQLBindCol(hstmt_, 1, SQL_C_WCHAR, element.data(), static_cast<SQLLEN>(element.size()), give ? nullptr : &ind),
+        SQL_SUCCESS);
     SQLHDESC d = ard(hstmt_);
     for (const SQLSMALLINT field : {SQL_DESC_INDICATOR_PTR, SQL_DESC_OCTET_LENGTH_PTR}) {
       ASSERT_TRUE(ok(SQLSetDescFieldW(d, 1, field, give ? &ind : nullptr, 0)))
@@ -592,6 +593,8 @@ TEST_P(WideBindDesc, IndicatorPlacesSetThroughTheDescriptorDecideNullHandling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WideBindDesc, ::testing::Values(Backend{"postgres"}),
-                         [](const testing::TestParamInfo<Backend>& param_info) { return std::string(param_info.param.name); });
+                         [](const testing::TestParamInfo<Backend>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace

@@ -57,8 +57,8 @@ class WideTextAnswers : public yarvo_test::OdbcConnectionTest, public ::testing:
       connstr = "DRIVER=" + lib + ";Database=" + file("answers.db");
     }
     const auto wide_connstr = widened(connstr);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(hdbc_, nullptr, wide_connstr.get(), SQL_NTS, nullptr, 0, nullptr,
-                                                SQL_DRIVER_NOPROMPT)))
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLDriverConnectW(hdbc_, nullptr, wide_connstr.get(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
         << diagnostics();
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, hdbc_, &hstmt_), SQL_SUCCESS);
   }

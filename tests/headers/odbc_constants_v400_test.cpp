@@ -1,10 +1,10 @@
 // Checks the ODBC headers with ODBCVER 0x0400: every name of the constants
 // table is then defined, with its published value.
 #define ODBCVER 0x0400
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
-#include <odbcinst.h>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@ TEST(OdbcConstantsAt400, EveryNameIsDefinedWithItsPublishedValue) {
   }
 }
 
-TEST(OdbcConstantsAt400, StandardVersionIs40) {
-  EXPECT_STREQ(SQL_SPEC_STRING, "04.00");
-}
+TEST(OdbcConstantsAt400, StandardVersionIs40) { EXPECT_STREQ(SQL_SPEC_STRING, "04.00"); }
 
 }  // namespace

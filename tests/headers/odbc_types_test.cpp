@@ -1,9 +1,9 @@
 // Checks the ODBC data types, structures and function-like macros, and the
 // constants whose value depends on the platform or the ODBC version.
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
-#include <odbcinst.h>
 
 #include <gtest/gtest.h>
 
@@ -56,21 +56,19 @@ TEST(OdbcMacros, SucceededHoldsForSuccessAndInfoOnly) {
     bool succeeded;
   };
   const Case cases[] = {
-      {SQL_SUCCESS, true},       {SQL_SUCCESS_WITH_INFO, true}, {SQL_ERROR, false},
-      {SQL_INVALID_HANDLE, false}, {SQL_STILL_EXECUTING, false}, {SQL_NEED_DATA, false},
-      {SQL_NO_DATA, false},
+      {SQL_SUCCESS, true},          {SQL_SUCCESS_WITH_INFO, true}, {SQL_ERROR, false},   {SQL_INVALID_HANDLE, false},
+      {SQL_STILL_EXECUTING, false}, {SQL_NEED_DATA, false},        {SQL_NO_DATA, false},
   };
   for (const auto& c : cases) EXPECT_EQ(SQL_SUCCEEDED(c.rc), c.succeeded) << c.rc;
 }
 
 TEST(OdbcMacros, FuncExistsReadsTheFunctionBitmap) {
   SQLUSMALLINT bitmap[SQL_API_ODBC3_ALL_FUNCTIONS_SIZE] = {};
-  const SQLUSMALLINT present[] = {SQL_API_SQLALLOCHANDLE, SQL_API_SQLFETCHSCROLL,
-                                  SQL_API_SQLCONNECT, SQL_API_SQLBINDPARAMETER};
+  const SQLUSMALLINT present[] = {SQL_API_SQLALLOCHANDLE, SQL_API_SQLFETCHSCROLL, SQL_API_SQLCONNECT,
+                                  SQL_API_SQLBINDPARAMETER};
   for (SQLUSMALLINT id : present) bitmap[id >> 4] |= static_cast<SQLUSMALLINT>(1u << (id & 15));
   for (SQLUSMALLINT id : present) EXPECT_EQ(SQL_FUNC_EXISTS(bitmap, id), SQL_TRUE) << id;
-  const SQLUSMALLINT absent[] = {SQL_API_SQLALLOCENV, SQL_API_SQLFETCH, SQL_API_SQLCOPYDESC,
-                                 SQL_API_SQLDRIVERS};
+  const SQLUSMALLINT absent[] = {SQL_API_SQLALLOCENV, SQL_API_SQLFETCH, SQL_API_SQLCOPYDESC, SQL_API_SQLDRIVERS};
   for (SQLUSMALLINT id : absent) EXPECT_EQ(SQL_FUNC_EXISTS(bitmap, id), SQL_FALSE) << id;
 }
 
@@ -116,8 +114,7 @@ TEST(OdbcConstantsNotInTable, IntervalTypesAreTheCodesPlus100) {
       {SQL_INTERVAL_DAY_TO_SECOND, SQL_C_INTERVAL_DAY_TO_SECOND, SQL_CODE_DAY_TO_SECOND},
       {SQL_INTERVAL_HOUR_TO_MINUTE, SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_CODE_HOUR_TO_MINUTE},
       {SQL_INTERVAL_HOUR_TO_SECOND, SQL_C_INTERVAL_HOUR_TO_SECOND, SQL_CODE_HOUR_TO_SECOND},
-      {SQL_INTERVAL_MINUTE_TO_SECOND, SQL_C_INTERVAL_MINUTE_TO_SECOND,
-       SQL_CODE_MINUTE_TO_SECOND},
+      {SQL_INTERVAL_MINUTE_TO_SECOND, SQL_C_INTERVAL_MINUTE_TO_SECOND, SQL_CODE_MINUTE_TO_SECOND},
   };
   int expected_code = 1;
   for (const auto& c : cases) {
@@ -131,7 +128,7 @@ TEST(OdbcInstallerConstants, ModesAndErrorCodes) {
   EXPECT_EQ(ODBC_BOTH_DSN, 0);
   EXPECT_EQ(ODBC_USER_DSN, 1);
   EXPECT_EQ(ODBC_SYSTEM_DSN, 2);
-  const int requests[] = {ODBC_ADD_DSN, ODBC_CONFIG_DSN, ODBC_REMOVE_DSN, ODBC_ADD_SYS_DSN,
+  const int requests[] = {ODBC_ADD_DSN,        ODBC_CONFIG_DSN,     ODBC_REMOVE_DSN,        ODBC_ADD_SYS_DSN,
                           ODBC_CONFIG_SYS_DSN, ODBC_REMOVE_SYS_DSN, ODBC_REMOVE_DEFAULT_DSN};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(requests[i], i + 1);
   EXPECT_EQ(ODBC_INSTALL_INQUIRY, 1);
@@ -140,17 +137,28 @@ TEST(OdbcInstallerConstants, ModesAndErrorCodes) {
   EXPECT_EQ(ODBC_REMOVE_DRIVER, 2);
   EXPECT_EQ(ODBC_CONFIG_DRIVER, 3);
   const int errors[] = {
-      ODBC_ERROR_GENERAL_ERR,           ODBC_ERROR_INVALID_BUFF_LEN,
-      ODBC_ERROR_INVALID_HWND,          ODBC_ERROR_INVALID_STR,
-      ODBC_ERROR_INVALID_REQUEST_TYPE,  ODBC_ERROR_COMPONENT_NOT_FOUND,
-      ODBC_ERROR_INVALID_NAME,          ODBC_ERROR_INVALID_KEYWORD_VALUE,
-      ODBC_ERROR_INVALID_DSN,           ODBC_ERROR_INVALID_INF,
-      ODBC_ERROR_REQUEST_FAILED,        ODBC_ERROR_INVALID_PATH,
-      ODBC_ERROR_LOAD_LIB_FAILED,       ODBC_ERROR_INVALID_PARAM_SEQUENCE,
-      ODBC_ERROR_INVALID_LOG_FILE,      ODBC_ERROR_USER_CANCELED,
-      ODBC_ERROR_USAGE_UPDATE_FAILED,   ODBC_ERROR_CREATE_DSN_FAILED,
-      ODBC_ERROR_WRITING_SYSINFO_FAILED, ODBC_ERROR_REMOVE_DSN_FAILED,
-      ODBC_ERROR_OUT_OF_MEM,            ODBC_ERROR_OUTPUT_STRING_TRUNCATED,
+      ODBC_ERROR_GENERAL_ERR,
+      ODBC_ERROR_INVALID_BUFF_LEN,
+      ODBC_ERROR_INVALID_HWND,
+      ODBC_ERROR_INVALID_STR,
+      ODBC_ERROR_INVALID_REQUEST_TYPE,
+      ODBC_ERROR_COMPONENT_NOT_FOUND,
+      ODBC_ERROR_INVALID_NAME,
+      ODBC_ERROR_INVALID_KEYWORD_VALUE,
+      ODBC_ERROR_INVALID_DSN,
+      ODBC_ERROR_INVALID_INF,
+      ODBC_ERROR_REQUEST_FAILED,
+      ODBC_ERROR_INVALID_PATH,
+      ODBC_ERROR_LOAD_LIB_FAILED,
+      ODBC_ERROR_INVALID_PARAM_SEQUENCE,
+      ODBC_ERROR_INVALID_LOG_FILE,
+      ODBC_ERROR_USER_CANCELED,
+      ODBC_ERROR_USAGE_UPDATE_FAILED,
+      ODBC_ERROR_CREATE_DSN_FAILED,
+      ODBC_ERROR_WRITING_SYSINFO_FAILED,
+      ODBC_ERROR_REMOVE_DSN_FAILED,
+      ODBC_ERROR_OUT_OF_MEM,
+      ODBC_ERROR_OUTPUT_STRING_TRUNCATED,
       ODBC_ERROR_NOTRANINFO,
   };
   for (int i = 0; i < 23; ++i) EXPECT_EQ(errors[i], i + 1);

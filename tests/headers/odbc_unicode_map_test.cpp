@@ -1,10 +1,10 @@
 // Checks a UNICODE build: plain names call the wide forms and the character
 // type of the build is wide.
 #define UNICODE 1
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
-#include <odbcinst.h>
 
 #include <gtest/gtest.h>
 

@@ -65,15 +65,13 @@ inline bool in_child(const char* variant) {
   }
 
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter =
-      std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+  const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
   const char* old_path = std::getenv("LD_LIBRARY_PATH");
   // No empty element: the loader would read it as the current directory.
   std::string dirs = variant ? standin_dir(variant) : std::string();
   if (old_path && *old_path) dirs += (dirs.empty() ? "" : ":") + std::string(old_path);
   const std::string path = "LD_LIBRARY_PATH=" + dirs;
-  std::string marker =
-      (std::filesystem::temp_directory_path() / "yarvo-prompt-child-XXXXXX").string();
+  std::string marker = (std::filesystem::temp_directory_path() / "yarvo-prompt-child-XXXXXX").string();
   const int fd = ::mkstemp(marker.data());
   EXPECT_GE(fd, 0) << "cannot create the child's marker file";
   if (fd < 0) return false;

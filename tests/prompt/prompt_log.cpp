@@ -16,11 +16,20 @@ namespace {
 void append_escaped(std::string& line, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '\\': line += "\\\\"; break;
-      case '\n': line += "\\n"; break;
-      case '\r': line += "\\r"; break;
-      case '\t': line += "\\t"; break;
-      default: line += c;
+      case '\\':
+        line += "\\\\";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\t':
+        line += "\\t";
+        break;
+      default:
+        line += c;
     }
   }
 }
@@ -30,10 +39,11 @@ std::string format_line(const CallRecord& call) {
   char mode[16] = "-";
   if (call.config_mode) std::snprintf(mode, sizeof mode, "%u", unsigned{*call.config_mode});
   std::snprintf(head, sizeof head,
-                "entry=%s hwnd=0x%" PRIxPTR " capacity=%d completion=%u config_mode=%s "
+                "entry=%s hwnd=0x%" PRIxPTR
+                " capacity=%d completion=%u config_mode=%s "
                 "terminated=%d connstr=",
-                call.entry, reinterpret_cast<uintptr_t>(call.hwnd), int{call.capacity},
-                unsigned{call.completion}, mode, call.terminated ? 1 : 0);
+                call.entry, reinterpret_cast<uintptr_t>(call.hwnd), int{call.capacity}, unsigned{call.completion}, mode,
+                call.terminated ? 1 : 0);
   std::string line = head;
   append_escaped(line, call.connstr_utf8);
   line += '\n';

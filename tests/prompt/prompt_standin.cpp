@@ -125,11 +125,10 @@ int dialog(const char* entry, SQLHWND hwnd, Char* buf, SQLINTEGER capacity, SQLI
 
 #define PROMPT_EXPORT extern "C" __attribute__((visibility("default")))
 
-PROMPT_EXPORT int yarvodm_drvconn_dialbox(SQLHWND hwnd, SQLCHAR* conn_str, SQLINTEGER capacity,
-                                          SQLINTEGER* error_code, SQLUSMALLINT completion,
-                                          SQLUSMALLINT* config_mode) {
-  return prompt_standin::dialog(DM_PROMPT_ENTRY_NARROW, hwnd, reinterpret_cast<char*>(conn_str),
-                                capacity, error_code, completion, config_mode);
+PROMPT_EXPORT int yarvodm_drvconn_dialbox(SQLHWND hwnd, SQLCHAR* conn_str, SQLINTEGER capacity, SQLINTEGER* error_code,
+                                          SQLUSMALLINT completion, SQLUSMALLINT* config_mode) {
+  return prompt_standin::dialog(DM_PROMPT_ENTRY_NARROW, hwnd, reinterpret_cast<char*>(conn_str), capacity, error_code,
+                                completion, config_mode);
 }
 static_assert(std::is_same_v<decltype(&yarvodm_drvconn_dialbox), dm_prompt_dialbox_fn>);
 
@@ -137,10 +136,8 @@ static_assert(std::is_same_v<decltype(&yarvodm_drvconn_dialbox), dm_prompt_dialb
 // library would.
 #ifndef PROMPT_STANDIN_NARROW_ONLY
 PROMPT_EXPORT int yarvodm_drvconn_dialboxw(SQLHWND hwnd, SQLWCHAR* conn_str, SQLINTEGER capacity,
-                                           SQLINTEGER* error_code, SQLUSMALLINT completion,
-                                           SQLUSMALLINT* config_mode) {
-  return prompt_standin::dialog(DM_PROMPT_ENTRY_WIDE, hwnd, conn_str, capacity, error_code,
-                                completion, config_mode);
+                                           SQLINTEGER* error_code, SQLUSMALLINT completion, SQLUSMALLINT* config_mode) {
+  return prompt_standin::dialog(DM_PROMPT_ENTRY_WIDE, hwnd, conn_str, capacity, error_code, completion, config_mode);
 }
 static_assert(std::is_same_v<decltype(&yarvodm_drvconn_dialboxw), dm_prompt_dialboxw_fn>);
 #endif

@@ -88,8 +88,6 @@ inline std::string standin_dir(const char* variant) {
   return std::string(bin ? bin : ".") + "/tests/prompt/" + variant;
 }
 
-inline std::string standin_path(const char* variant) {
-  return standin_dir(variant) + "/libyarvoadm.so.2";
-}
+inline std::string standin_path(const char* variant) { return standin_dir(variant) + "/libyarvoadm.so.2"; }
 
 }  // namespace yarvo_prompt

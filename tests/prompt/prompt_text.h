@@ -19,8 +19,12 @@ inline std::string to_utf8(std::wstring_view text) { return wide_to_utf8(text); 
 template <class Char>
 std::basic_string<Char> from_utf8(std::string_view text);
 template <>
-inline std::string from_utf8<char>(std::string_view text) { return std::string(text); }
+inline std::string from_utf8<char>(std::string_view text) {
+  return std::string(text);
+}
 template <>
-inline std::wstring from_utf8<wchar_t>(std::string_view text) { return utf8_to_wide(text); }
+inline std::wstring from_utf8<wchar_t>(std::string_view text) {
+  return utf8_to_wide(text);
+}
 
 }  // namespace prompt_standin

@@ -96,8 +96,8 @@ class SqliteHomeTest : public TempHomeTest {
 }  // namespace yarvo_test
 
 // Inside a test body: fails when real drivers are required, else skips.
-#define YARVO_MISSING_REAL_DRIVER(what)                                                           \
-  do {                                                                                            \
-    if (::yarvo_test::real_drivers_required()) FAIL() << (what) << " is missing";                 \
-    GTEST_SKIP() << (what) << " is missing (scripts/fetch-drivers.sh fetches it)";                \
+#define YARVO_MISSING_REAL_DRIVER(what)                                            \
+  do {                                                                             \
+    if (::yarvo_test::real_drivers_required()) FAIL() << (what) << " is missing";  \
+    GTEST_SKIP() << (what) << " is missing (scripts/fetch-drivers.sh fetches it)"; \
   } while (0)

@@ -256,8 +256,11 @@ TEST_F(BindParam, WideOutputOnANarrowDriverIsToldAQuarterOfItsLength) {
     SQLSMALLINT param_type;
     SQLLEN length;
     SQLLEN told;
-  } cases[] = {{SQL_PARAM_OUTPUT, 100, 25}, {SQL_PARAM_INPUT_OUTPUT, 100, 25}, {SQL_PARAM_OUTPUT, 3, 0},
-               {SQL_PARAM_OUTPUT, 0, 0},    {SQL_PARAM_INPUT, 100, 100}};
+  } cases[] = {{SQL_PARAM_OUTPUT, 100, 25},
+               {SQL_PARAM_INPUT_OUTPUT, 100, 25},
+               {SQL_PARAM_OUTPUT, 3, 0},
+               {SQL_PARAM_OUTPUT, 0, 0},
+               {SQL_PARAM_INPUT, 100, 100}};
   for (const auto& c : cases) {
     drv->reset();
     ASSERT_EQ(bind(1, c.param_type, SQL_C_WCHAR, value, c.length, &ind), SQL_SUCCESS);
@@ -333,8 +336,7 @@ TEST_F(BindParam, ResetParamsFreesTheArray) {
 
 TEST_F(BindParam, ValueAddressesAddTheBindOffsetAndTheRowSize) {
   open("fakedrv3");
-  ASSERT_EQ(bind(1, SQL_PARAM_INPUT, SQL_C_CHAR, reinterpret_cast<SQLPOINTER>(16), 8,
-                 reinterpret_cast<SQLLEN*>(64)),
+  ASSERT_EQ(bind(1, SQL_PARAM_INPUT, SQL_C_CHAR, reinterpret_cast<SQLPOINTER>(16), 8, reinterpret_cast<SQLLEN*>(64)),
             SQL_SUCCESS);
   SQLULEN offset = reinterpret_cast<SQLULEN>(value);
   ASSERT_EQ(SQLSetStmtAttr(hstmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, 0), SQL_SUCCESS);

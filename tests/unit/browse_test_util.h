@@ -56,14 +56,14 @@ inline Outcome browse(SQLHDBC hdbc, const std::string& in, SQLSMALLINT max = 256
     const std::wstring w = dconn_test::widen(in);
     const SQLWCHAR guard = 0x7e7e7e7e;
     std::vector<SQLWCHAR> buf(units, guard);
-    o.rc = SQLBrowseConnectW(hdbc, const_cast<SQLWCHAR*>(w.c_str()), in_len, with_buffer ? buf.data() : nullptr,
-                             max, &o.length);
+    o.rc = SQLBrowseConnectW(hdbc, const_cast<SQLWCHAR*>(w.c_str()), in_len, with_buffer ? buf.data() : nullptr, max,
+                             &o.length);
     read_back(buf, with_buffer ? max : 0, guard, o);
   } else {
     const SQLCHAR guard = 0x7e;
     std::vector<SQLCHAR> buf(units, guard);
-    o.rc = SQLBrowseConnect(hdbc, connect_test::narrow(in.c_str()), in_len, with_buffer ? buf.data() : nullptr,
-                            max, &o.length);
+    o.rc = SQLBrowseConnect(hdbc, connect_test::narrow(in.c_str()), in_len, with_buffer ? buf.data() : nullptr, max,
+                            &o.length);
     read_back(buf, with_buffer ? max : 0, guard, o);
   }
   o.states = connect_test::states(hdbc);

@@ -128,8 +128,7 @@ TEST_F(BrowseTest, BadLengthsAreRefusedBeforeAnyDriverCall) {
   EXPECT_EQ(connect_test::states(c.hdbc()), std::vector<std::string>{"S1090"});
   EXPECT_EQ(drv->call_count(), 0) << drv->call_names();
   EXPECT_EQ(c.rec()->driver_rec, nullptr);
-  EXPECT_EQ(SQLBrowseConnect(SQL_NULL_HDBC, connect_test::narrow("DSN=ds"), SQL_NTS, out, 8, &len),
-            SQL_INVALID_HANDLE);
+  EXPECT_EQ(SQLBrowseConnect(SQL_NULL_HDBC, connect_test::narrow("DSN=ds"), SQL_NTS, out, 8, &len), SQL_INVALID_HANDLE);
 }
 
 TEST_F(BrowseTest, ExplicitInputLengthIsUsedUpToThatLength) {
@@ -178,8 +177,7 @@ TEST_F(BrowseTest, OtherConnectionFunctionsWhileBrowsing) {
             SQL_ERROR);
   EXPECT_EQ(connect_test::states(c.hdbc()), std::vector<std::string>{"08002"});
   SQLINTEGER native_len = 0;
-  EXPECT_EQ(SQLNativeSql(c.hdbc(), connect_test::narrow("select 1"), SQL_NTS, out, sizeof out, &native_len),
-            SQL_ERROR);
+  EXPECT_EQ(SQLNativeSql(c.hdbc(), connect_test::narrow("select 1"), SQL_NTS, out, sizeof out, &native_len), SQL_ERROR);
   EXPECT_EQ(connect_test::states(c.hdbc()), std::vector<std::string>{"08003"});
   EXPECT_EQ(c.rec()->dbc_state, DBC_NEED_DATA);
 

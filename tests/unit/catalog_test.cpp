@@ -66,9 +66,7 @@ TEST_F(Catalog, ArgumentChecksOfTheFamily) {
       {"SQLStatistics length before options",
        [](SQLHSTMT h) { return SQLStatistics(h, nullptr, -1, nullptr, 0, n("t"), SQL_NTS, 9, 9); }, "S1090"},
       {"SQLSpecialColumns type 3 and bad scope",
-       [](SQLHSTMT h) {
-         return SQLSpecialColumns(h, 3, nullptr, 0, nullptr, 0, n("t"), SQL_NTS, 7, SQL_NULLABLE);
-       },
+       [](SQLHSTMT h) { return SQLSpecialColumns(h, 3, nullptr, 0, nullptr, 0, n("t"), SQL_NTS, 7, SQL_NULLABLE); },
        "S1097"},
       {"SQLSpecialColumns type 0",
        [](SQLHSTMT h) {
@@ -76,9 +74,7 @@ TEST_F(Catalog, ArgumentChecksOfTheFamily) {
        },
        "S1097"},
       {"SQLSpecialColumns scope 3, nullable 2",
-       [](SQLHSTMT h) {
-         return SQLSpecialColumns(h, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, n("t"), SQL_NTS, 3, 2);
-       },
+       [](SQLHSTMT h) { return SQLSpecialColumns(h, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, n("t"), SQL_NTS, 3, 2); },
        "S1098"},
       {"SQLSpecialColumnsW nullable 2",
        [](SQLHSTMT h) {
@@ -128,15 +124,17 @@ TEST_F(Catalog, WideNamesReachANarrowDriverAsNarrowCopies) {
   for (const char* variant : {"fakedrv3", "fakedrv2", "fakedrva"}) {
     SCOPED_TRACE(variant);
     auto s = open(variant);
-    ASSERT_EQ(SQLColumnsW(s->hstmt, wide(L"%"), SQL_NTS, wide(L""), 0, wide(L"t\u00e4bl\u20ac"), 4,
-                          wide(L"c"), SQL_NTS),
-              SQL_SUCCESS);
+    ASSERT_EQ(
+        SQLColumnsW(s->hstmt, wide(L"%"), SQL_NTS, wide(L""), 0, wide(L"t\u00e4bl\u20ac"), 4, wide(L"c"), SQL_NTS),
+        SQL_SUCCESS);
     const int call = s->drv->find_call("SQLColumns", 0);
     ASSERT_GE(call, 0);
     EXPECT_STREQ(s->drv->call_name(call), std::string(variant) == "fakedrva" ? "SQLColumnsA" : "SQLColumns");
     EXPECT_STREQ(s->drv->call_str(call, "CatalogName"), "%");
     EXPECT_STREQ(s->drv->call_str(call, "SchemaName"), "");
-    EXPECT_STREQ(s->drv->call_str(call, "TableName"), "t\xC3\xA4" "bl");  // four characters, whole
+    EXPECT_STREQ(s->drv->call_str(call, "TableName"),
+                 "t\xC3\xA4"
+                 "bl");  // four characters, whole
     EXPECT_STREQ(s->drv->call_str(call, "ColumnName"), "c");
     for (const char* arg : {"CatalogNameLength", "SchemaNameLength", "TableNameLength", "ColumnNameLength"})
       EXPECT_EQ(s->drv->call_int(call, arg), SQL_NTS) << arg;
@@ -198,9 +196,9 @@ TEST_F(Catalog, GetTypeInfoMapsDateTimeCodesToTheDriversVersion) {
     SQLSMALLINT asked;
     long long told;
   } const cases[] = {
-      {"fakedrv2", SQL_TYPE_DATE, SQL_DATE},         {"fakedrv2", SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP},
-      {"fakedrv3", SQL_DATE, SQL_TYPE_DATE},         {"fakedrv3", SQL_ALL_TYPES, SQL_ALL_TYPES},
-      {"fakedrv2", SQL_VARCHAR, SQL_VARCHAR},        {"fakedrvw", 1234, 1234},
+      {"fakedrv2", SQL_TYPE_DATE, SQL_DATE},  {"fakedrv2", SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP},
+      {"fakedrv3", SQL_DATE, SQL_TYPE_DATE},  {"fakedrv3", SQL_ALL_TYPES, SQL_ALL_TYPES},
+      {"fakedrv2", SQL_VARCHAR, SQL_VARCHAR}, {"fakedrvw", 1234, 1234},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variant) + " " + std::to_string(c.asked));
@@ -365,29 +363,45 @@ TEST_F(Catalog, EveryMemberConvertsItsNamesInOrder) {
   SQLWCHAR* d = wide(L"d");
   SQLWCHAR* e = wide(L"e");
   SQLWCHAR* f = wide(L"f");
-  const char* const utf8[] = {"\xC3\xA4" "a", "b\xE2\x82\xAC", "c", "d", "e", "f"};
+  const char* const utf8[] = {
+      "\xC3\xA4"
+      "a",
+      "b\xE2\x82\xAC",
+      "c",
+      "d",
+      "e",
+      "f"};
   struct Member {
     const char* base;
     std::vector<const char*> args;
     std::function<SQLRETURN(SQLHSTMT)> call;
   } const members[] = {
-      {"SQLTables", {"CatalogName", "SchemaName", "TableName", "TableType"},
+      {"SQLTables",
+       {"CatalogName", "SchemaName", "TableName", "TableType"},
        [&](SQLHSTMT h) { return SQLTablesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
-      {"SQLColumns", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+      {"SQLColumns",
+       {"CatalogName", "SchemaName", "TableName", "ColumnName"},
        [&](SQLHSTMT h) { return SQLColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
-      {"SQLColumnPrivileges", {"CatalogName", "SchemaName", "TableName", "ColumnName"},
+      {"SQLColumnPrivileges",
+       {"CatalogName", "SchemaName", "TableName", "ColumnName"},
        [&](SQLHSTMT h) { return SQLColumnPrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
-      {"SQLProcedureColumns", {"CatalogName", "SchemaName", "ProcName", "ColumnName"},
+      {"SQLProcedureColumns",
+       {"CatalogName", "SchemaName", "ProcName", "ColumnName"},
        [&](SQLHSTMT h) { return SQLProcedureColumnsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, d, SQL_NTS); }},
-      {"SQLPrimaryKeys", {"CatalogName", "SchemaName", "TableName"},
+      {"SQLPrimaryKeys",
+       {"CatalogName", "SchemaName", "TableName"},
        [&](SQLHSTMT h) { return SQLPrimaryKeysW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
-      {"SQLProcedures", {"CatalogName", "SchemaName", "ProcName"},
+      {"SQLProcedures",
+       {"CatalogName", "SchemaName", "ProcName"},
        [&](SQLHSTMT h) { return SQLProceduresW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
-      {"SQLTablePrivileges", {"CatalogName", "SchemaName", "TableName"},
+      {"SQLTablePrivileges",
+       {"CatalogName", "SchemaName", "TableName"},
        [&](SQLHSTMT h) { return SQLTablePrivilegesW(h, a, SQL_NTS, b, SQL_NTS, c, 1); }},
-      {"SQLStatistics", {"CatalogName", "SchemaName", "TableName"},
+      {"SQLStatistics",
+       {"CatalogName", "SchemaName", "TableName"},
        [&](SQLHSTMT h) { return SQLStatisticsW(h, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_INDEX_ALL, SQL_QUICK); }},
-      {"SQLSpecialColumns", {"CatalogName", "SchemaName", "TableName"},
+      {"SQLSpecialColumns",
+       {"CatalogName", "SchemaName", "TableName"},
        [&](SQLHSTMT h) {
          return SQLSpecialColumnsW(h, SQL_ROWVER, a, SQL_NTS, b, SQL_NTS, c, 1, SQL_SCOPE_CURROW, SQL_NULLABLE);
        }},

@@ -16,16 +16,14 @@ struct ImageDone {
 };
 using Image = std::unique_ptr<dm_cfg, ImageDone>;
 
-inline Image open_image(const std::string &path, int create = 0)
-{
+inline Image open_image(const std::string &path, int create = 0) {
   dm_cfg *p = nullptr;
   if (_yarvodm_cfg_init(&p, path.c_str(), create) != 0) return Image();
   return Image(p);
 }
 
 // Writes text to path and opens its image.
-inline Image image_of(const std::string &path, const std::string &text)
-{
+inline Image image_of(const std::string &path, const std::string &text) {
   yarvo_test::write_file(path, text);
   return open_image(path);
 }
@@ -33,8 +31,7 @@ inline Image image_of(const std::string &path, const std::string &text)
 // "[name]" header, "key=value" key line, "+value" continuation, ";text"
 // comment line, "raw:text" kept line; a comment of another kind is added
 // as ";text", a kept header line as " raw:text".
-inline std::string describe(const dm_cfg_entry &e)
-{
+inline std::string describe(const dm_cfg_entry &e) {
   std::string s;
   if (e.section) {
     s = "[" + std::string(e.section) + "]";
@@ -51,8 +48,7 @@ inline std::string describe(const dm_cfg_entry &e)
 }
 
 // An empty line of the file shows as "raw:"; without_blank leaves them out.
-inline std::vector<std::string> entries(const dm_cfg *p, bool without_blank = false)
-{
+inline std::vector<std::string> entries(const dm_cfg *p, bool without_blank = false) {
   std::vector<std::string> out;
   for (uint32_t i = 0; i < p->entry_count; ++i) {
     std::string d = describe(p->entry_table[i]);

@@ -114,10 +114,13 @@ TEST_F(OptionsTest, KeptOptionsFollowTheDriversConnectInOrder) {
     if (drv->call_has(i, "InfoType")) call += "(" + std::to_string(drv->call_int(i, "InfoType")) + ")";
     after.push_back(call);
   }
-  const std::vector<std::string> expected = {
-      "SQLSetConnectOption(101)", "SQLSetConnectOption(102)", "SQLSetConnectOption(109)",
-      "SQLSetConnectOption(112)", "SQLSetConnectOption(108)", "SQLGetInfo(23)",
-      "SQLGetInfo(24)"};
+  const std::vector<std::string> expected = {"SQLSetConnectOption(101)",
+                                             "SQLSetConnectOption(102)",
+                                             "SQLSetConnectOption(109)",
+                                             "SQLSetConnectOption(112)",
+                                             "SQLSetConnectOption(108)",
+                                             "SQLGetInfo(23)",
+                                             "SQLGetInfo(24)"};
   EXPECT_EQ(after, expected);
   EXPECT_STREQ(drv->call_str(option_calls(SQL_CURRENT_QUALIFIER).at(0), "Value"), "main");
   EXPECT_EQ(drv->call_int(option_calls(SQL_TXN_ISOLATION).at(0), "ValuePtr"), SQL_TXN_SERIALIZABLE);
@@ -168,9 +171,8 @@ TEST_F(OptionsTest, RecordedStringOptionReachesTheDriverInItsWidth) {
     use(k.variant);
     Conn c;
     const SQLRETURN set =
-        k.wide_caller
-            ? SQLSetConnectOptionW(c.hdbc(), kDriverTextOption, reinterpret_cast<SQLULEN>(L"caf\u00e9"))
-            : SQLSetConnectOption(c.hdbc(), kDriverTextOption, reinterpret_cast<SQLULEN>("caf\xc3\xa9"));
+        k.wide_caller ? SQLSetConnectOptionW(c.hdbc(), kDriverTextOption, reinterpret_cast<SQLULEN>(L"caf\u00e9"))
+                      : SQLSetConnectOption(c.hdbc(), kDriverTextOption, reinterpret_cast<SQLULEN>("caf\xc3\xa9"));
     ASSERT_EQ(set, SQL_SUCCESS);
     ASSERT_EQ(k.wide_caller ? c.connect_w(L"fake") : c.connect("fake"), SQL_SUCCESS) << drv->call_names();
     const std::vector<int> calls = option_calls(kDriverTextOption);

@@ -239,15 +239,15 @@ TEST_P(RoutingTest, AllocationAndReleaseFollowTheDriversEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, RoutingTest,
-    ::testing::Values(
-        Routing{"fakedrv3", SQL_OV_ODBC3, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
-                "SQLFreeHandle SQLFreeHandle"},
-        // An ODBC 3 driver that accepts version 2 with SQL_SUCCESS counts as ODBC 3.
-        Routing{"fakedrv3", SQL_OV_ODBC2, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
-                "SQLFreeHandle SQLFreeHandle"},
-        Routing{"fakedrv2", SQL_OV_ODBC3, "SQLAllocEnv SQLAllocConnect SQLConnect", 2, "SQLFreeConnect SQLFreeEnv"},
-        Routing{"fakedrv2_allochandle", SQL_OV_ODBC3, "SQLAllocHandle SQLAllocHandle SQLConnect", 2,
-                "SQLFreeConnect SQLFreeEnv"}),
+    ::testing::Values(Routing{"fakedrv3", SQL_OV_ODBC3, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
+                              "SQLFreeHandle SQLFreeHandle"},
+                      // An ODBC 3 driver that accepts version 2 with SQL_SUCCESS counts as ODBC 3.
+                      Routing{"fakedrv3", SQL_OV_ODBC2, "SQLAllocHandle SQLSetEnvAttr SQLAllocHandle SQLConnect", 3,
+                              "SQLFreeHandle SQLFreeHandle"},
+                      Routing{"fakedrv2", SQL_OV_ODBC3, "SQLAllocEnv SQLAllocConnect SQLConnect", 2,
+                              "SQLFreeConnect SQLFreeEnv"},
+                      Routing{"fakedrv2_allochandle", SQL_OV_ODBC3, "SQLAllocHandle SQLAllocHandle SQLConnect", 2,
+                              "SQLFreeConnect SQLFreeEnv"}),
     [](const ::testing::TestParamInfo<Routing>& param_info) {
       return std::string(param_info.param.variant) + "_odbc" + std::to_string(param_info.param.app_version);
     });

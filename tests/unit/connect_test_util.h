@@ -23,9 +23,7 @@
 
 namespace connect_test {
 
-inline std::string library(const std::string& variant) {
-  return yarvo_test::driver_path("lib" + variant + ".so");
-}
+inline std::string library(const std::string& variant) { return yarvo_test::driver_path("lib" + variant + ".so"); }
 
 inline SQLCHAR* narrow(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
 inline SQLWCHAR* wide(const wchar_t* s) { return const_cast<SQLWCHAR*>(s); }

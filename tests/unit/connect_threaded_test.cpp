@@ -59,13 +59,9 @@ class ThreadsTest : public connect_test::ConfigTest {
   std::unique_ptr<fakedrv::Control> drv;
 };
 
-TEST_F(ThreadsTest, ThreadManagerSerialisesCallsIntoTheDriver) {
-  EXPECT_EQ(overlap("managed"), 1);
-}
+TEST_F(ThreadsTest, ThreadManagerSerialisesCallsIntoTheDriver) { EXPECT_EQ(overlap("managed"), 1); }
 
-TEST_F(ThreadsTest, WithoutThreadManagerCallsRunConcurrently) {
-  EXPECT_EQ(overlap("free"), 2);
-}
+TEST_F(ThreadsTest, WithoutThreadManagerCallsRunConcurrently) { EXPECT_EQ(overlap("free"), 2); }
 
 TEST_F(ThreadsTest, DriverConnectAndDisconnectRunWithoutTheGlobalMutex) {
   for (const char* func : {"SQLConnect", "SQLDisconnect"}) {
@@ -77,9 +73,8 @@ TEST_F(ThreadsTest, DriverConnectAndDisconnectRunWithoutTheGlobalMutex) {
     }
     drv->reset();
     drv->block(func);
-    auto busy = std::async(std::launch::async, [&] {
-      return disconnecting ? SQLDisconnect(c.hdbc()) : c.connect("managed");
-    });
+    auto busy =
+        std::async(std::launch::async, [&] { return disconnecting ? SQLDisconnect(c.hdbc()) : c.connect("managed"); });
     ASSERT_EQ(drv->wait_blocked(func, 5000), 1);
     // Another environment can be made meanwhile, which takes the global mutex.
     auto other = std::async(std::launch::async, [] {

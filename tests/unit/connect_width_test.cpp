@@ -100,12 +100,9 @@ TEST_P(WidthTest, NativeSqlComesBackInTheCallersWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Matrix, WidthTest,
                          ::testing::Values(Case{{"fakedrv3", "", false}, false}, Case{{"fakedrv3", "", false}, true},
-                                           Case{{"fakedrv3w", "W", true}, false},
-                                           Case{{"fakedrv3w", "W", true}, true},
-                                           Case{{"fakedrva", "A", false}, false},
-                                           Case{{"fakedrva", "A", false}, true},
-                                           Case{{"fakedrvw", "W", true}, false},
-                                           Case{{"fakedrvw", "W", true}, true}),
+                                           Case{{"fakedrv3w", "W", true}, false}, Case{{"fakedrv3w", "W", true}, true},
+                                           Case{{"fakedrva", "A", false}, false}, Case{{"fakedrva", "A", false}, true},
+                                           Case{{"fakedrvw", "W", true}, false}, Case{{"fakedrvw", "W", true}, true}),
                          name_of);
 
 }  // namespace

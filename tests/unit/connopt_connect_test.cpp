@@ -30,7 +30,8 @@ class ConnectOptions : public yarvo_test::TempHomeTest {
  protected:
   void use(const std::string& variant, int odbc_version = SQL_OV_ODBC3) {
     const std::string lib = yarvo_test::driver_path("lib" + variant + ".so");
-    yarvo_test::write_file(file(".odbc.ini"), "[ODBC Data Sources]\nfake=" + variant + "\n\n[fake]\nDriver=" + lib + "\n");
+    yarvo_test::write_file(file(".odbc.ini"),
+                           "[ODBC Data Sources]\nfake=" + variant + "\n\n[fake]\nDriver=" + lib + "\n");
     driver_ = std::make_unique<fakedrv::Control>(lib);
     driver_->reset();
     env_ = std::make_unique<handle_test::Env>(odbc_version);
@@ -94,8 +95,7 @@ TEST_F(ConnectOptions, DriverOptionRecordedBeforeConnectingReachesTheDriverWithI
 
 TEST_F(ConnectOptions, WideQualifierSetBeforeConnectingReachesANarrowDriverConverted) {
   use("fakedrv3");
-  ASSERT_EQ(SQLSetConnectOptionW(hdbc(), SQL_CURRENT_QUALIFIER, reinterpret_cast<SQLULEN>(L"sal\u00e9s")),
-            SQL_SUCCESS);
+  ASSERT_EQ(SQLSetConnectOptionW(hdbc(), SQL_CURRENT_QUALIFIER, reinterpret_cast<SQLULEN>(L"sal\u00e9s")), SQL_SUCCESS);
   ASSERT_TRUE(SQL_SUCCEEDED(connect())) << driver().call_names();
   const std::vector<int> calls = option_calls(SQL_CURRENT_QUALIFIER);
   ASSERT_EQ(calls.size(), 1u) << driver().call_names();

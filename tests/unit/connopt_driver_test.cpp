@@ -32,8 +32,7 @@ constexpr unsigned char kGuard = 0xAB;
 // environment and connection handles exist, the manager's state is CONNECTED.
 class Connected {
  public:
-  Connected(const std::string& variant, BindOptions o)
-      : bound_(variant, o), control_(drv_test::library(variant)) {
+  Connected(const std::string& variant, BindOptions o) : bound_(variant, o), control_(drv_test::library(variant)) {
     control_.reset();
     auto alloc_env = control_.entry<decltype(SQLAllocEnv)>("SQLAllocEnv");
     auto alloc_dbc = control_.entry<decltype(SQLAllocConnect)>("SQLAllocConnect");
@@ -109,22 +108,21 @@ TEST_P(EntryChoice, OptionAndAttributeReachTheEntryTheirRuleChooses) {
   EXPECT_EQ(conn.driver().call_names(), std::string(c.attr_reaches));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, EntryChoice,
-    ::testing::Values(
-        // An ODBC 3 application on an ODBC 3 driver uses the attribute entry throughout.
-        EntryCase{"fakedrv3", 3, 3, "SQLSetConnectAttr", "SQLSetConnectAttr"},
-        // An ODBC 2 application keeps to the option entry the driver has.
-        EntryCase{"fakedrv3", 2, 3, "SQLSetConnectOption", "SQLSetConnectOption"},
-        // An ODBC 2 driver has only the option entry.
-        EntryCase{"fakedrv2", 3, 2, "SQLSetConnectOption", "SQLSetConnectOption"},
-        // Narrow drivers without plain names, and Unicode drivers.
-        EntryCase{"fakedrva", 3, 3, "SQLSetConnectAttrA", "SQLSetConnectAttrA"},
-        EntryCase{"fakedrv3w", 3, 3, "SQLSetConnectAttrW", "SQLSetConnectAttrW"},
-        EntryCase{"fakedrvw", 2, 3, "SQLSetConnectOptionW", "SQLSetConnectOptionW"}),
-    [](const ::testing::TestParamInfo<EntryCase>& param_info) {
-      return std::string(param_info.param.variant) + "_app" + std::to_string(param_info.param.app);
-    });
+INSTANTIATE_TEST_SUITE_P(Drivers, EntryChoice,
+                         ::testing::Values(
+                             // An ODBC 3 application on an ODBC 3 driver uses the attribute entry throughout.
+                             EntryCase{"fakedrv3", 3, 3, "SQLSetConnectAttr", "SQLSetConnectAttr"},
+                             // An ODBC 2 application keeps to the option entry the driver has.
+                             EntryCase{"fakedrv3", 2, 3, "SQLSetConnectOption", "SQLSetConnectOption"},
+                             // An ODBC 2 driver has only the option entry.
+                             EntryCase{"fakedrv2", 3, 2, "SQLSetConnectOption", "SQLSetConnectOption"},
+                             // Narrow drivers without plain names, and Unicode drivers.
+                             EntryCase{"fakedrva", 3, 3, "SQLSetConnectAttrA", "SQLSetConnectAttrA"},
+                             EntryCase{"fakedrv3w", 3, 3, "SQLSetConnectAttrW", "SQLSetConnectAttrW"},
+                             EntryCase{"fakedrvw", 2, 3, "SQLSetConnectOptionW", "SQLSetConnectOptionW"}),
+                         [](const ::testing::TestParamInfo<EntryCase>& param_info) {
+                           return std::string(param_info.param.variant) + "_app" + std::to_string(param_info.param.app);
+                         });
 
 TEST(ConnectedOptions, AttributeEntryGetsIntegersWithLengthZeroAndStringsTerminated) {
   Connected conn("fakedrv3", BindOptions{});
@@ -146,9 +144,9 @@ TEST(ConnectedOptions, AttributeEntryGetsIntegersWithLengthZeroAndStringsTermina
 
 TEST(ConnectedOptions, OptionsTheAttributeEntryRefusesAreIM001) {
   Connected conn("fakedrv3", BindOptions{});
-  for (SQLUSMALLINT option : {SQLUSMALLINT{SQL_ATTR_ASYNC_ENABLE}, SQLUSMALLINT{SQL_ATTR_CONNECTION_TIMEOUT},
-                              SQLUSMALLINT{SQL_ATTR_CONNECTION_DEAD}, SQLUSMALLINT{SQL_ATTR_AUTO_IPD},
-                              SQLUSMALLINT{SQL_ATTR_METADATA_ID}}) {
+  for (SQLUSMALLINT option :
+       {SQLUSMALLINT{SQL_ATTR_ASYNC_ENABLE}, SQLUSMALLINT{SQL_ATTR_CONNECTION_TIMEOUT},
+        SQLUSMALLINT{SQL_ATTR_CONNECTION_DEAD}, SQLUSMALLINT{SQL_ATTR_AUTO_IPD}, SQLUSMALLINT{SQL_ATTR_METADATA_ID}}) {
     SCOPED_TRACE(option);
     EXPECT_EQ(SQLSetConnectOption(conn.handle(), option, 1), SQL_ERROR);
     EXPECT_EQ(conn.states(), one("IM001"));

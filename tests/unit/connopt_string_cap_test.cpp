@@ -25,7 +25,7 @@ struct Case {
   const char* name;
   const char* variant;  // NULL: the trace file, answered by the manager unconnected
   bool wide_caller;
-  std::size_t length;   // of the option's value, in characters (ASCII)
+  std::size_t length;  // of the option's value, in characters (ASCII)
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
@@ -71,7 +71,8 @@ TEST_P(OptionStringTest, NeverMoreThanTheOptionStringLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionStringTest,
-    ::testing::Values(Case{"trace_file_wide_long", nullptr, true, 100}, Case{"trace_file_wide_short", nullptr, true, 10},
+    ::testing::Values(Case{"trace_file_wide_long", nullptr, true, 100},
+                      Case{"trace_file_wide_short", nullptr, true, 10},
                       Case{"trace_file_narrow_long", nullptr, false, 300},
                       Case{"trace_file_narrow_short", nullptr, false, 100},
                       Case{"catalog_wide_of_narrow_driver_long", "fakedrv2", true, 100},

@@ -162,8 +162,7 @@ TEST_F(ConnOptions, TraceSwitchIsReadBackAsTheProcessSwitch) {
 
 TEST_F(ConnOptions, TraceFileIsNamedAndReadBackInEitherWidth) {
   const std::string narrow = file("narrow.log");
-  ASSERT_EQ(SQLSetConnectOptionA(hdbc(), SQL_OPT_TRACEFILE, reinterpret_cast<SQLULEN>(narrow.c_str())),
-            SQL_SUCCESS);
+  ASSERT_EQ(SQLSetConnectOptionA(hdbc(), SQL_OPT_TRACEFILE, reinterpret_cast<SQLULEN>(narrow.c_str())), SQL_SUCCESS);
   EXPECT_EQ(get_text(SQL_OPT_TRACEFILE), narrow);
   EXPECT_EQ(get_wtext(SQL_OPT_TRACEFILE), std::wstring(narrow.begin(), narrow.end()));
 
@@ -262,9 +261,9 @@ TEST_F(ConnOptions, GetConnectAttrCutsAStringToTheCallersBuffer) {
 
   // A buffer that holds it gets it whole.
   Guarded whole(name.size() + 1);
-  EXPECT_EQ(SQLGetConnectAttr(hdbc(), SQL_ATTR_TRACEFILE, whole.data(), static_cast<SQLINTEGER>(name.size() + 1),
-                              &length),
-            SQL_SUCCESS);
+  EXPECT_EQ(
+      SQLGetConnectAttr(hdbc(), SQL_ATTR_TRACEFILE, whole.data(), static_cast<SQLINTEGER>(name.size() + 1), &length),
+      SQL_SUCCESS);
   EXPECT_EQ(std::string(static_cast<char*>(whole.data())), name);
   EXPECT_TRUE(whole.guard_intact());
 }
@@ -274,10 +273,16 @@ TEST_F(ConnOptions, GetConnectAttrStoresAnIntegerAtTheWidthTheCallerNames) {
   const struct {
     SQLINTEGER buffer_length;
     size_t written;
-  } cases[] = {{SQL_IS_UINTEGER, 4}, {SQL_IS_INTEGER, 4}, {SQL_IS_USMALLINT, 2}, {SQL_IS_SMALLINT, 2},
-               {4, 4},               {8, 8},
+  } cases[] = {{SQL_IS_UINTEGER, 4},
+               {SQL_IS_INTEGER, 4},
+               {SQL_IS_USMALLINT, 2},
+               {SQL_IS_SMALLINT, 2},
+               {4, 4},
+               {8, 8},
                // No width named: the attribute's own, an SQLUINTEGER.
-               {0, 4},               {SQL_NTS, 4},        {SQL_IS_POINTER, 4}};
+               {0, 4},
+               {SQL_NTS, 4},
+               {SQL_IS_POINTER, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffer_length);
     Guarded value(c.written);
@@ -318,7 +323,8 @@ TEST_F(ConnOptions, DriverOptionIsRecordedAndReplacedInPlace) {
 }
 
 TEST_F(ConnOptions, RecordedStringOutlivesTheApplicationsBuffer) {
-  for (SQLUSMALLINT option : {SQLUSMALLINT{1051}, SQLUSMALLINT{1207}, SQLUSMALLINT{1212}, SQLUSMALLINT{1214}, SQLUSMALLINT{1254}}) {
+  for (SQLUSMALLINT option :
+       {SQLUSMALLINT{1051}, SQLUSMALLINT{1207}, SQLUSMALLINT{1212}, SQLUSMALLINT{1214}, SQLUSMALLINT{1254}}) {
     SCOPED_TRACE(option);
     auto buffer = std::make_unique<std::string>("host=db1");
     ASSERT_EQ(set_text(option, buffer->c_str()), SQL_SUCCESS);

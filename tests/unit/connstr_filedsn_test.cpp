@@ -45,17 +45,25 @@ struct MergeCase {
 TEST_F(FileDsnMerge, WhoWinsAndWhatComesOut) {
   const MergeCase cases[] = {
       // The file's driver with none in the string: the file's keys win.
-      {"FILEDSN=f;UID=u", "f", "DRIVER=drv;UID=fileuser;DATABASE=filedb",
+      {"FILEDSN=f;UID=u",
+       "f",
+       "DRIVER=drv;UID=fileuser;DATABASE=filedb",
        {"UID=fileuser", "DATABASE=filedb", "DRIVER=drv"}},
       // Another driver in the string: the file wins but for DRIVER.
-      {"FILEDSN=f;DRIVER=other;UID=u", "f", "DRIVER=other;UID=fileuser;DATABASE=filedb",
+      {"FILEDSN=f;DRIVER=other;UID=u",
+       "f",
+       "DRIVER=other;UID=fileuser;DATABASE=filedb",
        {"UID=fileuser", "DATABASE=filedb", "DRIVER=other"}},
       // The same driver (case aside): the file only fills gaps.
-      {"FILEDSN=f;DRIVER=DRV;UID=u", "f", "DRIVER=DRV;UID=u;DATABASE=filedb",
+      {"FILEDSN=f;DRIVER=DRV;UID=u",
+       "f",
+       "DRIVER=DRV;UID=u;DATABASE=filedb",
        {"UID=u", "DATABASE=filedb", "DRIVER=DRV"}},
       // No driver in the file: gaps only; DSN and FILEDSN leave the image.
       {"DSN=x;FILEDSN=nodriver;UID=u;DSN=y", "nodriver", "DRIVER=;UID=u;PORT=1", {"UID=u", "PORT=1"}},
-      {"FILEDSN=f", "f.dsn", "DRIVER=drv;UID=fileuser;DATABASE=filedb",
+      {"FILEDSN=f",
+       "f.dsn",
+       "DRIVER=drv;UID=fileuser;DATABASE=filedb",
        {"UID=fileuser", "DATABASE=filedb", "DRIVER=drv"}},
   };
   for (const MergeCase& c : cases) {

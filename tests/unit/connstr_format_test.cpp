@@ -66,18 +66,10 @@ struct Braced {
 
 TEST(ConnStrFormat, ValuesThatWouldRunIntoTheNextSegmentAreBraced) {
   const Braced cases[] = {
-      {"plain", "plain"},
-      {"a;b", "{a;b}"},
-      {"a;PWD=stolen", "{a;PWD=stolen}"},
-      {"{abc", "{{abc}"},
-      {"x{abc", "{x{abc}"},
-      {"{abc}", "{abc}"},
-      {"{a;b}", "{a;b}"},
-      {"}", "}"},
-      {"a}b;X=c", "{a}}b;X=c}"},
-      {";}", "{;}}}"},
-      {"}a;b", "{}}a;b}"},
-      {"a}};DRIVER=/p/evil.so;X=}", "{a}}}};DRIVER=/p/evil.so;X=}}}"},
+      {"plain", "plain"},     {"a;b", "{a;b}"},     {"a;PWD=stolen", "{a;PWD=stolen}"},
+      {"{abc", "{{abc}"},     {"x{abc", "{x{abc}"}, {"{abc}", "{abc}"},
+      {"{a;b}", "{a;b}"},     {"}", "}"},           {"a}b;X=c", "{a}}b;X=c}"},
+      {";}", "{;}}}"},        {"}a;b", "{}}a;b}"},  {"a}};DRIVER=/p/evil.so;X=}", "{a}}}};DRIVER=/p/evil.so;X=}}}"},
       {"{a}};b}", "{a}};b}"},
   };
   for (const Braced& c : cases) {

@@ -82,7 +82,8 @@ TEST_F(Injection, NamesUpToTheirLimitsStillConnect) {
   // 1023 bytes: the longest DRIVER the buffer holds.
   const std::string driver = library("fakedrv3");
   const std::size_t slash = driver.rfind('/');
-  const std::string driver1023 = driver.substr(0, slash) + std::string(1023 - driver.size(), '/') + driver.substr(slash);
+  const std::string driver1023 =
+      driver.substr(0, slash) + std::string(1023 - driver.size(), '/') + driver.substr(slash);
   for (const std::string& in : {"DSN=" + name32, "DRIVER=" + driver1023}) {
     SCOPED_TRACE(in.substr(0, 40));
     auto drv = connect_test::control("fakedrv3");

@@ -28,14 +28,12 @@ std::string bytes_of(const char *p, size_t n) { return std::string(p, n); }
 
 class ConvTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     // The multibyte cases need a UTF-8 locale; the test runner selects the
     // environment's, which CTest sets to C.UTF-8.
     const char *cs = std::setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(cs, nullptr);
-    ASSERT_TRUE(std::strstr(cs, "UTF-8") != nullptr || std::strstr(cs, "utf8") != nullptr)
-        << "locale is " << cs;
+    ASSERT_TRUE(std::strstr(cs, "UTF-8") != nullptr || std::strstr(cs, "utf8") != nullptr) << "locale is " << cs;
   }
 };
 
@@ -48,15 +46,11 @@ struct LcpyCase {
   size_t ret;
 };
 
-TEST_F(ConvTest, StrlcpyCopiesWithinSize)
-{
+TEST_F(ConvTest, StrlcpyCopiesWithinSize) {
   const LcpyCase cases[] = {
-      {"hello", 0, nullptr, 5},  // size 0 writes nothing
-      {"hello", 1, "", 5},
-      {"hello", 3, "he", 5},
-      {"hello", 6, "hello", 5},  // exact fit: size - 1 bytes
-      {"hello", 10, "hello", 5},
-      {"", 1, "", 0},
+      {"hello", 0, nullptr, 5},                                                    // size 0 writes nothing
+      {"hello", 1, "", 5},       {"hello", 3, "he", 5}, {"hello", 6, "hello", 5},  // exact fit: size - 1 bytes
+      {"hello", 10, "hello", 5}, {"", 1, "", 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.src) + " size " + std::to_string(c.size));
@@ -81,15 +75,12 @@ struct LcatCase {
   size_t ret;
 };
 
-TEST_F(ConvTest, StrlcatAppendsWithinSize)
-{
+TEST_F(ConvTest, StrlcatAppendsWithinSize) {
   const LcatCase cases[] = {
-      {"ab", true, 8, "cd", "abcd", 4},
-      {"ab", true, 5, "cdef", "abcd", 6},
-      {"ab", true, 3, "cd", "ab", 4},   // no room past the terminator
+      {"ab", true, 8, "cd", "abcd", 4},     {"ab", true, 5, "cdef", "abcd", 6},
+      {"ab", true, 3, "cd", "ab", 4},        // no room past the terminator
       {"abcd", false, 4, "xy", nullptr, 6},  // no terminator within size
-      {"", true, 1, "xy", "", 2},
-      {"", false, 0, "xy", nullptr, 2},
+      {"", true, 1, "xy", "", 2},           {"", false, 0, "xy", nullptr, 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.dst + "+" + c.src + " size " + std::to_string(c.size));
@@ -115,8 +106,7 @@ struct EncodeCase {
   std::string bytes;
 };
 
-TEST_F(ConvTest, EncodesEachCodePointRange)
-{
+TEST_F(ConvTest, EncodesEachCodePointRange) {
   const EncodeCase cases[] = {
       {0x41, "A"},
       {0x7F, "\x7F"},
@@ -144,8 +134,7 @@ TEST_F(ConvTest, EncodesEachCodePointRange)
   }
 }
 
-TEST_F(ConvTest, WtoU8WithLengthEncodesZeroCharacters)
-{
+TEST_F(ConvTest, WtoU8WithLengthEncodesZeroCharacters) {
   const wchar_t w[] = {L'a', 0, L'b', 0x20AC, L'z'};
   CStr out(dm_SQL_WtoU8(w, 4));
   ASSERT_NE(out, nullptr);
@@ -153,8 +142,7 @@ TEST_F(ConvTest, WtoU8WithLengthEncodesZeroCharacters)
   EXPECT_EQ(out.get()[6], '\0');
 }
 
-TEST_F(ConvTest, WtoU8EdgeArguments)
-{
+TEST_F(ConvTest, WtoU8EdgeArguments) {
   EXPECT_EQ(dm_SQL_WtoU8(nullptr, kNts), nullptr);
   for (int len : {0, -1, -100}) {
     CStr out(dm_SQL_WtoU8(L"abc", len));
@@ -166,8 +154,7 @@ TEST_F(ConvTest, WtoU8EdgeArguments)
   EXPECT_EQ(calc_len_for_utf8(L"abc", -1), 0u);
 }
 
-TEST_F(ConvTest, WcstoUtf8StopsBeforeACharacterThatDoesNotFit)
-{
+TEST_F(ConvTest, WcstoUtf8StopsBeforeACharacterThatDoesNotFit) {
   const wchar_t w[] = {L'a', 0x20AC, L'b', 0};
   char buf[8];
   std::memset(buf, kGuard, sizeof buf);
@@ -184,21 +171,26 @@ TEST_F(ConvTest, WcstoUtf8StopsBeforeACharacterThatDoesNotFit)
 
 struct DecodeCase {
   std::string bytes;
-  std::wstring wide;   // decoded up to the terminator
-  size_t chars;        // utf8_len of the bytes
+  std::wstring wide;  // decoded up to the terminator
+  size_t chars;       // utf8_len of the bytes
 };
 
-TEST_F(ConvTest, DecodesAndStopsAtBadBytes)
-{
+TEST_F(ConvTest, DecodesAndStopsAtBadBytes) {
   const DecodeCase cases[] = {
       {"abc", L"abc", 3},
       {"\xC3\xA9t\xC3\xA9", L"\u00e9t\u00e9", 3},
       {"\xE2\x82\xAC", L"\u20ac", 1},
       {"\xF0\x9F\x98\x80", L"\U0001F600", 1},
-      {"ab\xC3", L"ab", 3},          // cut sequence at the terminator
-      {"\x80" "abc", L"", 4},        // continuation byte first
-      {"a\xFF" "b", L"a", 3},        // 11111xxx
-      {"a\xC3" "b", L"a", 3},        // lead without continuation
+      {"ab\xC3", L"ab", 3},  // cut sequence at the terminator
+      {"\x80"
+       "abc",
+       L"", 4},  // continuation byte first
+      {"a\xFF"
+       "b",
+       L"a", 3},  // 11111xxx
+      {"a\xC3"
+       "b",
+       L"a", 3},                                // lead without continuation
       {"\xC0\x80", std::wstring(1, L'\0'), 1},  // overlong accepted as it comes
       {"", L"", 0},
   };
@@ -215,8 +207,7 @@ TEST_F(ConvTest, DecodesAndStopsAtBadBytes)
   }
 }
 
-TEST_F(ConvTest, U8toWWithLengthReadsOnlyThoseBytes)
-{
+TEST_F(ConvTest, U8toWWithLengthReadsOnlyThoseBytes) {
   // The source has no terminator: a read past the length is caught by ASan.
   const std::string text("a\0\xC3\xA9\xE2\x82\xAC", 7);
   auto *src = static_cast<char *>(std::malloc(text.size()));
@@ -227,10 +218,10 @@ TEST_F(ConvTest, U8toWWithLengthReadsOnlyThoseBytes)
   };
   const Case cases[] = {
       {1, {L'a'}},
-      {2, {L'a', 0}},              // a 0 byte decodes to a 0 character
-      {3, {L'a', 0}},              // length ends inside the two-byte sequence
+      {2, {L'a', 0}},  // a 0 byte decodes to a 0 character
+      {3, {L'a', 0}},  // length ends inside the two-byte sequence
       {4, {L'a', 0, 0xE9}},
-      {6, {L'a', 0, 0xE9}},        // inside the three-byte sequence
+      {6, {L'a', 0, 0xE9}},  // inside the three-byte sequence
       {7, {L'a', 0, 0xE9, 0x20AC}},
   };
   for (const auto &c : cases) {
@@ -245,8 +236,7 @@ TEST_F(ConvTest, U8toWWithLengthReadsOnlyThoseBytes)
   std::free(src);
 }
 
-TEST_F(ConvTest, U8toWEdgeArguments)
-{
+TEST_F(ConvTest, U8toWEdgeArguments) {
   EXPECT_EQ(dm_SQL_U8toW(nullptr, kNts), nullptr);
   for (short len : {0, -1, -200}) {
     WStr w(dm_SQL_U8toW("abc", len));
@@ -259,8 +249,7 @@ TEST_F(ConvTest, U8toWEdgeArguments)
   EXPECT_EQ(utf8_len(nullptr, kNts), 0u);
 }
 
-TEST_F(ConvTest, Utf8ntowcsReportsBytesConsumed)
-{
+TEST_F(ConvTest, Utf8ntowcsReportsBytesConsumed) {
   wchar_t buf[8];
   unsigned short used = 0;
   EXPECT_EQ(utf8ntowcs("a\xC3\xA9z", buf, 5, 2, &used), 2u);  // char limit
@@ -271,8 +260,7 @@ TEST_F(ConvTest, Utf8ntowcsReportsBytesConsumed)
 
 // ---- Locale conversions (C.UTF-8) ------------------------------------------
 
-TEST_F(ConvTest, W2AAndA2WRoundTripMultibyte)
-{
+TEST_F(ConvTest, W2AAndA2WRoundTripMultibyte) {
   const struct {
     std::wstring wide;
     std::string narrow;
@@ -294,13 +282,15 @@ TEST_F(ConvTest, W2AAndA2WRoundTripMultibyte)
   }
 }
 
-TEST_F(ConvTest, LocaleConversionsOfPrefixesAndBadInput)
-{
+TEST_F(ConvTest, LocaleConversionsOfPrefixesAndBadInput) {
   CStr n(dm_SQL_W2A(L"\u00e9tude", 2));
   EXPECT_STREQ(n.get(), "\xC3\xA9t");
   // Bytes the locale cannot decode become one replacement each; the result
   // stays within length + 1 characters.
-  WStr w(dm_SQL_A2W("a\xFF" "b\xC3", kNts));
+  WStr w(
+      dm_SQL_A2W("a\xFF"
+                 "b\xC3",
+                 kNts));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(std::wstring(w.get()), L"a?b?");
   // A character that has no narrow form (a lone surrogate) is replaced too.
@@ -309,8 +299,7 @@ TEST_F(ConvTest, LocaleConversionsOfPrefixesAndBadInput)
   EXPECT_STREQ(nb.get(), "x?y");
 }
 
-TEST_F(ConvTest, A2WReadsNoByteBeyondLength)
-{
+TEST_F(ConvTest, A2WReadsNoByteBeyondLength) {
   const std::string text = "ab\xC3\xA9";
   auto *src = static_cast<char *>(std::malloc(text.size()));
   std::memcpy(src, text.data(), text.size());
@@ -324,8 +313,7 @@ TEST_F(ConvTest, A2WReadsNoByteBeyondLength)
   std::free(src);
 }
 
-TEST_F(ConvTest, LocaleNewBufferEdgeArguments)
-{
+TEST_F(ConvTest, LocaleNewBufferEdgeArguments) {
   EXPECT_EQ(dm_SQL_W2A(nullptr, kNts), nullptr);
   EXPECT_EQ(dm_SQL_A2W(nullptr, kNts), nullptr);
   EXPECT_EQ(dm_SQL_W2A(L"abc", -1), nullptr);
@@ -338,8 +326,7 @@ TEST_F(ConvTest, LocaleNewBufferEdgeArguments)
   EXPECT_EQ(w.get()[0], L'\0');
 }
 
-TEST_F(ConvTest, InPlaceWidening)
-{
+TEST_F(ConvTest, InPlaceWidening) {
   wchar_t wbuf[8];
   EXPECT_EQ(dm_strcpy_A2W(wbuf, "x\xC3\xA9"), wbuf);
   EXPECT_EQ(std::wstring(wbuf), L"x\u00e9");
@@ -360,7 +347,7 @@ TEST_F(ConvTest, InPlaceWidening)
 
 struct CopyCase {
   const char *label;
-  short cap;        // capacity given; the buffer is this big (at least 0)
+  short cap;            // capacity given; the buffer is this big (at least 0)
   std::wstring expect;  // written text; ignored when nothing may be written
   int ret;
   short reported;
@@ -369,8 +356,7 @@ struct CopyCase {
 // Runs a copy-out into a guarded buffer and checks result, reported length,
 // text and that nothing is written outside the capacity.
 template <typename Ch, typename Fn>
-void check_copy(const CopyCase &c, Fn &&copy, const std::basic_string<Ch> &expect)
-{
+void check_copy(const CopyCase &c, Fn &&copy, const std::basic_string<Ch> &expect) {
   SCOPED_TRACE(std::string(c.label) + " cap " + std::to_string(c.cap));
   const Ch guard = static_cast<Ch>('#');
   std::vector<Ch> buf(64, guard);
@@ -384,8 +370,7 @@ void check_copy(const CopyCase &c, Fn &&copy, const std::basic_string<Ch> &expec
   for (size_t i = cap; i < buf.size(); ++i) ASSERT_EQ(buf[i], guard) << "overrun at " << i;
 }
 
-TEST_F(ConvTest, CopyOutA2W)
-{
+TEST_F(ConvTest, CopyOutA2W) {
   const struct {
     const char *src;
     CopyCase c;
@@ -405,14 +390,11 @@ TEST_F(ConvTest, CopyOutA2W)
   };
   for (const auto &k : cases) {
     check_copy<wchar_t>(
-        k.c,
-        [&](wchar_t *b, short cap, short *len) { return dm_StrCopyOut2_A2W(k.src, b, cap, len); },
-        k.c.expect);
+        k.c, [&](wchar_t *b, short cap, short *len) { return dm_StrCopyOut2_A2W(k.src, b, cap, len); }, k.c.expect);
   }
 }
 
-TEST_F(ConvTest, CopyOutW2A)
-{
+TEST_F(ConvTest, CopyOutW2A) {
   const struct {
     const wchar_t *src;
     CopyCase c;
@@ -429,14 +411,11 @@ TEST_F(ConvTest, CopyOutW2A)
   };
   for (const auto &k : cases) {
     check_copy<char>(
-        k.c,
-        [&](char *b, short cap, short *len) { return dm_StrCopyOut2_W2A(k.src, b, cap, len); },
-        k.expect);
+        k.c, [&](char *b, short cap, short *len) { return dm_StrCopyOut2_W2A(k.src, b, cap, len); }, k.expect);
   }
 }
 
-TEST_F(ConvTest, CopyOutU8toW)
-{
+TEST_F(ConvTest, CopyOutU8toW) {
   const struct {
     const char *src;
     CopyCase c;
@@ -446,7 +425,9 @@ TEST_F(ConvTest, CopyOutU8toW)
       {"abc", {"zero", 0, L"", -1, 3}},
       {"\xC3\xA9t\xC3\xA9", {"multibyte fits", 4, L"\u00e9t\u00e9", 0, 3}},
       {"\xC3\xA9t\xC3\xA9", {"multibyte cut", 3, L"\u00e9t", -1, 3}},
-      {"\x80" "abc", {"bad first byte", 8, L"", 0, 4}},
+      {"\x80"
+       "abc",
+       {"bad first byte", 8, L"", 0, 4}},
       {"ab\xC3", {"cut sequence", 8, L"ab", 0, 3}},
   };
   for (const auto &k : cases) {
@@ -459,8 +440,7 @@ TEST_F(ConvTest, CopyOutU8toW)
   }
 }
 
-TEST_F(ConvTest, CopyOutNullArguments)
-{
+TEST_F(ConvTest, CopyOutNullArguments) {
   short len = 77;
   wchar_t wbuf[4] = {kWGuard, kWGuard, kWGuard, kWGuard};
   char nbuf[4] = {kGuard, kGuard, kGuard, kGuard};
@@ -483,8 +463,7 @@ TEST_F(ConvTest, CopyOutNullArguments)
   EXPECT_EQ(std::wstring(wbuf), L"abc");
 }
 
-TEST_F(ConvTest, CopyOutOfLongTextReportsSixteenBitsAndStaysInside)
-{
+TEST_F(ConvTest, CopyOutOfLongTextReportsSixteenBitsAndStaysInside) {
   // 70000 bytes: the reported length is cut to 16 bits, while the fit test
   // uses the real length, so a capacity above the cut length never lets the
   // whole text through.

@@ -34,12 +34,9 @@ struct SetCase {
 };
 
 const SetCase kSetCases[] = {
-    {"null_name_first", true, -5, 9, 23, "HY009"},
-    {"bad_length", false, -5, 9, 23, "S1090"},
-    {"pending", false, SQL_NTS, 4, 23, "S1010"},
-    {"cursor_open", false, SQL_NTS, 4, 0, "24000"},
-    {"unchecked", false, SQL_NTS, 2, 0, "24000"},
-    {"need_data", false, SQL_NTS, 7, 0, "S1010"},
+    {"null_name_first", true, -5, 9, 23, "HY009"}, {"bad_length", false, -5, 9, 23, "S1090"},
+    {"pending", false, SQL_NTS, 4, 23, "S1010"},   {"cursor_open", false, SQL_NTS, 4, 0, "24000"},
+    {"unchecked", false, SQL_NTS, 2, 0, "24000"},  {"need_data", false, SQL_NTS, 7, 0, "S1010"},
     {"prepared", false, SQL_NTS, 1, 0, ""},
 };
 
@@ -174,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorNameWidth,
                                            WidthCase{"fakedrv3w", true, "SQLSetCursorNameW", "SQLGetCursorNameW"},
                                            WidthCase{"fakedrva", true, "SQLSetCursorNameA", "SQLGetCursorNameA"}),
                          [](const auto& param_info) {
-                           return std::string(param_info.param.variant) + (param_info.param.wide_caller ? "_wide" : "_narrow");
+                           return std::string(param_info.param.variant) +
+                                  (param_info.param.wide_caller ? "_wide" : "_narrow");
                          });
 
 // A name longer than the caller's buffer: cut inside the characters given,

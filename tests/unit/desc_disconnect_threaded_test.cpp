@@ -24,8 +24,9 @@ class DescDisconnect : public desc_test::DescTest {
 TEST_F(DescDisconnect, DescriptorBusyAtTheDisconnectIsReleasedOnceLater) {
   open_desc("fakedrv3");
   // The call's own result is the driver's, whose handle went meanwhile.
-  desc_test::while_inside(*drv, "SQLGetDescField", [&] { return get_count(hdesc); },
-                          [&] { EXPECT_EQ(SQLDisconnect(hdbc()), SQL_SUCCESS); });
+  desc_test::while_inside(
+      *drv, "SQLGetDescField", [&] { return get_count(hdesc); },
+      [&] { EXPECT_EQ(SQLDisconnect(hdbc()), SQL_SUCCESS); });
   EXPECT_EQ(dm_record<dm_desc>(hdesc)->in_call, 0);
   drv->reset();
   EXPECT_EQ(get_count(hdesc), SQL_ERROR) << "the driver's descriptor went with its connection";

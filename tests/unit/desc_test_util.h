@@ -32,9 +32,7 @@ struct Text {
     return static_cast<SQLINTEGER>(width == 'W' ? wide.size() * sizeof(SQLWCHAR) : narrow.size());
   }
   // The length in characters of the caller's width (bytes for a narrow caller).
-  SQLSMALLINT chars(char width) const {
-    return static_cast<SQLSMALLINT>(width == 'W' ? wide.size() : narrow.size());
-  }
+  SQLSMALLINT chars(char width) const { return static_cast<SQLSMALLINT>(width == 'W' ? wide.size() : narrow.size()); }
 };
 
 // A caller's buffer filled with guard bytes, to see what a call wrote.
@@ -77,8 +75,8 @@ inline SQLRETURN get_rec(char width, SQLHDESC h, SQLSMALLINT record, void* name,
   if (width == 'W')
     return SQLGetDescRecW(h, record, static_cast<SQLWCHAR*>(name), capacity, &r.name_length, &r.type, &r.subtype,
                           &r.length, &r.precision, &r.scale, &r.nullable);
-  return SQLGetDescRec(h, record, static_cast<SQLCHAR*>(name), capacity, &r.name_length, &r.type, &r.subtype,
-                       &r.length, &r.precision, &r.scale, &r.nullable);
+  return SQLGetDescRec(h, record, static_cast<SQLCHAR*>(name), capacity, &r.name_length, &r.type, &r.subtype, &r.length,
+                       &r.precision, &r.scale, &r.nullable);
 }
 
 // The driver's entry that a variant's descriptor calls go through.

@@ -16,13 +16,21 @@
 namespace {
 
 template <auto Code>
-concept pushable = requires(dm_stmt* stmt) { dm_push_diag(stmt, Code); };
+concept pushable = requires(dm_stmt* stmt) {
+  dm_push_diag(stmt, Code);
+};
 template <auto Code>
-concept failable = requires(dm_stmt* stmt) { yarvo::fail(stmt, Code); };
+concept failable = requires(dm_stmt* stmt) {
+  yarvo::fail(stmt, Code);
+};
 template <auto Id>
-concept checkable = requires(dm_stmt* stmt) { yarvo::stmt::check(stmt, Id); };
+concept checkable = requires(dm_stmt* stmt) {
+  yarvo::stmt::check(stmt, Id);
+};
 template <auto Id>
-concept completable = requires(dm_stmt* stmt) { yarvo::stmt::after(stmt, Id, yarvo::rc_t{SQL_SUCCESS}); };
+concept completable = requires(dm_stmt* stmt) {
+  yarvo::stmt::after(stmt, Id, yarvo::rc_t{SQL_SUCCESS});
+};
 
 static_assert(pushable<en_S1010> && failable<en_S1010>);
 static_assert(!pushable<en_SQLFetch> && !failable<en_SQLFetch>, "a function identifier is no diagnostic code");
@@ -52,17 +60,14 @@ TEST(SharedHelpers, FailPushesTheCodeAndReturnsError) {
   dm_clear_diag(&stmt);
 }
 
-TEST(SharedHelpers, FailWithoutHandleOnlyReturnsError) {
-  EXPECT_EQ(yarvo::fail(nullptr, en_S1000), SQL_ERROR);
-}
+TEST(SharedHelpers, FailWithoutHandleOnlyReturnsError) { EXPECT_EQ(yarvo::fail(nullptr, en_S1000), SQL_ERROR); }
 
 TEST(SharedHelpers, SucceededIsSuccessOrSuccessWithInfo) {
   const struct {
     yarvo::rc_t rc;
     bool succeeded;
-  } cases[] = {{SQL_SUCCESS, true},    {SQL_SUCCESS_WITH_INFO, true}, {SQL_NO_DATA, false},
-               {SQL_ERROR, false},     {SQL_INVALID_HANDLE, false},   {SQL_STILL_EXECUTING, false},
-               {SQL_NEED_DATA, false}, {2, false}};
+  } cases[] = {{SQL_SUCCESS, true},         {SQL_SUCCESS_WITH_INFO, true}, {SQL_NO_DATA, false},   {SQL_ERROR, false},
+               {SQL_INVALID_HANDLE, false}, {SQL_STILL_EXECUTING, false},  {SQL_NEED_DATA, false}, {2, false}};
   for (const auto& c : cases) EXPECT_EQ(yarvo::succeeded(c.rc), c.succeeded) << c.rc;
   static_assert(yarvo::succeeded(SQL_SUCCESS_WITH_INFO) && !yarvo::succeeded(SQL_NO_DATA));
 }

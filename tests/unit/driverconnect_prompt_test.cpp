@@ -52,7 +52,7 @@ class DriverConnectPromptTest : public connect_test::ConfigTest {
   std::vector<DialogCall> dialog_calls() {
     std::vector<DialogCall> out;
     std::istringstream lines(yarvo_test::file_exists(file("prompt.log")) ? yarvo_test::read_file(file("prompt.log"))
-                                                                          : "");
+                                                                         : "");
     for (std::string line; std::getline(lines, line);) {
       DialogCall d;
       const size_t text = line.find(" connstr=");
@@ -62,12 +62,18 @@ class DriverConnectPromptTest : public connect_test::ConfigTest {
         const size_t eq = f.find('=');
         const std::string key = f.substr(0, eq);
         const std::string value = f.substr(eq + 1);
-        if (key == "entry") d.entry = value;
-        else if (key == "hwnd") d.hwnd = value;
-        else if (key == "capacity") d.capacity = std::stoi(value);
-        else if (key == "completion") d.completion = std::stoi(value);
-        else if (key == "config_mode") d.config_mode = value;
-        else if (key == "terminated") d.terminated = value;
+        if (key == "entry")
+          d.entry = value;
+        else if (key == "hwnd")
+          d.hwnd = value;
+        else if (key == "capacity")
+          d.capacity = std::stoi(value);
+        else if (key == "completion")
+          d.completion = std::stoi(value);
+        else if (key == "config_mode")
+          d.config_mode = value;
+        else if (key == "terminated")
+          d.terminated = value;
       }
       out.push_back(d);
     }
@@ -192,21 +198,21 @@ TEST_F(DriverConnectPromptTest, DialogFailureIsAnErrorWithItsCheckedCode) {
   if (!in_child(kFull)) return;
   auto drv = connect_test::control("fakedrv3w");
   const FailureCase cases[] = {
-      {"1", nullptr, "IM008"},   // looks like SQL_SUCCESS_WITH_INFO: still a failure
-      {"99", "16", "08004"},     // looks like SQL_NEED_DATA
-      {"2", "13", "08001"},      // looks like SQL_STILL_EXECUTING
-      {"-1", "101", "S1T00"},    // the last row of the table
-      {"7", "102", "IM008"},     // past the table
-      {"7", "5000", "IM008"},
-      {"7", "-3", "IM008"},
-      {"7", "0", "IM008"},       // the success row names no failure
+      {"1", nullptr, "IM008"},  // looks like SQL_SUCCESS_WITH_INFO: still a failure
+      {"99", "16", "08004"},    // looks like SQL_NEED_DATA
+      {"2", "13", "08001"},     // looks like SQL_STILL_EXECUTING
+      {"-1", "101", "S1T00"},   // the last row of the table
+      {"7", "102", "IM008"},    // past the table
+      {"7", "5000", "IM008"},  {"7", "-3", "IM008"}, {"7", "0", "IM008"},  // the success row names no failure
   };
   for (const FailureCase& k : cases) {
     for (char width : {'A', 'W'}) {
       SCOPED_TRACE(std::string(k.result) + " " + (k.error ? k.error : "-") + " " + width);
       env.set(kResultVar, k.result);
-      if (k.error) env.set(kErrorVar, k.error);
-      else env.unset(kErrorVar);
+      if (k.error)
+        env.set(kErrorVar, k.error);
+      else
+        env.unset(kErrorVar);
       Conn c;
       const Outcome o = driver_connect(c.hdbc(), "DSN=fake", SQL_DRIVER_PROMPT, 64, width);
       EXPECT_EQ(o.rc, SQL_ERROR);
@@ -226,12 +232,15 @@ TEST_F(DriverConnectPromptTest, ConfigurationModeHandedBackIsTheDriversMode) {
     UWORD at_start;
     UWORD for_driver;
   };
-  const Case cases[] = {{"2", ODBC_USER_DSN, ODBC_SYSTEM_DSN}, {"1", ODBC_BOTH_DSN, ODBC_USER_DSN},
+  const Case cases[] = {{"2", ODBC_USER_DSN, ODBC_SYSTEM_DSN},
+                        {"1", ODBC_BOTH_DSN, ODBC_USER_DSN},
                         {nullptr, ODBC_USER_DSN, ODBC_USER_DSN}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.handed_back ? k.handed_back : "-");
-    if (k.handed_back) env.set(kConfigModeVar, k.handed_back);
-    else env.unset(kConfigModeVar);
+    if (k.handed_back)
+      env.set(kConfigModeVar, k.handed_back);
+    else
+      env.unset(kConfigModeVar);
     Conn c;
     ASSERT_TRUE(SQLSetConfigMode(k.at_start));
     const Outcome o = driver_connect(c.hdbc(), "DSN=fake", SQL_DRIVER_PROMPT);

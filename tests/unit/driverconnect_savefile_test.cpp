@@ -117,8 +117,8 @@ TEST_F(SaveFileConnect, TheWholeLengthInTheCallersUnitsAndOneWarningWhenCut) {
     for (const Mode m : {Mode{false, true}, Mode{true, true}, Mode{true, false}}) {
       for (const char width : {'A', 'W'}) {
         const std::string save = file(std::string(variant) + "-" + width + (m.filedsn ? "-f" : "") + ".dsn");
-        const std::string in = (m.filedsn ? "FILEDSN=" + dsn_file : std::string("DSN=fake")) +
-                               (m.savefile ? ";SAVEFILE=" + save : "");
+        const std::string in =
+            (m.filedsn ? "FILEDSN=" + dsn_file : std::string("DSN=fake")) + (m.savefile ? ";SAVEFILE=" + save : "");
         const std::string whole =
             completed + (m.filedsn ? ";FILEDSN=" + dsn_file : "") + (m.savefile ? ";SAVEFILE=" + save : "");
         const auto units = static_cast<SQLSMALLINT>(width == 'W' ? dconn_test::widen(whole).size() : whole.size());
@@ -126,8 +126,7 @@ TEST_F(SaveFileConnect, TheWholeLengthInTheCallersUnitsAndOneWarningWhenCut) {
         for (const SQLSMALLINT max : {no_buffer, SQLSMALLINT(0), SQLSMALLINT(1), SQLSMALLINT(9), SQLSMALLINT(units - 1),
                                       units, SQLSMALLINT(units + 1), SQLSMALLINT(512)}) {
           SCOPED_TRACE(std::string(variant) + " " + width + (m.filedsn ? " FILEDSN" : "") +
-                       (m.savefile ? " SAVEFILE" : "") + " max " +
-                       std::to_string(max));
+                       (m.savefile ? " SAVEFILE" : "") + " max " + std::to_string(max));
           Conn c;
           Outcome o;
           if (max == no_buffer) {
@@ -176,7 +175,8 @@ TEST_F(SaveFileConnect, EveryPasswordKeyIsLeftOut) {
   const Outcome o = driver_connect(c.hdbc(), "DSN=fake;SAVEFILE=" + save, SQL_DRIVER_NOPROMPT);
   ASSERT_EQ(o.rc, SQL_SUCCESS) << testing::PrintToString(o.states);
   const std::string text = yarvo_test::read_file(save);
-  for (const char* secret : {"s1", "s2", "s3", "s4", "s5", "s6"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  for (const char* secret : {"s1", "s2", "s3", "s4", "s5", "s6"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << text;
   EXPECT_EQ(saved_value(save, "UID"), "u");
   EXPECT_EQ(saved_value(save, "HOST"), "h");
 }

@@ -69,11 +69,11 @@ TEST_F(DriverConnectTest, RefusedBeforeAnyDriverCall) {
       SQLRETURN rc;
       if (width == 'W') {
         const std::wstring in = dconn_test::widen(r.in);
-        rc = SQLDriverConnectW(c.hdbc(), nullptr, const_cast<SQLWCHAR*>(in.c_str()), r.in_len, wout.data(),
-                               r.out_max, &length, r.completion);
+        rc = SQLDriverConnectW(c.hdbc(), nullptr, const_cast<SQLWCHAR*>(in.c_str()), r.in_len, wout.data(), r.out_max,
+                               &length, r.completion);
       } else {
-        rc = SQLDriverConnect(c.hdbc(), nullptr, connect_test::narrow(r.in), r.in_len, out.data(), r.out_max,
-                              &length, r.completion);
+        rc = SQLDriverConnect(c.hdbc(), nullptr, connect_test::narrow(r.in), r.in_len, out.data(), r.out_max, &length,
+                              r.completion);
       }
       EXPECT_EQ(rc, SQL_ERROR);
       EXPECT_EQ(connect_test::states(c.hdbc()), std::vector<std::string>{r.state});
@@ -142,9 +142,9 @@ struct WidthCase {
 
 TEST_F(DriverConnectTest, EveryWidthOfCallerAndDriver) {
   const WidthCase cases[] = {
-      {"fakedrv3", 'A', "SQLDriverConnect"},   {"fakedrv3", 'W', "SQLDriverConnect"},
-      {"fakedrvw", 'A', "SQLDriverConnectW"},  {"fakedrv3w", 'W', "SQLDriverConnectW"},
-      {"fakedrva", 'A', "SQLDriverConnectA"},  {"fakedrva", 'W', "SQLDriverConnectA"},
+      {"fakedrv3", 'A', "SQLDriverConnect"},  {"fakedrv3", 'W', "SQLDriverConnect"},
+      {"fakedrvw", 'A', "SQLDriverConnectW"}, {"fakedrv3w", 'W', "SQLDriverConnectW"},
+      {"fakedrva", 'A', "SQLDriverConnectA"}, {"fakedrva", 'W', "SQLDriverConnectA"},
   };
   // Non-ASCII text, so that every conversion shows; the locale is UTF-8.
   const std::string in = "DSN=d;UID=jos\xc3\xa9";
@@ -160,7 +160,7 @@ TEST_F(DriverConnectTest, EveryWidthOfCallerAndDriver) {
     EXPECT_EQ(o.out, completed);
     // Bytes for a narrow caller, characters for a wide one.
     const SQLSMALLINT expected = w.width == 'W' ? static_cast<SQLSMALLINT>(dconn_test::widen(completed).size())
-                                               : static_cast<SQLSMALLINT>(completed.size());
+                                                : static_cast<SQLSMALLINT>(completed.size());
     EXPECT_EQ(o.length, expected);
     const int at = drv->find_call("SQLDriverConnect", 0);
     ASSERT_GE(at, 0) << drv->call_names();
@@ -198,8 +198,8 @@ TEST_F(DriverConnectTest, OutputIsCutInsideTheBufferAndItsLengthIsTheWholeLength
     for (const char* dsn : {"fake", "wide"}) {
       SCOPED_TRACE(std::string(dsn) + " " + k.width + " max " + std::to_string(k.max));
       Conn c;
-      const Outcome o = driver_connect(c.hdbc(), std::string("DSN=") + dsn + ";UID=u", SQL_DRIVER_NOPROMPT, k.max,
-                                       k.width);
+      const Outcome o =
+          driver_connect(c.hdbc(), std::string("DSN=") + dsn + ";UID=u", SQL_DRIVER_NOPROMPT, k.max, k.width);
       EXPECT_EQ(o.rc, k.rc) << testing::PrintToString(o.states);
       std::string expected = k.out;
       if (expected.size() >= 4) expected.replace(4, 4, dsn);
@@ -481,8 +481,9 @@ TEST_F(DriverConnectTest, WithoutPromptLibraryTheStringIsUsedAsItIs) {
   write_odbc_ini(section("fake", library("fakedrv3")) + section("default", library("fakedrv3")));
   auto drv = connect_test::control("fakedrv3");
   const NoLibraryCase cases[] = {
-      {SQL_DRIVER_PROMPT, ""},         {SQL_DRIVER_PROMPT, "DSN=fake"},      {SQL_DRIVER_COMPLETE, "UID=u"},
-      {SQL_DRIVER_COMPLETE_REQUIRED, "UID=u"}, {SQL_DRIVER_COMPLETE, "DSN=fake"},
+      {SQL_DRIVER_PROMPT, ""},           {SQL_DRIVER_PROMPT, "DSN=fake"},
+      {SQL_DRIVER_COMPLETE, "UID=u"},    {SQL_DRIVER_COMPLETE_REQUIRED, "UID=u"},
+      {SQL_DRIVER_COMPLETE, "DSN=fake"},
   };
   for (const NoLibraryCase& k : cases) {
     for (char width : {'A', 'W'}) {

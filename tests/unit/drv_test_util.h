@@ -22,9 +22,7 @@
 
 namespace drv_test {
 
-inline std::string library(const std::string& variant) {
-  return yarvo_test::driver_path("lib" + variant + ".so");
-}
+inline std::string library(const std::string& variant) { return yarvo_test::driver_path("lib" + variant + ".so"); }
 
 struct BindOptions {
   int app_version = 3;     // the environment's odbc_version
@@ -37,8 +35,7 @@ struct BindOptions {
 // The driver's own handles are not allocated.
 class Bound {
  public:
-  explicit Bound(const std::string& variant, BindOptions o = {})
-      : lib_(dlopen(library(variant).c_str(), RTLD_NOW)) {
+  explicit Bound(const std::string& variant, BindOptions o = {}) : lib_(dlopen(library(variant).c_str(), RTLD_NOW)) {
     if (lib_ == nullptr) throw std::runtime_error(dlerror());
     rec = std::make_unique<dm_env>(lib_, o.thread_safe);
     rec->unicode_driver = dlsym(lib_, "SQLConnectW") != nullptr ? 1 : 0;
@@ -82,7 +79,10 @@ inline std::vector<std::string> states(dm_head* h) {
 // Installs a lookup that records every name asked for while it lives.
 class CountingLookup {
  public:
-  CountingLookup() { previous_ = yarvo::drv::set_lookup_fn(&lookup); names().clear(); }
+  CountingLookup() {
+    previous_ = yarvo::drv::set_lookup_fn(&lookup);
+    names().clear();
+  }
   ~CountingLookup() { yarvo::drv::set_lookup_fn(previous_); }
   CountingLookup(const CountingLookup&) = delete;
   CountingLookup& operator=(const CountingLookup&) = delete;

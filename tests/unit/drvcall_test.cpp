@@ -102,26 +102,26 @@ TEST_P(WidthChoice, PicksTheEntryByTheDriversWidthOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, WidthChoice,
-    ::testing::Values(
-        // A Unicode driver without the W entry is not called through the narrow one.
-        WidthCase{"fakedrv3w_nonativesqlw", drv::ids::SQLNativeSql, native_sql_w, nullptr},
-        WidthCase{"fakedrv3w", drv::ids::SQLNativeSql, native_sql_w, "SQLNativeSqlW"},
-        WidthCase{"fakedrvw", drv::ids::SQLPrepare, prepare_w, "SQLPrepareW"},
-        // Functions without a W form reach a Unicode driver's plain entry.
-        WidthCase{"fakedrvw", drv::ids::SQLExecute, execute, "SQLExecute"},
-        WidthCase{"fakedrv3w", drv::ids::SQLSetStmtOption, set_stmt_option, "SQLSetStmtOption"},
-        // A narrow driver: the plain entry, else the A entry.
-        WidthCase{"fakedrv3", drv::ids::SQLNativeSql, native_sql, "SQLNativeSql"},
-        WidthCase{"fakedrva", drv::ids::SQLNativeSql, native_sql, "SQLNativeSqlA"},
-        WidthCase{"fakedrva", drv::ids::SQLExecute, execute, "SQLExecute"},
-        // A fixed entry is taken as it is, whatever the width.
-        WidthCase{"fakedrv3w", drv::exactly(en_SQLSetStmtAttr), set_stmt_attr, "SQLSetStmtAttr"},
-        WidthCase{"fakedrv3_noallocstmt", drv::ids::SQLAllocStmt, alloc_stmt, nullptr}),
-    [](const auto& param_info) {
-      return std::string(param_info.param.variant) + "_" + std::to_string(param_info.param.ids.plain);
-    });
+INSTANTIATE_TEST_SUITE_P(Drivers, WidthChoice,
+                         ::testing::Values(
+                             // A Unicode driver without the W entry is not called through the narrow one.
+                             WidthCase{"fakedrv3w_nonativesqlw", drv::ids::SQLNativeSql, native_sql_w, nullptr},
+                             WidthCase{"fakedrv3w", drv::ids::SQLNativeSql, native_sql_w, "SQLNativeSqlW"},
+                             WidthCase{"fakedrvw", drv::ids::SQLPrepare, prepare_w, "SQLPrepareW"},
+                             // Functions without a W form reach a Unicode driver's plain entry.
+                             WidthCase{"fakedrvw", drv::ids::SQLExecute, execute, "SQLExecute"},
+                             WidthCase{"fakedrv3w", drv::ids::SQLSetStmtOption, set_stmt_option, "SQLSetStmtOption"},
+                             // A narrow driver: the plain entry, else the A entry.
+                             WidthCase{"fakedrv3", drv::ids::SQLNativeSql, native_sql, "SQLNativeSql"},
+                             WidthCase{"fakedrva", drv::ids::SQLNativeSql, native_sql, "SQLNativeSqlA"},
+                             WidthCase{"fakedrva", drv::ids::SQLExecute, execute, "SQLExecute"},
+                             // A fixed entry is taken as it is, whatever the width.
+                             WidthCase{"fakedrv3w", drv::exactly(en_SQLSetStmtAttr), set_stmt_attr, "SQLSetStmtAttr"},
+                             WidthCase{"fakedrv3_noallocstmt", drv::ids::SQLAllocStmt, alloc_stmt, nullptr}),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.variant) + "_" +
+                                  std::to_string(param_info.param.ids.plain);
+                         });
 
 // --- the call pattern ---------------------------------------------------------
 
@@ -131,8 +131,8 @@ TEST_F(DriverTest, TheDriversCodeGoesToTheHandleTheCallIsFor) {
   b.dbc.last_rc = 99;
   SQLHENV henv = nullptr;
   fd.script_rc_once("SQLAllocHandle", SQL_SUCCESS_WITH_INFO);
-  const drv::Result r = drv::call<decltype(SQLAllocHandle)>(&b.dbc, &b.env, drv::ids::SQLAllocHandle,
-                                                            SQL_HANDLE_ENV, nullptr, &henv);
+  const drv::Result r =
+      drv::call<decltype(SQLAllocHandle)>(&b.dbc, &b.env, drv::ids::SQLAllocHandle, SQL_HANDLE_ENV, nullptr, &henv);
   EXPECT_EQ(r.rc, SQL_SUCCESS_WITH_INFO);
   EXPECT_TRUE(r.succeeded());
   EXPECT_EQ(b.env.last_rc, SQL_SUCCESS_WITH_INFO);
@@ -141,7 +141,8 @@ TEST_F(DriverTest, TheDriversCodeGoesToTheHandleTheCallIsFor) {
   EXPECT_EQ(fd.live_handles(SQL_HANDLE_ENV), 1);
 
   fd.script_rc_once("SQLFreeHandle", SQL_ERROR);
-  const SQLRETURN rc = drv::call<decltype(SQLFreeHandle)>(&b.dbc, &b.dbc, drv::ids::SQLFreeHandle, SQL_HANDLE_ENV, henv);
+  const SQLRETURN rc =
+      drv::call<decltype(SQLFreeHandle)>(&b.dbc, &b.dbc, drv::ids::SQLFreeHandle, SQL_HANDLE_ENV, henv);
   EXPECT_EQ(rc, SQL_ERROR);
   EXPECT_EQ(b.dbc.last_rc, SQL_ERROR);
   EXPECT_EQ(drv::call<decltype(SQLFreeHandle)>(&b.dbc, &b.dbc, drv::ids::SQLFreeHandle, SQL_HANDLE_ENV, henv),
@@ -170,8 +171,8 @@ TEST_F(DriverTest, AMissingEntryChangesNothingButTheDiagnostics) {
 TEST_F(DriverTest, AQuietCallLeavesTheMissingEntryToTheCaller) {
   control("fakedrv3w_nonativesqlw");
   Bound b("fakedrv3w_nonativesqlw");
-  const drv::Result r = drv::call<SQLRETURN(SQLHANDLE), drv::Missing::Quiet>(&b.dbc, &b.dbc, drv::ids::SQLNativeSql,
-                                                                             nullptr);
+  const drv::Result r =
+      drv::call<SQLRETURN(SQLHANDLE), drv::Missing::Quiet>(&b.dbc, &b.dbc, drv::ids::SQLNativeSql, nullptr);
   EXPECT_TRUE(r.missing);
   EXPECT_EQ(r.rc, SQL_ERROR);
   EXPECT_TRUE(states(&b.dbc).empty());
@@ -220,35 +221,94 @@ TEST_P(RuleOnDriver, ChoosesTheEntryTheRuleGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, RuleOnDriver,
-    ::testing::Values(
-        // ODBC 3 application, ODBC 2 driver that also exports SQLCloseCursor and SQLAllocHandle.
-        RuleCase{"fakedrv2_allochandle", {3, 2}, _yarvodm_odbc3_entry, drv::ids::SQLFreeStmt,
-                 drv::ids::SQLCloseCursor, dm_entry::odbc2, "SQLFreeStmt", "CloseCursorOnOdbc2Driver"},
-        RuleCase{"fakedrv2_allochandle", {3, 2}, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt,
-                 drv::ids::SQLAllocHandle, dm_entry::odbc3, "SQLAllocHandle", "AllocStmtOnOdbc2Driver"},
-        // ODBC 2 application: an ODBC 3 driver without SQLAllocStmt is asked through SQLAllocHandle,
-        // an ODBC 2 driver without it not at all.
-        RuleCase{"fakedrv3_noallocstmt", {2, 3}, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt,
-                 drv::ids::SQLAllocHandle, dm_entry::odbc3, "SQLAllocHandle", "Odbc3DriverWithoutAllocStmt"},
-        RuleCase{"fakedrv2_noallocstmt", {2, 2}, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt,
-                 drv::ids::SQLAllocHandle, dm_entry::none, nullptr, "Odbc2DriverWithoutAllocStmt"},
-        // Both entries by the width choice: a Unicode driver's W forms.
-        RuleCase{"fakedrv3w", {3, 3}, _yarvodm_odbc3_entry, drv::ids::SQLSetConnectOption,
-                 drv::ids::SQLSetConnectAttr, dm_entry::odbc3, "SQLSetConnectAttrW", "UnicodeDriverWForms"},
-        RuleCase{"fakedrv3w", {2, 3}, _yarvodm_odbc2_preference, drv::ids::SQLSetConnectOption,
-                 drv::ids::SQLSetConnectAttr, dm_entry::odbc2, "SQLSetConnectOptionW", "UnicodeDriverOdbc2App"},
-        RuleCase{"fakedrva", {3, 3}, _yarvodm_odbc2_preference, drv::ids::SQLError, drv::ids::SQLGetDiagRec,
-                 dm_entry::odbc3, "SQLGetDiagRecA", "NarrowDriverAForms"},
-        // The fixed preferences of binding and statement attributes.
-        RuleCase{"fakedrv2", {3, 2}, drv::odbc3_if_present, drv::ids::SQLAllocEnv, drv::ids::SQLAllocHandle,
-                 dm_entry::odbc2, "SQLAllocEnv", "AllocEnvOnPureOdbc2Driver"},
-        RuleCase{"fakedrv3", {2, 3}, drv::odbc2_if_present, drv::ids::SQLSetConnectOption,
-                 drv::ids::SQLSetConnectAttr, dm_entry::odbc2, "SQLSetConnectOption", "OptionInitPrefersOdbc2"},
-        RuleCase{"fakedrv2_allochandle", {3, 2}, drv::by_driver_version, drv::ids::SQLSetStmtOption,
-                 drv::ids::SQLSetStmtAttr, dm_entry::odbc2, "SQLSetStmtOption", "StmtAttrByDriverVersion"}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Drivers, RuleOnDriver,
+                         ::testing::Values(
+                             // ODBC 3 application, ODBC 2 driver that also exports SQLCloseCursor and SQLAllocHandle.
+                             RuleCase{"fakedrv2_allochandle",
+                                      {3, 2},
+                                      _yarvodm_odbc3_entry,
+                                      drv::ids::SQLFreeStmt,
+                                      drv::ids::SQLCloseCursor,
+                                      dm_entry::odbc2,
+                                      "SQLFreeStmt",
+                                      "CloseCursorOnOdbc2Driver"},
+                             RuleCase{"fakedrv2_allochandle",
+                                      {3, 2},
+                                      _yarvodm_odbc2_preference,
+                                      drv::ids::SQLAllocStmt,
+                                      drv::ids::SQLAllocHandle,
+                                      dm_entry::odbc3,
+                                      "SQLAllocHandle",
+                                      "AllocStmtOnOdbc2Driver"},
+                             // ODBC 2 application: an ODBC 3 driver without SQLAllocStmt is asked through
+                             // SQLAllocHandle, an ODBC 2 driver without it not at all.
+                             RuleCase{"fakedrv3_noallocstmt",
+                                      {2, 3},
+                                      _yarvodm_odbc2_preference,
+                                      drv::ids::SQLAllocStmt,
+                                      drv::ids::SQLAllocHandle,
+                                      dm_entry::odbc3,
+                                      "SQLAllocHandle",
+                                      "Odbc3DriverWithoutAllocStmt"},
+                             RuleCase{"fakedrv2_noallocstmt",
+                                      {2, 2},
+                                      _yarvodm_odbc2_preference,
+                                      drv::ids::SQLAllocStmt,
+                                      drv::ids::SQLAllocHandle,
+                                      dm_entry::none,
+                                      nullptr,
+                                      "Odbc2DriverWithoutAllocStmt"},
+                             // Both entries by the width choice: a Unicode driver's W forms.
+                             RuleCase{"fakedrv3w",
+                                      {3, 3},
+                                      _yarvodm_odbc3_entry,
+                                      drv::ids::SQLSetConnectOption,
+                                      drv::ids::SQLSetConnectAttr,
+                                      dm_entry::odbc3,
+                                      "SQLSetConnectAttrW",
+                                      "UnicodeDriverWForms"},
+                             RuleCase{"fakedrv3w",
+                                      {2, 3},
+                                      _yarvodm_odbc2_preference,
+                                      drv::ids::SQLSetConnectOption,
+                                      drv::ids::SQLSetConnectAttr,
+                                      dm_entry::odbc2,
+                                      "SQLSetConnectOptionW",
+                                      "UnicodeDriverOdbc2App"},
+                             RuleCase{"fakedrva",
+                                      {3, 3},
+                                      _yarvodm_odbc2_preference,
+                                      drv::ids::SQLError,
+                                      drv::ids::SQLGetDiagRec,
+                                      dm_entry::odbc3,
+                                      "SQLGetDiagRecA",
+                                      "NarrowDriverAForms"},
+                             // The fixed preferences of binding and statement attributes.
+                             RuleCase{"fakedrv2",
+                                      {3, 2},
+                                      drv::odbc3_if_present,
+                                      drv::ids::SQLAllocEnv,
+                                      drv::ids::SQLAllocHandle,
+                                      dm_entry::odbc2,
+                                      "SQLAllocEnv",
+                                      "AllocEnvOnPureOdbc2Driver"},
+                             RuleCase{"fakedrv3",
+                                      {2, 3},
+                                      drv::odbc2_if_present,
+                                      drv::ids::SQLSetConnectOption,
+                                      drv::ids::SQLSetConnectAttr,
+                                      dm_entry::odbc2,
+                                      "SQLSetConnectOption",
+                                      "OptionInitPrefersOdbc2"},
+                             RuleCase{"fakedrv2_allochandle",
+                                      {3, 2},
+                                      drv::by_driver_version,
+                                      drv::ids::SQLSetStmtOption,
+                                      drv::ids::SQLSetStmtAttr,
+                                      dm_entry::odbc2,
+                                      "SQLSetStmtOption",
+                                      "StmtAttrByDriverVersion"}),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 // Every combination of versions and present entries: the resolver on a record
 // whose entries are placed by hand agrees with the pure rule, and it looks up
@@ -279,8 +339,8 @@ TEST(RuleResolver, AgreesWithThePureRulesAndAsksOnlyWhatMatters) {
         for (int bits = 0; bits < 4; ++bits) {
           const bool has2 = (bits & 1) != 0;
           const bool has3 = (bits & 2) != 0;
-          SCOPED_TRACE(testing::Message() << "rule " << r << " app " << app << " driver " << ver << " has2 "
-                                          << has2 << " has3 " << has3);
+          SCOPED_TRACE(testing::Message()
+                       << "rule " << r << " app " << app << " driver " << ver << " has2 " << has2 << " has3 " << has3);
           // Present entries sit in their slots; every lookup of the library fails.
           dm_env rec(nullptr, 1);
           rec.driver_odbc_version = ver;
@@ -323,8 +383,8 @@ TEST(RuleResolver, AnEntryThatCannotChangeTheAnswerIsNotLookedUp) {
   Bound b("fakedrv2", {.app_version = 3, .driver_version = 2});
   CountingLookup lookups;
   for (int i = 0; i < 3; ++i) {
-    const drv::Chosen e = drv::choose(&b.dbc, _yarvodm_odbc3_entry, drv::ids::SQLExtendedFetch,
-                                      drv::ids::SQLFetchScroll);
+    const drv::Chosen e =
+        drv::choose(&b.dbc, _yarvodm_odbc3_entry, drv::ids::SQLExtendedFetch, drv::ids::SQLFetchScroll);
     EXPECT_EQ(e.pick, dm_entry::odbc2);
     EXPECT_EQ(e.proc, b.symbol("SQLExtendedFetch"));
   }
@@ -342,14 +402,14 @@ TEST_F(DriverTest, ANarrowCallersTextReachesAUnicodeDriverWideAndComesBackNarrow
   ASSERT_TRUE(wide);
   SQLHENV henv = nullptr;
   SQLHDBC hdbc = nullptr;
-  ASSERT_EQ(drv::call<decltype(SQLAllocHandle)>(&b.dbc, &b.env, drv::ids::SQLAllocHandle, SQL_HANDLE_ENV, nullptr,
-                                                &henv),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      drv::call<decltype(SQLAllocHandle)>(&b.dbc, &b.env, drv::ids::SQLAllocHandle, SQL_HANDLE_ENV, nullptr, &henv),
+      SQL_SUCCESS);
   ASSERT_EQ(drv::call<decltype(SQLAllocHandle)>(&b.dbc, &b.env, drv::ids::SQLAllocHandle, SQL_HANDLE_DBC, henv, &hdbc),
             SQL_SUCCESS);
   drv::InText dsn('A', wide, "fake", SQL_NTS);
-  ASSERT_EQ(drv::call<decltype(SQLConnectW)>(&b.dbc, &b.dbc, drv::ids::SQLConnect, hdbc, dsn.wide(),
-                                             dsn.length(), nullptr, 0, nullptr, 0),
+  ASSERT_EQ(drv::call<decltype(SQLConnectW)>(&b.dbc, &b.dbc, drv::ids::SQLConnect, hdbc, dsn.wide(), dsn.length(),
+                                             nullptr, 0, nullptr, 0),
             SQL_SUCCESS);
 
   // "SELECT \"héllo\"" given with a length that leaves the closing quote out.
@@ -363,9 +423,9 @@ TEST_F(DriverTest, ANarrowCallersTextReachesAUnicodeDriverWideAndComesBackNarrow
   drv::OutText native('A', wide, out, sizeof out);
   ASSERT_TRUE(native.ok());
   SQLINTEGER native_len = 0;
-  const drv::Result r = drv::call<decltype(SQLNativeSqlW)>(&b.dbc, &b.dbc, drv::ids::SQLNativeSql, hdbc, in.wide(),
-                                                           in.length(), native.wide(), SQLINTEGER{sizeof out},
-                                                           &native_len);
+  const drv::Result r =
+      drv::call<decltype(SQLNativeSqlW)>(&b.dbc, &b.dbc, drv::ids::SQLNativeSql, hdbc, in.wide(), in.length(),
+                                         native.wide(), SQLINTEGER{sizeof out}, &native_len);
   ASSERT_EQ(r.rc, SQL_SUCCESS);
   const int last = fd.find_call("SQLNativeSqlW", 0);
   ASSERT_GE(last, 0) << fd.call_names();

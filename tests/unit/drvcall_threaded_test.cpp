@@ -50,13 +50,9 @@ int most_calls_at_once(int16_t thread_safe) {
   return most;
 }
 
-TEST(DriverLock, SerialisesADriverThatIsNotThreadSafe) {
-  EXPECT_EQ(most_calls_at_once(0), 1);
-}
+TEST(DriverLock, SerialisesADriverThatIsNotThreadSafe) { EXPECT_EQ(most_calls_at_once(0), 1); }
 
-TEST(DriverLock, LetsAThreadSafeDriverRunCallsTogether) {
-  EXPECT_GT(most_calls_at_once(1), 1);
-}
+TEST(DriverLock, LetsAThreadSafeDriverRunCallsTogether) { EXPECT_GT(most_calls_at_once(1), 1); }
 
 TEST(DriverLock, IsHeldOnlyAroundTheCall) {
   // After a call on a driver that is not thread-safe, the lock is free again.
@@ -81,9 +77,7 @@ TEST(DriverLock, CancelGoesPastTheLockOfTheCallItStops) {
   drv_test::Bound b("fakedrv3", {.thread_safe = 0});
   fd.block("SQLExecute");
   dm_stmt running;
-  std::thread worker([&] {
-    drv::call<decltype(SQLExecute)>(&b.dbc, &running, drv::ids::SQLExecute, nullptr);
-  });
+  std::thread worker([&] { drv::call<decltype(SQLExecute)>(&b.dbc, &running, drv::ids::SQLExecute, nullptr); });
   ASSERT_NE(fd.wait_blocked("SQLExecute", 5000), 0);
   // The running call holds the driver's lock now.
   EXPECT_NE(pthread_mutex_trylock(&b.rec->drv_lock), 0);

@@ -16,8 +16,8 @@ namespace {
 
 class FirstCall : public yarvo_test::TempHomeTest {};
 
-std::vector<std::string> names(SQLRETURN (*fn)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                                               SQLCHAR*, SQLSMALLINT, SQLSMALLINT*),
+std::vector<std::string> names(SQLRETURN (*fn)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*,
+                                               SQLSMALLINT, SQLSMALLINT*),
                                SQLHENV henv) {
   std::vector<std::string> out;
   SQLCHAR name[32];
@@ -36,7 +36,8 @@ TEST_F(FirstCall, NextOnANeverBuiltCursorListsTheUserEntriesOnly) {
   EXPECT_EQ(names(SQLDrivers, odbc_env.henv), (std::vector<std::string>{"UserDrv"}));
   // A first direction then merges in the system list.
   SQLCHAR name[32];
-  ASSERT_EQ(SQLDataSources(odbc_env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
+  ASSERT_EQ(SQLDataSources(odbc_env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr),
+            SQL_SUCCESS);
   EXPECT_EQ(names(SQLDataSources, odbc_env.henv), (std::vector<std::string>{"User1", "user2"}));
 }
 

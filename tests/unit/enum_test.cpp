@@ -38,7 +38,9 @@ std::string narrow(const SQLCHAR* s) { return reinterpret_cast<const char*>(s); 
 
 // Fails every allocation of the enumeration while it lives.
 struct FailingAllocations {
-  FailingAllocations() { previous = yarvo::set_enum_allocator([](std::size_t) -> void* { return nullptr; }); }
+  FailingAllocations() {
+    previous = yarvo::set_enum_allocator([](std::size_t) -> void* { return nullptr; });
+  }
   ~FailingAllocations() { yarvo::set_enum_allocator(previous); }
   yarvo::EnumAllocFn previous;
 };
@@ -78,8 +80,11 @@ class Enumeration : public yarvo_test::TempHomeTest {
   handle_test::Env env;
 };
 
-const Entries kAllSources = {{"Alpha", "User alpha"},  {"beta", "Beta driver"}, {"shared", "User shared"},
-                             {"SHARED", "System upper"}, {"zeta", "Zeta driver"}};
+const Entries kAllSources = {{"Alpha", "User alpha"},
+                             {"beta", "Beta driver"},
+                             {"shared", "User shared"},
+                             {"SHARED", "System upper"},
+                             {"zeta", "Zeta driver"}};
 
 TEST_F(Enumeration, FirstMergesUserAndSystemSortedWithoutRegardToCase) {
   // The system "Alpha" is left out (the user has that exact name); "SHARED"
@@ -107,8 +112,7 @@ TEST_F(Enumeration, CursorIsSharedByEveryEnvironment) {
   handle_test::Env second;
   SQLCHAR name[32];
   ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
-  ASSERT_EQ(SQLDataSources(second.henv, SQL_FETCH_NEXT, name, sizeof name, nullptr, nullptr, 0, nullptr),
-            SQL_SUCCESS);
+  ASSERT_EQ(SQLDataSources(second.henv, SQL_FETCH_NEXT, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_SUCCESS);
   EXPECT_EQ(narrow(name), "beta");
 }
 
@@ -118,9 +122,7 @@ TEST_F(Enumeration, DriversListOnlyInstalledOnesWithTheirTextAsWritten) {
   EXPECT_EQ(list(SQLDriversA, env.henv, SQL_FETCH_FIRST), list(SQLDrivers, env.henv, SQL_FETCH_FIRST));
 }
 
-TEST_F(Enumeration, PlainAndAFormsAgree) {
-  EXPECT_EQ(list(SQLDataSourcesA, env.henv, SQL_FETCH_FIRST), kAllSources);
-}
+TEST_F(Enumeration, PlainAndAFormsAgree) { EXPECT_EQ(list(SQLDataSourcesA, env.henv, SQL_FETCH_FIRST), kAllSources); }
 
 TEST_F(Enumeration, CutResultsStayTerminatedInsideTheBuffer) {
   SQLCHAR name[8], text[5];
@@ -160,16 +162,18 @@ struct Refusal {
 
 TEST_F(Enumeration, RefusalsLeaveTheirDiagnosticAndTheCursorWhereItWas) {
   const Refusal cases[] = {
-      {false, SQL_FETCH_NEXT, -1, 10, "S1090"},  {false, SQL_FETCH_NEXT, 10, -5, "S1090"},
-      {false, 3, 10, 10, "S1103"},               {false, 0, 10, 10, "S1103"},
-      {true, SQL_FETCH_FIRST_USER, 10, 10, "S1103"}, {true, SQL_FETCH_FIRST_SYSTEM, 10, 10, "S1103"},
+      {false, SQL_FETCH_NEXT, -1, 10, "S1090"},
+      {false, SQL_FETCH_NEXT, 10, -5, "S1090"},
+      {false, 3, 10, 10, "S1103"},
+      {false, 0, 10, 10, "S1103"},
+      {true, SQL_FETCH_FIRST_USER, 10, 10, "S1103"},
+      {true, SQL_FETCH_FIRST_SYSTEM, 10, 10, "S1103"},
       {true, SQL_FETCH_NEXT, -1, 10, "S1090"},
   };
   SQLCHAR name[32], text[32];
   ASSERT_EQ(SQLDataSources(env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, text, sizeof text, nullptr),
             SQL_SUCCESS);
-  ASSERT_EQ(SQLDrivers(env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, text, sizeof text, nullptr),
-            SQL_SUCCESS);
+  ASSERT_EQ(SQLDrivers(env.henv, SQL_FETCH_FIRST, name, sizeof name, nullptr, text, sizeof text, nullptr), SQL_SUCCESS);
   for (const Refusal& c : cases) {
     SCOPED_TRACE(std::string(c.drivers ? "drivers " : "sources ") + std::to_string(c.direction) + " " + c.state);
     const NarrowFn fn = c.drivers ? SQLDrivers : SQLDataSources;
@@ -181,8 +185,7 @@ TEST_F(Enumeration, RefusalsLeaveTheirDiagnosticAndTheCursorWhereItWas) {
             SQL_SUCCESS);
   EXPECT_EQ(narrow(name), "beta");
   EXPECT_EQ(states(env.henv), none());
-  ASSERT_EQ(SQLDrivers(env.henv, SQL_FETCH_NEXT, name, sizeof name, nullptr, text, sizeof text, nullptr),
-            SQL_SUCCESS);
+  ASSERT_EQ(SQLDrivers(env.henv, SQL_FETCH_NEXT, name, sizeof name, nullptr, text, sizeof text, nullptr), SQL_SUCCESS);
   EXPECT_EQ(narrow(name), "DrvB");
 }
 
@@ -193,8 +196,7 @@ TEST_F(Enumeration, InvalidHandlesGetNoDiagnostic) {
   const SQLHANDLE bad[] = {SQL_NULL_HENV, with_dbc.hdbc};
   for (SQLHANDLE h : bad) {
     EXPECT_EQ(SQLDataSources(h, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLDataSourcesA(h, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr),
-              SQL_INVALID_HANDLE);
+    EXPECT_EQ(SQLDataSourcesA(h, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_INVALID_HANDLE);
     EXPECT_EQ(SQLDataSourcesW(h, SQL_FETCH_FIRST, wname, 32, nullptr, nullptr, 0, nullptr), SQL_INVALID_HANDLE);
     EXPECT_EQ(SQLDrivers(h, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_INVALID_HANDLE);
     EXPECT_EQ(SQLDriversA(h, SQL_FETCH_FIRST, name, sizeof name, nullptr, nullptr, 0, nullptr), SQL_INVALID_HANDLE);
@@ -205,7 +207,9 @@ TEST_F(Enumeration, InvalidHandlesGetNoDiagnostic) {
 
 // The wide forms: text decoded from the UTF-8 of the files, lengths in characters.
 TEST_F(Enumeration, WideFormsDecodeUtf8AndCountCharacters) {
-  yarvo_test::write_file(file(".odbc.ini"), "[ODBC Data Sources]\nR\xC3\xA9sum\xC3\xA9=Pr\xC3\xBC" "fung\n");
+  yarvo_test::write_file(file(".odbc.ini"),
+                         "[ODBC Data Sources]\nR\xC3\xA9sum\xC3\xA9=Pr\xC3\xBC"
+                         "fung\n");
   SQLWCHAR name[16], text[16];
   SQLSMALLINT name_len = -1, text_len = -1;
   ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST_USER, name, 16, &name_len, text, 16, &text_len), SQL_SUCCESS);
@@ -239,8 +243,7 @@ TEST_F(Enumeration, WideLengthZeroForTheDescriptionReturnsTheNameOnly) {
   SQLWCHAR name[16];
   SQLWCHAR text[4] = {L'u', L'n', L't', 0};
   SQLSMALLINT text_len = -1;
-  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 16, nullptr, text, 0, &text_len),
-            SQL_SUCCESS_WITH_INFO);
+  ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST, name, 16, nullptr, text, 0, &text_len), SQL_SUCCESS_WITH_INFO);
   EXPECT_EQ(std::wstring(name), L"Alpha");
   EXPECT_EQ(std::wstring(text), L"unt");
   EXPECT_EQ(text_len, 10) << "the whole description's length";

@@ -21,9 +21,7 @@ constexpr SQLINTEGER kUnknown = 12345;
 
 class EnvAttr : public yarvo_test::TempHomeTest {
  protected:
-  void TearDown() override {
-    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, int_value(SQL_CP_OFF), 0);
-  }
+  void TearDown() override { SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, int_value(SQL_CP_OFF), 0); }
   static SQLRETURN get(SQLHENV h, SQLINTEGER attr, SQLINTEGER* out) {
     *out = -77;
     return SQLGetEnvAttr(h, attr, out, 0, nullptr);
@@ -34,8 +32,8 @@ struct SetCase {
   SQLINTEGER attr;
   intptr_t value;
   SQLRETURN rc;
-  const char* state;   // nullptr: no diagnostic
-  SQLINTEGER read;     // what SQLGetEnvAttr reads afterwards
+  const char* state;  // nullptr: no diagnostic
+  SQLINTEGER read;    // what SQLGetEnvAttr reads afterwards
 };
 
 // On an environment from SQLAllocHandleStd (odbc_version 3, cp_match 0).
@@ -93,16 +91,16 @@ TEST_F(EnvAttr, FixedAnswersAndUnknownAttributes) {
 
 TEST_F(EnvAttr, NullValuePlaceStoresNothing) {
   handle_test::Env odbc_env;
-  for (SQLINTEGER attr : {SQL_ATTR_ODBC_VERSION, SQL_ATTR_CONNECTION_POOLING, SQL_ATTR_CP_MATCH,
-                          SQL_ATTR_OUTPUT_NTS, kWcharSize}) {
+  for (SQLINTEGER attr :
+       {SQL_ATTR_ODBC_VERSION, SQL_ATTR_CONNECTION_POOLING, SQL_ATTR_CP_MATCH, SQL_ATTR_OUTPUT_NTS, kWcharSize}) {
     EXPECT_EQ(SQLGetEnvAttr(odbc_env.henv, attr, nullptr, 0, nullptr), SQL_SUCCESS) << attr;
   }
 }
 
 TEST_F(EnvAttr, NoAttributeChangesOnceTheEnvironmentHasConnections) {
   handle_test::EnvDbc h;
-  const SQLINTEGER attrs[] = {SQL_ATTR_ODBC_VERSION, SQL_ATTR_CONNECTION_POOLING, SQL_ATTR_CP_MATCH,
-                              SQL_ATTR_OUTPUT_NTS, kWcharSize, kUnknown};
+  const SQLINTEGER attrs[] = {
+      SQL_ATTR_ODBC_VERSION, SQL_ATTR_CONNECTION_POOLING, SQL_ATTR_CP_MATCH, SQL_ATTR_OUTPUT_NTS, kWcharSize, kUnknown};
   for (SQLINTEGER attr : attrs) {
     SCOPED_TRACE("attribute " + std::to_string(attr));
     dm_clear_diag(h.rec());

@@ -22,9 +22,9 @@ using connect_test::states;
 
 struct Case {
   const char* variant;
-  const char* extra;         // more keys of the data source's section
-  const char* refused;       // the driver function that allocates the connection
-  const char* env_release;   // the driver function that frees its environment
+  const char* extra;        // more keys of the data source's section
+  const char* refused;      // the driver function that allocates the connection
+  const char* env_release;  // the driver function that frees its environment
 };
 
 // The driver's next connection allocation fails; the environment's allocation
@@ -66,16 +66,16 @@ TEST_P(EnvReleaseTest, RecordOfARefusedConnectionIsFreedWithTheEnvironment) {
   EXPECT_EQ(opens(path), opens_before) << "the record's library open is dropped";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, EnvReleaseTest,
-    ::testing::Values(Case{"fakedrv3", "", "SQLAllocHandle", "SQLFreeHandle"},
-                      // A record with its own driver lock.
-                      Case{"fakedrv3", "ThreadManager=on\n", "SQLAllocHandle", "SQLFreeHandle"},
-                      // ODBC 2: SQLAllocConnect refused, the environment freed with SQLFreeEnv.
-                      Case{"fakedrv2", "", "SQLAllocConnect", "SQLFreeEnv"}),
-    [](const ::testing::TestParamInfo<Case>& param_info) {
-      return std::string(param_info.param.variant) + (param_info.param.extra[0] != '\0' ? "_thread_manager" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Drivers, EnvReleaseTest,
+                         ::testing::Values(Case{"fakedrv3", "", "SQLAllocHandle", "SQLFreeHandle"},
+                                           // A record with its own driver lock.
+                                           Case{"fakedrv3", "ThreadManager=on\n", "SQLAllocHandle", "SQLFreeHandle"},
+                                           // ODBC 2: SQLAllocConnect refused, the environment freed with SQLFreeEnv.
+                                           Case{"fakedrv2", "", "SQLAllocConnect", "SQLFreeEnv"}),
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           return std::string(param_info.param.variant) +
+                                  (param_info.param.extra[0] != '\0' ? "_thread_manager" : "");
+                         });
 
 class EnvReleaseListTest : public connect_test::ConfigTest {};
 

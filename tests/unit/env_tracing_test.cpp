@@ -41,8 +41,8 @@ TEST_F(EnvTracing, OnlyOnYesAndOneSwitchTracingOn) {
   const struct {
     const char* value;
     bool on;
-  } cases[] = {{"on", true}, {"ON", true}, {"Yes", true}, {"1", true}, {"off", false},
-               {"no", false}, {"0", false}, {"", false}, {"onx", false}, {"11", false}};
+  } cases[] = {{"on", true},  {"ON", true}, {"Yes", true}, {"1", true},    {"off", false},
+               {"no", false}, {"0", false}, {"", false},   {"onx", false}, {"11", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("Trace=") + c.value);
     user_ini(std::string("[ODBC]\nTrace=") + c.value + "\n");

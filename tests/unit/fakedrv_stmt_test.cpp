@@ -38,9 +38,7 @@ class FakeStmt : public ::testing::Test {
     drv.reset();
   }
   SQLRETURN exec() { return ENTRY(drv, SQLExecDirect)(stmt, narrow("select"), SQL_NTS); }
-  SQLRETURN set_option(SQLUSMALLINT option, SQLULEN value) {
-    return ENTRY(drv, SQLSetStmtOption)(stmt, option, value);
-  }
+  SQLRETURN set_option(SQLUSMALLINT option, SQLULEN value) { return ENTRY(drv, SQLSetStmtOption)(stmt, option, value); }
 
   fakedrv::Control drv;
   SQLHENV env = SQL_NULL_HENV;
@@ -100,12 +98,12 @@ TEST_F(FakeStmt, RowWiseRowsetWithABindOffset) {
   ASSERT_EQ(set_option(SQL_BIND_TYPE, sizeof(Row)), SQL_SUCCESS);
   ASSERT_EQ(ENTRY(drv, SQLSetStmtAttr)(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &offset, 0), SQL_SUCCESS);
   ASSERT_EQ(exec(), SQL_SUCCESS);
-  ASSERT_EQ(ENTRY(drv, SQLBindCol)(stmt, 1, SQL_C_SLONG, (SQLPOINTER)offsetof(Row, id), 0,
-                                   (SQLLEN*)offsetof(Row, id_ind)),
-            SQL_SUCCESS);
-  ASSERT_EQ(ENTRY(drv, SQLBindCol)(stmt, 2, SQL_C_CHAR, (SQLPOINTER)offsetof(Row, name), 8,
-                                   (SQLLEN*)offsetof(Row, name_ind)),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      ENTRY(drv, SQLBindCol)(stmt, 1, SQL_C_SLONG, (SQLPOINTER)offsetof(Row, id), 0, (SQLLEN*)offsetof(Row, id_ind)),
+      SQL_SUCCESS);
+  ASSERT_EQ(
+      ENTRY(drv, SQLBindCol)(stmt, 2, SQL_C_CHAR, (SQLPOINTER)offsetof(Row, name), 8, (SQLLEN*)offsetof(Row, name_ind)),
+      SQL_SUCCESS);
   SQLULEN fetched = 0;
   SQLUSMALLINT status[3] = {};
   ASSERT_EQ(ENTRY(drv, SQLExtendedFetch)(stmt, SQL_FETCH_NEXT, 0, &fetched, status), SQL_SUCCESS);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@
 
 #include "../drivers/fakedrv_control.h"
 #include "connect_test_util.h"
-#include "yarvo_test.h"
 #include "dm_aforms.h"
+#include "yarvo_test.h"
 
 namespace {
 
@@ -148,8 +148,7 @@ class FakeDriver : public ::testing::Test {
 
   void connect(const char* dsn = "fake") {
     allocate();
-    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow(dsn), SQL_NTS, narrow("user"), SQL_NTS, narrow("pw"), 2),
-              SQL_SUCCESS);
+    ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow(dsn), SQL_NTS, narrow("user"), SQL_NTS, narrow("pw"), 2), SQL_SUCCESS);
   }
 
   SQLHSTMT statement() {
@@ -265,8 +264,7 @@ TEST_F(FakeDriver, DiagnosticFunctionsReadTheRecordsOfTheLastCall) {
   EXPECT_EQ(text_len, 5);
   EXPECT_EQ(ENTRY(drv, SQLGetDiagRec)(SQL_HANDLE_DBC, dbc, 3, text, &native, text, sizeof text, &text_len),
             SQL_NO_DATA);
-  EXPECT_EQ(ENTRY(drv, SQLGetDiagRec)(SQL_HANDLE_DBC, dbc, 0, text, &native, text, sizeof text, &text_len),
-            SQL_ERROR);
+  EXPECT_EQ(ENTRY(drv, SQLGetDiagRec)(SQL_HANDLE_DBC, dbc, 0, text, &native, text, sizeof text, &text_len), SQL_ERROR);
 
   // SQLError returns the same records once each, then no more.
   SQLCHAR state[6], msg[32];
@@ -289,8 +287,7 @@ TEST_F(FakeDriver, AnswersInformationTypesWithScriptedOverrides) {
   SQLSMALLINT len = 0;
   EXPECT_EQ(ENTRY(drv, SQLGetInfo)(dbc, SQL_DBMS_NAME, buf, sizeof buf, &len), SQL_ERROR);
   EXPECT_EQ(diag(SQL_HANDLE_DBC, dbc).first, "08003");
-  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("mydsn"), SQL_NTS, narrow("bob"), SQL_NTS, nullptr, 0),
-            SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLConnect)(dbc, narrow("mydsn"), SQL_NTS, narrow("bob"), SQL_NTS, nullptr, 0), SQL_SUCCESS);
 
   struct TextCase {
     SQLUSMALLINT type;
@@ -329,7 +326,8 @@ TEST_F(FakeDriver, AnswersInformationTypesWithScriptedOverrides) {
 
 TEST_F(FakeDriver, KeepsConnectionAttributesAndRefusesScriptedOnes) {
   allocate();
-  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttr)(dbc, SQL_ATTR_CURRENT_CATALOG, const_cast<char*>("cat1"), SQL_NTS), SQL_SUCCESS);
+  ASSERT_EQ(ENTRY(drv, SQLSetConnectAttr)(dbc, SQL_ATTR_CURRENT_CATALOG, const_cast<char*>("cat1"), SQL_NTS),
+            SQL_SUCCESS);
   EXPECT_STREQ(drv.call_str(last("SQLSetConnectAttr"), "Value"), "cat1");
   char text[16];
   SQLINTEGER len = 0;
@@ -492,11 +490,11 @@ TEST(FakeDriverVariants, GetFunctionsFollowsTheExportsOfEachVariant) {
     int api;
     SQLUSMALLINT expected;
   };
-  for (const Case& tc : {Case{"fakedrv3_noconnect", SQL_API_SQLCONNECT, SQL_FALSE},
-                         Case{"fakedrv3_noconnect", SQL_API_SQLDRIVERCONNECT, SQL_TRUE},
-                         Case{"fakedrva", SQL_API_SQLCONNECT, SQL_TRUE}, Case{"fakedrvw", SQL_API_SQLPREPARE, SQL_TRUE},
-                         Case{"fakedrv2", SQL_API_SQLALLOCHANDLE, SQL_FALSE},
-                         Case{"fakedrv2", SQL_API_SQLERROR, SQL_TRUE}}) {
+  for (const Case& tc :
+       {Case{"fakedrv3_noconnect", SQL_API_SQLCONNECT, SQL_FALSE},
+        Case{"fakedrv3_noconnect", SQL_API_SQLDRIVERCONNECT, SQL_TRUE}, Case{"fakedrva", SQL_API_SQLCONNECT, SQL_TRUE},
+        Case{"fakedrvw", SQL_API_SQLPREPARE, SQL_TRUE}, Case{"fakedrv2", SQL_API_SQLALLOCHANDLE, SQL_FALSE},
+        Case{"fakedrv2", SQL_API_SQLERROR, SQL_TRUE}}) {
     fakedrv::Control drv(driver_file(tc.variant));
     drv.reset();
     SQLHENV env = SQL_NULL_HENV;
@@ -512,7 +510,7 @@ TEST(FakeDriverVariants, GetFunctionsFollowsTheExportsOfEachVariant) {
                 SQL_SUCCESS);
     } else {
       ASSERT_EQ(ENTRY(drv, SQLDriverConnectW)(dbc, nullptr, wide(L"DSN=x"), SQL_NTS, nullptr, 0, nullptr,
-                                             SQL_DRIVER_NOPROMPT),
+                                              SQL_DRIVER_NOPROMPT),
                 SQL_SUCCESS);
     }
     SQLUSMALLINT yes = 9;
@@ -533,8 +531,7 @@ class FakeDriverWide : public FakeDriver {
 
 TEST_F(FakeDriverWide, DecodesWideArgumentsAndAnswersInWideText) {
   allocate();
-  ASSERT_EQ(ENTRY(drv, SQLConnectW)(dbc, wide(L"dsn\u00e9\U0001F600"), SQL_NTS, wide(L"abcdef"), 2, nullptr,
-                                    0),
+  ASSERT_EQ(ENTRY(drv, SQLConnectW)(dbc, wide(L"dsn\u00e9\U0001F600"), SQL_NTS, wide(L"abcdef"), 2, nullptr, 0),
             SQL_SUCCESS);
   const int c = last("SQLConnect");
   EXPECT_STREQ(drv.call_name(c), "SQLConnectW");

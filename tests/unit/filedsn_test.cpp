@@ -25,15 +25,13 @@ using Errors = std::vector<int>;
 
 class FileDsnTest : public yarvo_test::TempHomeTest {
  protected:
-  std::string resolve(const char *name, size_t size = 1024)
-  {
+  std::string resolve(const char *name, size_t size = 1024) {
     std::vector<char> buf(size, '#');
     const char *p = _yarvodm_getdsnfile(name, buf.data(), size);
     return p != nullptr ? std::string(p) : std::string("<refused>");
   }
   // A directory under the home whose path is at least len bytes long.
-  std::string deep_dir(size_t len)
-  {
+  std::string deep_dir(size_t len) {
     std::string dir = home();
     while (dir.size() < len) {
       dir += "/" + std::string(200, 'd');
@@ -43,8 +41,7 @@ class FileDsnTest : public yarvo_test::TempHomeTest {
   }
 };
 
-TEST_F(FileDsnTest, PathsFromFiledsnpath)
-{
+TEST_F(FileDsnTest, PathsFromFiledsnpath) {
   env.set("FILEDSNPATH", "/tmp/dsn");
   const struct {
     const char *name;
@@ -60,8 +57,7 @@ TEST_F(FileDsnTest, PathsFromFiledsnpath)
   for (const auto &c : cases) EXPECT_EQ(resolve(c.name), c.path) << c.name;
 }
 
-TEST_F(FileDsnTest, DirectoryFromOdbcinstIniUserBeforeSystem)
-{
+TEST_F(FileDsnTest, DirectoryFromOdbcinstIniUserBeforeSystem) {
   write_file(file("sys-odbcinst.ini"), "[ODBC]\nFileDSNPath = /sys/dsn\n");
   EXPECT_EQ(resolve("a"), "/sys/dsn/a.dsn");
   write_file(home() + "/.odbcinst.ini", "[ODBC]\nFileDSNPath = /user/dsn\n");
@@ -70,33 +66,29 @@ TEST_F(FileDsnTest, DirectoryFromOdbcinstIniUserBeforeSystem)
   EXPECT_EQ(resolve("a"), "/env/dsn/a.dsn");
 }
 
-TEST_F(FileDsnTest, DefaultDirectoryLeavesNoErrorBehind)
-{
+TEST_F(FileDsnTest, DefaultDirectoryLeavesNoErrorBehind) {
   // No FILEDSNPATH and no odbcinst.ini at all: the lookup fails quietly.
   EXPECT_EQ(resolve("sales"), "/usr/local/etc/ODBCDataSources/sales.dsn");
   EXPECT_EQ(installer_errors(), Errors{});
   // So a read by bare name carries only its own error: the file is missing.
   char buf[64];
-  EXPECT_FALSE(SQLReadFileDSN("yarvo-test-no-such-dsn", "ODBC", "DRIVER", buf, sizeof buf,
-                              nullptr));
+  EXPECT_FALSE(SQLReadFileDSN("yarvo-test-no-such-dsn", "ODBC", "DRIVER", buf, sizeof buf, nullptr));
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_INVALID_PATH});
 }
 
-TEST_F(FileDsnTest, PathsThatDoNotFitAreRefused)
-{
+TEST_F(FileDsnTest, PathsThatDoNotFitAreRefused) {
   env.set("FILEDSNPATH", "/tmp/dsn");
-  EXPECT_EQ(resolve("abc", 19), "/tmp/dsn/abc.dsn");   // 16 bytes and terminator fit
+  EXPECT_EQ(resolve("abc", 19), "/tmp/dsn/abc.dsn");  // 16 bytes and terminator fit
   EXPECT_EQ(resolve("abc", 17), "/tmp/dsn/abc.dsn");
-  EXPECT_EQ(resolve("abc", 16), "<refused>");          // ".dsn" would be cut
-  EXPECT_EQ(resolve("abc", 12), "<refused>");          // the name would be cut
+  EXPECT_EQ(resolve("abc", 16), "<refused>");  // ".dsn" would be cut
+  EXPECT_EQ(resolve("abc", 12), "<refused>");  // the name would be cut
   EXPECT_EQ(resolve("/p/abc.dsn", 11), "/p/abc.dsn");
   EXPECT_EQ(resolve("/p/abc.dsn", 10), "<refused>");
   env.set("FILEDSNPATH", std::string(1100, 'x'));
   EXPECT_EQ(resolve("a"), "<refused>");
 }
 
-TEST_F(FileDsnTest, NoFileIsCreatedAtACutPath)
-{
+TEST_F(FileDsnTest, NoFileIsCreatedAtACutPath) {
   // The path cut to 1023 bytes would name a file in an existing directory.
   const std::string dir = deep_dir(820);
   const std::string name = dir + "/" + std::string(240, 'f') + ".dsn";
@@ -113,8 +105,7 @@ TEST_F(FileDsnTest, NoFileIsCreatedAtACutPath)
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
-TEST_F(FileDsnTest, WriteThenReadValuesAndLists)
-{
+TEST_F(FileDsnTest, WriteThenReadValuesAndLists) {
   const std::string path = file("sales.dsn");
   EXPECT_TRUE(SQLWriteFileDSN(path.c_str(), "ODBC", "DRIVER", "Sample"));
   EXPECT_TRUE(SQLWriteFileDSN(path.c_str(), "ODBC", "UID", "scott"));
@@ -128,12 +119,8 @@ TEST_F(FileDsnTest, WriteThenReadValuesAndLists)
     const char *key;
     const char *expect;
   } cases[] = {
-      {"ODBC", "DRIVER", "Sample"},
-      {"odbc", "uid", "scott"},
-      {"ODBC", nullptr, "DRIVER;UID;"},
-      {nullptr, nullptr, "ODBC;Other;"},
-      {"ODBC", "Missing", ""},
-      {"Missing", nullptr, ""},
+      {"ODBC", "DRIVER", "Sample"},      {"odbc", "uid", "scott"}, {"ODBC", nullptr, "DRIVER;UID;"},
+      {nullptr, nullptr, "ODBC;Other;"}, {"ODBC", "Missing", ""},  {"Missing", nullptr, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expect);
@@ -156,8 +143,7 @@ TEST_F(FileDsnTest, WriteThenReadValuesAndLists)
   EXPECT_STREQ(buf, "ODBC;");
 }
 
-TEST_F(FileDsnTest, ReadFailures)
-{
+TEST_F(FileDsnTest, ReadFailures) {
   const std::string path = file("f.dsn");
   write_file(path, "[ODBC]\nDRIVER = abcd\nUID = u\n");
   char buf[16];
@@ -175,8 +161,7 @@ TEST_F(FileDsnTest, ReadFailures)
   // A value that fills the buffer, whole or cut.
   for (WORD size : {5, 3}) {
     EXPECT_FALSE(SQLReadFileDSN(path.c_str(), "ODBC", "DRIVER", buf, size, &len));
-    EXPECT_EQ(installer_errors(),
-              (Errors{ODBC_ERROR_INVALID_BUFF_LEN, ODBC_ERROR_OUTPUT_STRING_TRUNCATED}));
+    EXPECT_EQ(installer_errors(), (Errors{ODBC_ERROR_INVALID_BUFF_LEN, ODBC_ERROR_OUTPUT_STRING_TRUNCATED}));
     EXPECT_EQ(len, size - 1);
   }
   // A key list cut to the buffer is terminated inside it and reported.
@@ -188,8 +173,7 @@ TEST_F(FileDsnTest, ReadFailures)
   EXPECT_EQ(std::string(buf).rfind("DRIVER;", 0), 0u);
 }
 
-TEST_F(FileDsnTest, WriteFailures)
-{
+TEST_F(FileDsnTest, WriteFailures) {
   EXPECT_FALSE(SQLWriteFileDSN(nullptr, "ODBC", "k", "v"));
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_INVALID_PATH});
   EXPECT_FALSE(SQLWriteFileDSN(file("w.dsn").c_str(), nullptr, "k", "v"));
@@ -204,8 +188,7 @@ TEST_F(FileDsnTest, WriteFailures)
   SQLSetConfigMode(ODBC_BOTH_DSN);
 }
 
-TEST_F(FileDsnTest, WideFormsReadAndWrite)
-{
+TEST_F(FileDsnTest, WideFormsReadAndWrite) {
   const std::string home_dir = home();
   const std::wstring path = std::wstring(home_dir.begin(), home_dir.end()) + L"/w\u00e9.dsn";
   EXPECT_TRUE(SQLWriteFileDSNW(path.c_str(), L"ODBC", L"DESC", L"caf\u00e9 \u20ac"));
@@ -226,8 +209,7 @@ TEST_F(FileDsnTest, WideFormsReadAndWrite)
   EXPECT_FALSE(SQLReadFileDSNW(path.c_str(), L"ODBC", L"DESC", wbuf, 4, &len));
   EXPECT_EQ(std::wstring(wbuf), L"caf");
   EXPECT_EQ(wbuf[4], L'#');
-  EXPECT_EQ(installer_errors(),
-            (Errors{ODBC_ERROR_INVALID_BUFF_LEN, ODBC_ERROR_OUTPUT_STRING_TRUNCATED}));
+  EXPECT_EQ(installer_errors(), (Errors{ODBC_ERROR_INVALID_BUFF_LEN, ODBC_ERROR_OUTPUT_STRING_TRUNCATED}));
 
   // A failed read leaves the buffer alone.
   std::fill(std::begin(wbuf), std::end(wbuf), L'#');
@@ -238,8 +220,7 @@ TEST_F(FileDsnTest, WideFormsReadAndWrite)
   EXPECT_EQ(wbuf[0], L'#');
 }
 
-TEST_F(FileDsnTest, WideReadOfAHugeBufferUsesTheLargestNarrowSize)
-{
+TEST_F(FileDsnTest, WideReadOfAHugeBufferUsesTheLargestNarrowSize) {
   const std::string path = file("h.dsn");
   write_file(path, "[ODBC]\nDRIVER = d\n");
   std::vector<wchar_t> wbuf(40000, L'#');

@@ -156,8 +156,7 @@ TEST(FrameBusy, DiagnosticsStayConsistentWhileAWorkerRuns) {
   std::atomic<int> refused{0}, cancels_saw_busy{0};
   std::thread refuser([&] {
     for (int i = 0; i < kRounds; ++i)
-      if (run<kStatement>(static_cast<dm_head*>(&h.stmt), no_trace, [] { return kSuccess; }) == kError)
-        ++refused;
+      if (run<kStatement>(static_cast<dm_head*>(&h.stmt), no_trace, [] { return kSuccess; }) == kError) ++refused;
   });
   std::thread canceller([&] {
     for (int i = 0; i < kRounds; ++i)

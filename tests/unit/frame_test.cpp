@@ -82,10 +82,11 @@ TEST_F(Frame, StandardFrameTracesAroundTheWorkerAndRunsItUnlocked) {
 template <Variant V>
 bool worker_held_the_mutex(void* h) {
   bool held = false;
-  EXPECT_EQ(run<V>(h, no_trace, [&] {
-              held = yarvo::global_lock_held();
-              return kSuccessWithInfo;
-            }),
+  EXPECT_EQ(run<V>(h, no_trace,
+                   [&] {
+                     held = yarvo::global_lock_held();
+                     return kSuccessWithInfo;
+                   }),
             kSuccessWithInfo);
   return held;
 }
@@ -103,7 +104,12 @@ TEST_F(Frame, WorkerRunsUnderTheMutexWhereTheVariantSaysSo) {
 
 TEST_F(Frame, InvalidHandleIsTracedButReachesNoWorker) {
   bool ran = false;
-  EXPECT_EQ(run<kStatement>(nullptr, recorder(), [&] { ran = true; return kSuccess; }), kInvalidHandle);
+  EXPECT_EQ(run<kStatement>(nullptr, recorder(),
+                            [&] {
+                              ran = true;
+                              return kSuccess;
+                            }),
+            kInvalidHandle);
   EXPECT_FALSE(ran);
   EXPECT_EQ(traced, (std::vector<TraceRec>{{TRACE_PHASE_ENTER, 0}, {TRACE_PHASE_EXIT, kInvalidHandle}}));
 }
@@ -118,25 +124,37 @@ TEST_F(Frame, RefusedBusyHandleIsTracedWithTheError) {
 
 TEST_F(Frame, ConnectionAllocationWritesNothingForABadEnvironment) {
   bool ran = false;
-  EXPECT_EQ(run<kConnectionAllocation>(nullptr, recorder(), [&] { ran = true; return kSuccess; }), kInvalidHandle);
-  EXPECT_EQ(run<kConnectionAllocation>(dbc_h(), recorder(), [&] { ran = true; return kSuccess; }), kInvalidHandle);
+  EXPECT_EQ(run<kConnectionAllocation>(nullptr, recorder(),
+                                       [&] {
+                                         ran = true;
+                                         return kSuccess;
+                                       }),
+            kInvalidHandle);
+  EXPECT_EQ(run<kConnectionAllocation>(dbc_h(), recorder(),
+                                       [&] {
+                                         ran = true;
+                                         return kSuccess;
+                                       }),
+            kInvalidHandle);
   EXPECT_FALSE(ran);
   EXPECT_TRUE(traced.empty());
 
   dm_push_diag(&env, en_S1000);
-  EXPECT_EQ(run<kConnectionAllocation>(env_h(), recorder(), [&] {
-              EXPECT_EQ(env.diag_list, nullptr) << "emptied before the worker";
-              return kSuccessWithInfo;
-            }),
+  EXPECT_EQ(run<kConnectionAllocation>(env_h(), recorder(),
+                                       [&] {
+                                         EXPECT_EQ(env.diag_list, nullptr) << "emptied before the worker";
+                                         return kSuccessWithInfo;
+                                       }),
             kSuccessWithInfo);
   EXPECT_EQ(traced, kAround);
 }
 
 TEST_F(Frame, EnvironmentAllocationWritesBothRecordsAfterTheWork) {
-  EXPECT_EQ(run<kEnvironmentAllocation>(nullptr, recorder(), [&] {
-              EXPECT_TRUE(traced.empty());
-              return kError;
-            }),
+  EXPECT_EQ(run<kEnvironmentAllocation>(nullptr, recorder(),
+                                        [&] {
+                                          EXPECT_TRUE(traced.empty());
+                                          return kError;
+                                        }),
             kError);
   EXPECT_EQ(traced, (std::vector<TraceRec>{{TRACE_PHASE_ENTER, kError}, {TRACE_PHASE_EXIT, kError}}));
 }
@@ -159,10 +177,16 @@ TEST_F(Frame, OtherHandleTypeWritesNoTraceAndAnswersHY092OnlyOnConnectionsAndEnv
 // only its exit record, one that turns it off only its entry record.
 TEST_F(Frame, TraceSwitchIsReadAtEachEnd) {
   set_trace(0);
-  run<kEnvironment>(env_h(), recorder(), [] { ODBCSharedTraceFlag = 1; return kSuccess; });
+  run<kEnvironment>(env_h(), recorder(), [] {
+    ODBCSharedTraceFlag = 1;
+    return kSuccess;
+  });
   EXPECT_EQ(traced, (std::vector<TraceRec>{{TRACE_PHASE_EXIT, 0}}));
   traced.clear();
-  run<kEnvironment>(env_h(), recorder(), [] { ODBCSharedTraceFlag = 0; return kSuccess; });
+  run<kEnvironment>(env_h(), recorder(), [] {
+    ODBCSharedTraceFlag = 0;
+    return kSuccess;
+  });
   EXPECT_EQ(traced, (std::vector<TraceRec>{{TRACE_PHASE_ENTER, 0}}));
 }
 
@@ -172,11 +196,12 @@ TEST_F(Frame, CancelNeitherClaimsNorClearsTheBusyFlag) {
   for (int16_t busy : {0, 1}) {
     stmt.in_call = busy;
     int seen = -1;
-    EXPECT_EQ(run<kCancel>(stmt_h(), recorder(), [&](int b) {
-                seen = b;
-                EXPECT_EQ(stmt.diag_list, nullptr);
-                return kSuccess;
-              }),
+    EXPECT_EQ(run<kCancel>(stmt_h(), recorder(),
+                           [&](int b) {
+                             seen = b;
+                             EXPECT_EQ(stmt.diag_list, nullptr);
+                             return kSuccess;
+                           }),
               kSuccess);
     EXPECT_EQ(seen, busy);
     EXPECT_EQ(stmt.in_call, busy);
@@ -187,20 +212,22 @@ TEST_F(Frame, CancelNeitherClaimsNorClearsTheBusyFlag) {
 TEST_F(Frame, DescriptorReleaseFreesOnlyARecordTheWorkerReleased) {
   auto* kept = new dm_desc;
   kept->owner_dbc = &dbc;
-  EXPECT_EQ(run<kDescriptorRelease>(static_cast<dm_head*>(kept), recorder(), [&] {
-              EXPECT_EQ(kept->in_call, 1);
-              return kError;  // refused: the descriptor stays
-            }),
+  EXPECT_EQ(run<kDescriptorRelease>(static_cast<dm_head*>(kept), recorder(),
+                                    [&] {
+                                      EXPECT_EQ(kept->in_call, 1);
+                                      return kError;  // refused: the descriptor stays
+                                    }),
             kError);
   EXPECT_EQ(kept->handle_tag, DM_TAG_DESC);
   EXPECT_EQ(kept->in_call, 0);
 
   // A released one is freed whatever the worker returned (ASan reports a leak
   // or a write after the free).
-  EXPECT_EQ(run<kDescriptorRelease>(static_cast<dm_head*>(kept), recorder(), [&] {
-              kept->handle_tag = DM_TAG_RELEASED;
-              return kError;
-            }),
+  EXPECT_EQ(run<kDescriptorRelease>(static_cast<dm_head*>(kept), recorder(),
+                                    [&] {
+                                      kept->handle_tag = DM_TAG_RELEASED;
+                                      return kError;
+                                    }),
             kError);
 }
 
@@ -210,10 +237,11 @@ TEST_F(Frame, ConnectionReleaseFreesTheRecordOnlyOnSuccess) {
             kSuccessWithInfo);
   EXPECT_EQ(d->handle_tag, DM_TAG_DBC);
   EXPECT_EQ(d->in_call, 0);
-  EXPECT_EQ(run<kConnectionRelease>(static_cast<dm_head*>(d), no_trace, [&] {
-              d->handle_tag = DM_TAG_RELEASED;
-              return kSuccess;
-            }),
+  EXPECT_EQ(run<kConnectionRelease>(static_cast<dm_head*>(d), no_trace,
+                                    [&] {
+                                      d->handle_tag = DM_TAG_RELEASED;
+                                      return kSuccess;
+                                    }),
             kSuccess);
 }
 

@@ -48,21 +48,50 @@ TEST(FunctionIdTable, HasAllNamesOnceWithUnknownFunctionFirst) {
 
 TEST(FunctionIdTable, KnownPositions) {
   const std::vector<std::pair<int32_t, const char*>> cases = {
-      {1, "SQLAllocEnv"},          {2, "SQLAllocConnect"},       {3, "SQLConnect"},
-      {10, "SQLGetTypeInfo"},      {15, "SQLAllocStmt"},         {16, "SQLPrepare"},
-      {20, "SQLSetCursorName"},    {25, "SQLNativeSql"},         {30, "SQLRowCount"},
-      {35, "SQLFetch"},            {40, "SQLError"},             {41, "SQLColumnPrivileges"},
-      {45, "SQLProcedureColumns"}, {50, "SQLTables"},            {54, "SQLDisconnect"},
-      {55, "SQLFreeConnect"},      {56, "SQLFreeEnv"},           {57, "SQLAllocHandle"},
-      {60, "SQLCloseCursor"},      {65, "SQLFreeHandle"},        {70, "SQLGetDiagRec"},
-      {75, "SQLSetDescRec"},       {77, "SQLSetStmtAttr"},       {78, "SQLConnectW"},
-      {79, "SQLDriverConnectW"},   {85, "SQLSetConnectOptionW"}, {87, "SQLPrepareW"},
-      {90, "SQLExecDirectW"},      {94, "SQLErrorW"},            {95, "SQLColumnPrivilegesW"},
-      {100, "SQLProceduresW"},     {105, "SQLColAttributeW"},    {109, "SQLGetDiagFieldW"},
-      {110, "SQLGetDiagRecW"},     {114, "SQLSetStmtAttrW"},     {115, "SQLSetStmtOptionA"},
-      {116, "SQLGetStmtOptionA"},  {117, "SQLConnectA"},         {118, "SQLDriverConnectA"},
-      {126, "SQLPrepareA"},        {133, "SQLErrorA"},           {148, "SQLGetDiagFieldA"},
-      {149, "SQLGetDiagRecA"},     {153, "SQLSetStmtAttrA"},
+      {1, "SQLAllocEnv"},
+      {2, "SQLAllocConnect"},
+      {3, "SQLConnect"},
+      {10, "SQLGetTypeInfo"},
+      {15, "SQLAllocStmt"},
+      {16, "SQLPrepare"},
+      {20, "SQLSetCursorName"},
+      {25, "SQLNativeSql"},
+      {30, "SQLRowCount"},
+      {35, "SQLFetch"},
+      {40, "SQLError"},
+      {41, "SQLColumnPrivileges"},
+      {45, "SQLProcedureColumns"},
+      {50, "SQLTables"},
+      {54, "SQLDisconnect"},
+      {55, "SQLFreeConnect"},
+      {56, "SQLFreeEnv"},
+      {57, "SQLAllocHandle"},
+      {60, "SQLCloseCursor"},
+      {65, "SQLFreeHandle"},
+      {70, "SQLGetDiagRec"},
+      {75, "SQLSetDescRec"},
+      {77, "SQLSetStmtAttr"},
+      {78, "SQLConnectW"},
+      {79, "SQLDriverConnectW"},
+      {85, "SQLSetConnectOptionW"},
+      {87, "SQLPrepareW"},
+      {90, "SQLExecDirectW"},
+      {94, "SQLErrorW"},
+      {95, "SQLColumnPrivilegesW"},
+      {100, "SQLProceduresW"},
+      {105, "SQLColAttributeW"},
+      {109, "SQLGetDiagFieldW"},
+      {110, "SQLGetDiagRecW"},
+      {114, "SQLSetStmtAttrW"},
+      {115, "SQLSetStmtOptionA"},
+      {116, "SQLGetStmtOptionA"},
+      {117, "SQLConnectA"},
+      {118, "SQLDriverConnectA"},
+      {126, "SQLPrepareA"},
+      {133, "SQLErrorA"},
+      {148, "SQLGetDiagFieldA"},
+      {149, "SQLGetDiagRecA"},
+      {153, "SQLSetStmtAttrA"},
   };
   for (const auto& [id, name] : cases) EXPECT_EQ(name_at(id), name) << id;
 }
@@ -76,7 +105,7 @@ TEST(FunctionIdTable, NamedConstantsNameTheirOwnRow) {
   EXPECT_EQ(en_SQLDisconnect, 54);
   EXPECT_EQ(en_UnknownFunction, 0);
 #define CHECK_PLAIN_(name, id, api) EXPECT_EQ(name_at(en_##name), #name);
-#define CHECK_TEXT_(name, plain, w, a)          \
+#define CHECK_TEXT_(name, plain, w, a)         \
   EXPECT_EQ(name_at(en_##name##W), #name "W"); \
   EXPECT_EQ(name_at(en_##name##A), #name "A");
 #define CHECK_A_ONLY_(name, plain, a) EXPECT_EQ(name_at(en_##name##A), #name "A");

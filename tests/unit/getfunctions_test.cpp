@@ -31,8 +31,8 @@ class GetFunctions : public yarvo_test::TempHomeTest {};
 TEST_F(GetFunctions, ManagersOwnFunctionsAlwaysExist) {
   for (const char* variant : {"fakedrv3", "fakedrv2", "fakedrv3_nogetfunctions"}) {
     Connection conn(variant);
-    for (SQLUSMALLINT api : {SQL_API_SQLDATASOURCES, SQL_API_SQLDRIVERS, SQL_API_SQLGETENVATTR,
-                             SQL_API_SQLSETENVATTR}) {
+    for (SQLUSMALLINT api :
+         {SQL_API_SQLDATASOURCES, SQL_API_SQLDRIVERS, SQL_API_SQLGETENVATTR, SQL_API_SQLSETENVATTR}) {
       SCOPED_TRACE(testing::Message() << variant << " api " << api);
       conn.drv.set_function(api, 0);
       SQLUSMALLINT supported = 7;

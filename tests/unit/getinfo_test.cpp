@@ -36,8 +36,7 @@ class GetInfo : public yarvo_test::TempHomeTest {
   void SetUp() override {
     TempHomeTest::SetUp();
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv_), SQL_SUCCESS);
-    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_SUCCESS);
+    ASSERT_EQ(SQLSetEnvAttr(henv_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_SUCCESS);
     ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv_, &hdbc_), SQL_SUCCESS);
   }
   void TearDown() override {
@@ -118,8 +117,7 @@ TEST_F(GetInfo, VersionLengthWithoutABufferIsInTheCallersUnits) {
     char width;
     SQLUSMALLINT type;
     SQLSMALLINT length;
-  } cases[] = {
-      {'A', SQL_DM_VER, 15}, {'A', SQL_ODBC_VER, 10}, {'W', SQL_DM_VER, 60}, {'W', SQL_ODBC_VER, 40}};
+  } cases[] = {{'A', SQL_DM_VER, 15}, {'A', SQL_ODBC_VER, 10}, {'W', SQL_DM_VER, 60}, {'W', SQL_ODBC_VER, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " type " << c.type);
     SQLSMALLINT length = -7;
@@ -192,22 +190,24 @@ TEST_F(GetInfo, InvalidHandles) {
 
 struct Route {
   const char* variant;
-  char width;            // the caller's
-  const char* called;    // the driver entry that answers
+  char width;               // the caller's
+  const char* called;       // the driver entry that answers
   SQLSMALLINT told_for_64;  // the buffer length the driver is given for a 64-byte buffer (kLongest: see there)
 };
 
 // A narrow driver under a wide caller is told room for the caller's 15
 // characters in the locale's longest encoding and a terminator.
 constexpr SQLSMALLINT kLongest = -1;
-long long told(const Route& r) { return r.told_for_64 == kLongest ? 15 * static_cast<long long>(MB_CUR_MAX) + 1 : r.told_for_64; }
+long long told(const Route& r) {
+  return r.told_for_64 == kLongest ? 15 * static_cast<long long>(MB_CUR_MAX) + 1 : r.told_for_64;
+}
 
 // Narrow and Unicode drivers under narrow and wide callers.
 const Route kRoutes[] = {
-    {"fakedrv3", 'A', "SQLGetInfo", 64},   {"fakedrva", 'A', "SQLGetInfoA", 64},
-    {"fakedrv3w", 'A', "SQLGetInfoW", 256}, {"fakedrvw", 'A', "SQLGetInfoW", 256},
-    {"fakedrv3", 'W', "SQLGetInfo", kLongest},   {"fakedrva", 'W', "SQLGetInfoA", kLongest},
-    {"fakedrv3w", 'W', "SQLGetInfoW", 64},  {"fakedrvw", 'W', "SQLGetInfoW", 64},
+    {"fakedrv3", 'A', "SQLGetInfo", 64},       {"fakedrva", 'A', "SQLGetInfoA", 64},
+    {"fakedrv3w", 'A', "SQLGetInfoW", 256},    {"fakedrvw", 'A', "SQLGetInfoW", 256},
+    {"fakedrv3", 'W', "SQLGetInfo", kLongest}, {"fakedrva", 'W', "SQLGetInfoA", kLongest},
+    {"fakedrv3w", 'W', "SQLGetInfoW", 64},     {"fakedrvw", 'W', "SQLGetInfoW", 64},
 };
 
 std::string text_of(const Fenced& buf, char width) {
@@ -251,15 +251,43 @@ TEST_F(Forwarded, LengthWithoutABufferIsInTheCallersUnits) {
 // Every character-string type changes width; any other type that a driver
 // happens to answer with text is passed through as the driver wrote it.
 TEST_F(Forwarded, OnlyTheStringTypesAreConverted) {
-  const SQLUSMALLINT text_types[] = {
-      SQL_DATA_SOURCE_NAME, SQL_DRIVER_NAME, SQL_DRIVER_VER, SQL_ROW_UPDATES, SQL_SERVER_NAME,
-      SQL_SEARCH_PATTERN_ESCAPE, SQL_DATABASE_NAME, SQL_DBMS_NAME, SQL_DBMS_VER, SQL_ACCESSIBLE_TABLES,
-      SQL_ACCESSIBLE_PROCEDURES, SQL_PROCEDURES, SQL_DATA_SOURCE_READ_ONLY, SQL_EXPRESSIONS_IN_ORDERBY,
-      SQL_IDENTIFIER_QUOTE_CHAR, SQL_MULT_RESULT_SETS, SQL_MULTIPLE_ACTIVE_TXN, SQL_OUTER_JOINS, SQL_SCHEMA_TERM,
-      SQL_PROCEDURE_TERM, SQL_CATALOG_NAME_SEPARATOR, SQL_CATALOG_TERM, SQL_TABLE_TERM, SQL_USER_NAME,
-      SQL_INTEGRITY, SQL_DRIVER_ODBC_VER, SQL_COLUMN_ALIAS, SQL_KEYWORDS, SQL_ORDER_BY_COLUMNS_IN_SELECT,
-      SQL_SPECIAL_CHARACTERS, SQL_MAX_ROW_SIZE_INCLUDES_LONG, SQL_NEED_LONG_DATA_LEN, SQL_LIKE_ESCAPE_CLAUSE,
-      SQL_XOPEN_CLI_YEAR, SQL_DESCRIBE_PARAMETER, SQL_CATALOG_NAME, SQL_COLLATION_SEQ};
+  const SQLUSMALLINT text_types[] = {SQL_DATA_SOURCE_NAME,
+                                     SQL_DRIVER_NAME,
+                                     SQL_DRIVER_VER,
+                                     SQL_ROW_UPDATES,
+                                     SQL_SERVER_NAME,
+                                     SQL_SEARCH_PATTERN_ESCAPE,
+                                     SQL_DATABASE_NAME,
+                                     SQL_DBMS_NAME,
+                                     SQL_DBMS_VER,
+                                     SQL_ACCESSIBLE_TABLES,
+                                     SQL_ACCESSIBLE_PROCEDURES,
+                                     SQL_PROCEDURES,
+                                     SQL_DATA_SOURCE_READ_ONLY,
+                                     SQL_EXPRESSIONS_IN_ORDERBY,
+                                     SQL_IDENTIFIER_QUOTE_CHAR,
+                                     SQL_MULT_RESULT_SETS,
+                                     SQL_MULTIPLE_ACTIVE_TXN,
+                                     SQL_OUTER_JOINS,
+                                     SQL_SCHEMA_TERM,
+                                     SQL_PROCEDURE_TERM,
+                                     SQL_CATALOG_NAME_SEPARATOR,
+                                     SQL_CATALOG_TERM,
+                                     SQL_TABLE_TERM,
+                                     SQL_USER_NAME,
+                                     SQL_INTEGRITY,
+                                     SQL_DRIVER_ODBC_VER,
+                                     SQL_COLUMN_ALIAS,
+                                     SQL_KEYWORDS,
+                                     SQL_ORDER_BY_COLUMNS_IN_SELECT,
+                                     SQL_SPECIAL_CHARACTERS,
+                                     SQL_MAX_ROW_SIZE_INCLUDES_LONG,
+                                     SQL_NEED_LONG_DATA_LEN,
+                                     SQL_LIKE_ESCAPE_CLAUSE,
+                                     SQL_XOPEN_CLI_YEAR,
+                                     SQL_DESCRIBE_PARAMETER,
+                                     SQL_CATALOG_NAME,
+                                     SQL_COLLATION_SEQ};
   Connection conn("fakedrv3");
   for (SQLUSMALLINT type : text_types) {
     SCOPED_TRACE(testing::Message() << "type " << type);
@@ -299,8 +327,7 @@ TEST_F(Forwarded, NumbersPassUnconverted) {
       SQLSMALLINT length = -7;
       conn.drv.reset();
       conn.drv.set_info_int(SQL_MAX_ASYNC_CONCURRENT_STATEMENTS, 0x0102030405060708ULL, 8);
-      EXPECT_EQ(form(r.width)(conn.hdbc, c.type, buf.data(), static_cast<SQLSMALLINT>(c.size), &length),
-                SQL_SUCCESS);
+      EXPECT_EQ(form(r.width)(conn.hdbc, c.type, buf.data(), static_cast<SQLSMALLINT>(c.size), &length), SQL_SUCCESS);
       unsigned long long got = 0;
       std::memcpy(&got, buf.data(), static_cast<size_t>(c.size));
       EXPECT_EQ(got, c.value);
@@ -333,9 +360,9 @@ struct CutCase {
 // the manager cuts it to the caller's buffer, reporting the cut itself.
 TEST_F(Forwarded, WideCallerOnANarrowDriverIsCutInsideItsBuffer) {
   const CutCase cases[] = {
-      {1, nullptr, SQL_SUCCESS_WITH_INFO, true, 24}, {2, nullptr, SQL_SUCCESS_WITH_INFO, true, 24},
-      {3, nullptr, SQL_SUCCESS_WITH_INFO, true, 24}, {4, "", SQL_SUCCESS_WITH_INFO, true, 24},
-      {8, "F", SQL_SUCCESS_WITH_INFO, true, 24},    {13, "Fa", SQL_SUCCESS_WITH_INFO, true, 24},
+      {1, nullptr, SQL_SUCCESS_WITH_INFO, true, 24},  {2, nullptr, SQL_SUCCESS_WITH_INFO, true, 24},
+      {3, nullptr, SQL_SUCCESS_WITH_INFO, true, 24},  {4, "", SQL_SUCCESS_WITH_INFO, true, 24},
+      {8, "F", SQL_SUCCESS_WITH_INFO, true, 24},      {13, "Fa", SQL_SUCCESS_WITH_INFO, true, 24},
       {24, "FakeD", SQL_SUCCESS_WITH_INFO, true, 24}, {28, "FakeDB", SQL_SUCCESS, false, 24},
   };
   Connection conn("fakedrv3");
@@ -444,8 +471,8 @@ TEST_F(Forwarded, DriverOdbcVersionFallsBackWhenTheDriverCannotTell) {
       SQLRETURN rc;
       SQLSMALLINT length;
     } cases[] = {
-        {'A', 16, "01.00", SQL_SUCCESS, 5},  {'A', 3, "01", SQL_SUCCESS_WITH_INFO, 2},
-        {'W', 24, "01.00", SQL_SUCCESS, 20}, {'W', 12, "01", SQL_SUCCESS_WITH_INFO, 8},
+        {'A', 16, "01.00", SQL_SUCCESS, 5},          {'A', 3, "01", SQL_SUCCESS_WITH_INFO, 2},
+        {'W', 24, "01.00", SQL_SUCCESS, 20},         {'W', 12, "01", SQL_SUCCESS_WITH_INFO, 8},
         {'W', 2, nullptr, SQL_SUCCESS_WITH_INFO, 0},
     };
     for (const auto& c : cases) {

@@ -23,21 +23,18 @@
 
 namespace getinfo_test {
 
-inline std::string library(const std::string& variant) {
-  return yarvo_test::driver_path("lib" + variant + ".so");
-}
+inline std::string library(const std::string& variant) { return yarvo_test::driver_path("lib" + variant + ".so"); }
 
 // An environment and a connection made through the API and connected with
 // SQLConnect to a data source of a fake driver library. The driver's record
 // of calls is emptied once connected.
 class Connection {
  public:
-  explicit Connection(const std::string& variant, SQLINTEGER app_version = SQL_OV_ODBC3)
-      : drv(library(variant)) {
+  explicit Connection(const std::string& variant, SQLINTEGER app_version = SQL_OV_ODBC3) : drv(library(variant)) {
     EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv), SQL_SUCCESS);
-    EXPECT_EQ(SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION,
-                            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(app_version)), 0),
-              SQL_SUCCESS);
+    EXPECT_EQ(
+        SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(app_version)), 0),
+        SQL_SUCCESS);
     EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc), SQL_SUCCESS);
     drv.reset();  // scripts left by an earlier connection to the same library
     bind();
@@ -66,8 +63,8 @@ class Connection {
   void bind() {
     const char* ini = std::getenv("SYSODBCINI");
     ASSERT_NE(ini, nullptr) << "the fixture needs the temporary configuration of TempHomeTest";
-    yarvo_test::write_file(ini, std::string("[ODBC Data Sources]\n") + kDsn + "=fake\n\n[" + kDsn +
-                                    "]\nDriver=" + library_name() + "\n");
+    yarvo_test::write_file(
+        ini, std::string("[ODBC Data Sources]\n") + kDsn + "=fake\n\n[" + kDsn + "]\nDriver=" + library_name() + "\n");
     auto* dsn = reinterpret_cast<SQLCHAR*>(const_cast<char*>(kDsn));
     ASSERT_EQ(SQLConnect(hdbc, dsn, SQL_NTS, nullptr, 0, nullptr, 0), SQL_SUCCESS);
     ASSERT_NE(rec()->driver_rec, nullptr);

@@ -55,7 +55,9 @@ struct Units {
   bool byte_counts;  // the buffer length and the returned length count bytes (else characters)
   std::size_t char_bytes() const { return wide ? sizeof(SQLWCHAR) : 1; }
   // The bytes a buffer length of n means.
-  std::size_t bytes_of(long n) const { return n <= 0 ? 0 : static_cast<std::size_t>(n) * (byte_counts ? 1 : char_bytes()); }
+  std::size_t bytes_of(long n) const {
+    return n <= 0 ? 0 : static_cast<std::size_t>(n) * (byte_counts ? 1 : char_bytes());
+  }
   // A length in characters, in this unit.
   long length_of(std::size_t chars) const { return static_cast<long>(chars * (byte_counts ? char_bytes() : 1)); }
   // The units of the buffer's width a UTF-8 text takes: its characters when
@@ -109,11 +111,11 @@ inline std::string cut_to(const std::string& text, std::size_t bytes, const Unit
 enum class Cut { Info, Success, Either };
 
 struct Expect {
-  std::string text;           // the whole text (UTF-8)
-  Cut cut = Cut::Info;        // SQL_SUCCESS_WITH_INFO when cut, or SQL_SUCCESS, or either
-  bool has_length = true;     // the function returns a length
+  std::string text;            // the whole text (UTF-8)
+  Cut cut = Cut::Info;         // SQL_SUCCESS_WITH_INFO when cut, or SQL_SUCCESS, or either
+  bool has_length = true;      // the function returns a length
   bool exact_fit_cut = false;  // a text that just fits counts as cut (the manager's messages)
-  long extra = 0;             // past the text by this many units at most
+  long extra = 0;              // past the text by this many units at most
 };
 
 // Runs the sweep; every failure names the size.

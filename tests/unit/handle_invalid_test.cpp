@@ -89,7 +89,7 @@ class InvalidHandle : public yarvo_test::TempHomeTest {
   struct Bad {
     std::string what;
     SQLHANDLE h;
-    int32_t tag;      // the handle's own tag as an entry point would see it
+    int32_t tag;       // the handle's own tag as an entry point would see it
     bool can_be_null;  // NULL: accepted by SQLSetEnvAttr(CONNECTION_POOLING)
   };
 

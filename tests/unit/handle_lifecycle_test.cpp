@@ -35,8 +35,8 @@ struct AllocCase {
 
 const AllocCase kAllocCases[] = {
     {"SQLAllocEnv", [](SQLHENV* p) { return SQLAllocEnv(p); }, SQL_OV_ODBC2, SQL_OV_ODBC2, SQL_SUCCESS},
-    {"SQLAllocHandle", [](SQLHENV* p) { return SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, p); }, 0,
-     SQL_OV_ODBC2, SQL_ERROR},
+    {"SQLAllocHandle", [](SQLHENV* p) { return SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, p); }, 0, SQL_OV_ODBC2,
+     SQL_ERROR},
     {"SQLAllocHandleStd", [](SQLHENV* p) { return SQLAllocHandleStd(SQL_HANDLE_ENV, SQL_NULL_HANDLE, p); },
      SQL_OV_ODBC3, SQL_OV_ODBC3, SQL_SUCCESS},
 };

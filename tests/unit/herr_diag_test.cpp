@@ -20,9 +20,7 @@ namespace {
 const std::string kPrefix = "[Yarvo][Driver Manager]";
 const std::string kS1010Msg = kPrefix + "Function sequence error";  // 46 characters
 
-std::wstring widen(const std::string& s) {
-  return std::wstring(s.begin(), s.end());
-}
+std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 // An environment and a connection from the public API; pushes are made onto
 // them white-box where no public call produces the code yet.
@@ -206,12 +204,9 @@ struct CutCase {
   SQLSMALLINT wide_len;    // what the wide form reports
 };
 const CutCase kCuts[] = {
-    {10, SQL_SUCCESS_WITH_INFO, 9, 46, 46},
-    {1, SQL_SUCCESS_WITH_INFO, 0, 46, 46},
-    {46, SQL_SUCCESS_WITH_INFO, 45, 46, 46},
-    {47, SQL_SUCCESS_WITH_INFO, 46, 46, 46},  // exact fit still reports a cut
-    {48, SQL_SUCCESS, 46, 46, 46},
-    {300, SQL_SUCCESS, 46, 46, 46},
+    {10, SQL_SUCCESS_WITH_INFO, 9, 46, 46},  {1, SQL_SUCCESS_WITH_INFO, 0, 46, 46},
+    {46, SQL_SUCCESS_WITH_INFO, 45, 46, 46}, {47, SQL_SUCCESS_WITH_INFO, 46, 46, 46},  // exact fit still reports a cut
+    {48, SQL_SUCCESS, 46, 46, 46},           {300, SQL_SUCCESS, 46, 46, 46},
 };
 
 TEST_F(DiagTest, MessageIsCutToTheBufferInBothWidths) {
@@ -222,10 +217,9 @@ TEST_F(DiagTest, MessageIsCutToTheBufferInBothWidths) {
       SCOPED_TRACE(use_sqlerror ? "SQLError" : "SQLGetDiagRec");
       std::vector<SQLCHAR> msg(c.cap + 8, '#');
       SQLSMALLINT len = -1;
-      const SQLRETURN rc =
-          use_sqlerror
-              ? SQLError(nullptr, hdbc_, nullptr, nullptr, nullptr, msg.data(), c.cap, &len)
-              : SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, msg.data(), c.cap, &len);
+      const SQLRETURN rc = use_sqlerror
+                               ? SQLError(nullptr, hdbc_, nullptr, nullptr, nullptr, msg.data(), c.cap, &len)
+                               : SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, msg.data(), c.cap, &len);
       EXPECT_EQ(rc, c.rc);
       EXPECT_EQ(len, c.narrow_len);
       EXPECT_EQ(std::string(reinterpret_cast<char*>(msg.data())), kS1010Msg.substr(0, c.stored));
@@ -234,10 +228,9 @@ TEST_F(DiagTest, MessageIsCutToTheBufferInBothWidths) {
 
       std::vector<SQLWCHAR> wmsg(c.cap + 8, L'#');
       len = -1;
-      const SQLRETURN wrc = use_sqlerror ? SQLErrorW(nullptr, hdbc_, nullptr, nullptr, nullptr,
-                                                     wmsg.data(), c.cap, &len)
-                                         : SQLGetDiagRecW(SQL_HANDLE_DBC, hdbc_, 1, nullptr,
-                                                          nullptr, wmsg.data(), c.cap, &len);
+      const SQLRETURN wrc = use_sqlerror
+                                ? SQLErrorW(nullptr, hdbc_, nullptr, nullptr, nullptr, wmsg.data(), c.cap, &len)
+                                : SQLGetDiagRecW(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, wmsg.data(), c.cap, &len);
       EXPECT_EQ(wrc, c.rc);
       EXPECT_EQ(len, c.wide_len);
       EXPECT_EQ(std::wstring(wmsg.data()), widen(kS1010Msg.substr(0, c.stored)));
@@ -259,8 +252,7 @@ TEST_F(DiagTest, NoMessageBufferOrZeroLengthReportsTheFullLength) {
   EXPECT_STREQ(reinterpret_cast<char*>(msg), "keep");
   EXPECT_STREQ(reinterpret_cast<char*>(state), "S1010");
   len = -1;
-  EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, nullptr, 100, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, nullptr, 100, &len), SQL_SUCCESS);
   EXPECT_EQ(len, full);
   SQLWCHAR wmsg[4] = L"abc";
   len = -1;
@@ -280,8 +272,7 @@ TEST_F(DiagTest, LongOwnTextIsCutAt255Characters) {
   // SQLGetDiagField gives the text whole, without the prefix.
   SQLCHAR text[512];
   SQLSMALLINT len = 0;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, text, 512, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, text, 512, &len), SQL_SUCCESS);
   EXPECT_EQ(len, 400);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), loader_msg);
 }
@@ -291,14 +282,11 @@ TEST_F(DiagTest, OwnTextSurvivesItsSource) {
   std::strcpy(loader_msg, "libx.so: cannot open shared object file");
   dm_push_diag(dbc_rec(), en_IM003, loader_msg);
   std::strcpy(loader_msg, "overwritten by the next loader call");
-  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 1).msg,
-            kPrefix + "libx.so: cannot open shared object file");
+  EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 1).msg, kPrefix + "libx.so: cannot open shared object file");
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 1).state, "IM003");
 }
 
-void* no_memory(std::size_t) {
-  return nullptr;
-}
+void* no_memory(std::size_t) { return nullptr; }
 
 TEST_F(DiagTest, PushWithoutMemoryKeepsTheHandlesRecords) {
   push(dbc_rec(), {en_S1010, en_IM001});
@@ -318,8 +306,7 @@ TEST_F(DiagTest, S1009ReadsBackAsHY009Everywhere) {
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, 2).msg, kPrefix + "Invalid use of null pointer");
   SQLCHAR state[6];
   SQLSMALLINT len = 0;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_SQLSTATE, state, 6, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_SQLSTATE, state, 6, &len), SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(state), "HY009");
   EXPECT_EQ(len, 5);
   Rec second = sql_error(nullptr, hdbc_, nullptr);
@@ -342,9 +329,8 @@ TEST_F(DiagTest, ClassOriginByCode) {
   struct Case {
     dm_sqlerr_code code;
     const char* origin;
-  } cases[] = {{en_IM002, "ODBC 3.0"}, {en_S1010, "ISO 9075"}, {en_IM015, "ISO 9075"},
-               {en_HY001, "ODBC 3.0"}, {en_IM014, "ODBC 3.0"}, {en_70100, "ISO 9075"},
-               {en_S1009, "ISO 9075"}, {en_HY010, "ODBC 3.0"}};
+  } cases[] = {{en_IM002, "ODBC 3.0"}, {en_S1010, "ISO 9075"}, {en_IM015, "ISO 9075"}, {en_HY001, "ODBC 3.0"},
+               {en_IM014, "ODBC 3.0"}, {en_70100, "ISO 9075"}, {en_S1009, "ISO 9075"}, {en_HY010, "ODBC 3.0"}};
   for (const Case& c : cases) dm_push_diag(dbc_rec(), c.code);
   SQLSMALLINT n = 1;
   for (const Case& c : cases) {
@@ -358,8 +344,7 @@ TEST_F(DiagTest, ClassOriginByCode) {
     }
     SQLWCHAR wbuf[16] = {};
     SQLSMALLINT len = 0;
-    EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, n, SQL_DIAG_CLASS_ORIGIN, wbuf, sizeof wbuf, &len),
-              SQL_SUCCESS);
+    EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, n, SQL_DIAG_CLASS_ORIGIN, wbuf, sizeof wbuf, &len), SQL_SUCCESS);
     EXPECT_EQ(std::wstring(wbuf), widen(c.origin));
     EXPECT_EQ(len, 8 * SQLSMALLINT{sizeof(SQLWCHAR)}) << "SQLGetDiagFieldW counts bytes";
     ++n;
@@ -380,9 +365,7 @@ TEST_F(DiagTest, MessageTextFieldIsCutButSucceeds) {
     SCOPED_TRACE(c.cap);
     std::vector<SQLCHAR> buf(c.cap + 4, '#');
     SQLSMALLINT len = -1;
-    EXPECT_EQ(
-        SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, buf.data(), c.cap, &len),
-        SQL_SUCCESS);
+    EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, buf.data(), c.cap, &len), SQL_SUCCESS);
     EXPECT_EQ(len, 23);
     EXPECT_STREQ(reinterpret_cast<char*>(buf.data()), c.stored);
     EXPECT_EQ(buf[c.cap], '#');
@@ -391,9 +374,7 @@ TEST_F(DiagTest, MessageTextFieldIsCutButSucceeds) {
     std::vector<SQLWCHAR> wbuf(c.cap + 4, L'#');
     len = -1;
     const auto wcap = static_cast<SQLSMALLINT>(c.cap * sizeof(SQLWCHAR));
-    EXPECT_EQ(
-        SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, wbuf.data(), wcap, &len),
-        SQL_SUCCESS);
+    EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, wbuf.data(), wcap, &len), SQL_SUCCESS);
     EXPECT_EQ(len, 23 * SQLSMALLINT{sizeof(SQLWCHAR)});
     EXPECT_EQ(std::wstring(wbuf.data()), widen(c.stored));
     EXPECT_EQ(wbuf[c.cap], L'#');
@@ -401,12 +382,10 @@ TEST_F(DiagTest, MessageTextFieldIsCutButSucceeds) {
   // No room at all: nothing written, the full length still reported.
   SQLCHAR keep[4] = "abc";
   SQLSMALLINT len = -1;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, keep, 0, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, keep, 0, &len), SQL_SUCCESS);
   EXPECT_EQ(len, 23);
   EXPECT_STREQ(reinterpret_cast<char*>(keep), "abc");
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, keep, -4, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_MESSAGE_TEXT, keep, -4, &len), SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(keep), "abc");
   EXPECT_EQ(error_rec_count(dbc_rec()->diag_list), 1);
 }
@@ -417,26 +396,21 @@ TEST_F(DiagTest, HeaderFields) {
   EXPECT_EQ(diag_number(SQL_HANDLE_ENV, henv_), 0);
   dbc_rec()->last_rc = SQL_SUCCESS_WITH_INFO;
   SQLRETURN rc_field = -99;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, SQL_DIAG_RETURNCODE, &rc_field, 0, nullptr),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, SQL_DIAG_RETURNCODE, &rc_field, 0, nullptr), SQL_SUCCESS);
   EXPECT_EQ(rc_field, SQL_SUCCESS_WITH_INFO);
   // NULL places are fine.
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, SQL_DIAG_NUMBER, nullptr, 0, nullptr),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, SQL_DIAG_NUMBER, nullptr, 0, nullptr), SQL_SUCCESS);
   SQLLEN rows = 0;
-  const SQLSMALLINT not_for_a_connection[] = {
-      SQL_DIAG_ROW_COUNT, SQL_DIAG_DYNAMIC_FUNCTION_CODE, SQL_DIAG_CURSOR_ROW_COUNT,
-      SQL_DIAG_SQLSTATE,  SQL_DIAG_MESSAGE_TEXT,          999};
+  const SQLSMALLINT not_for_a_connection[] = {SQL_DIAG_ROW_COUNT,        SQL_DIAG_DYNAMIC_FUNCTION_CODE,
+                                              SQL_DIAG_CURSOR_ROW_COUNT, SQL_DIAG_SQLSTATE,
+                                              SQL_DIAG_MESSAGE_TEXT,     999};
   for (SQLSMALLINT id : not_for_a_connection) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, id, &rows, sizeof rows, nullptr),
-              SQL_ERROR);
+    EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 0, id, &rows, sizeof rows, nullptr), SQL_ERROR);
   }
   FakeStmt stmt(hdbc_);
   stmt.stmt_state = SS_PREPARED;  // nothing executed to count
-  EXPECT_EQ(
-      SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 0, SQL_DIAG_ROW_COUNT, &rows, sizeof rows, nullptr),
-      SQL_ERROR);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 0, SQL_DIAG_ROW_COUNT, &rows, sizeof rows, nullptr), SQL_ERROR);
   EXPECT_EQ(error_rec_count(dbc_rec()->diag_list), 2);
 }
 
@@ -444,25 +418,20 @@ TEST_F(DiagTest, RecordFieldsOfTheManager) {
   FakeStmt stmt(hdbc_);
   push(&stmt, {en_S1010});
   SQLINTEGER value = -7;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_NATIVE, &value, 0, nullptr),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_NATIVE, &value, 0, nullptr), SQL_SUCCESS);
   EXPECT_EQ(value, 0);
   value = 0;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_ROW_NUMBER, &value, 0, nullptr),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_ROW_NUMBER, &value, 0, nullptr), SQL_SUCCESS);
   EXPECT_EQ(value, SQL_ROW_NUMBER_UNKNOWN);
   value = 0;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_COLUMN_NUMBER, &value, 0, nullptr),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_COLUMN_NUMBER, &value, 0, nullptr), SQL_SUCCESS);
   EXPECT_EQ(value, SQL_COLUMN_NUMBER_UNKNOWN);
   SQLWCHAR wstate[6];
   SQLSMALLINT len = 0;
-  EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_SQLSTATE, wstate, sizeof wstate, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagFieldW(SQL_HANDLE_STMT, &stmt, 1, SQL_DIAG_SQLSTATE, wstate, sizeof wstate, &len), SQL_SUCCESS);
   EXPECT_EQ(std::wstring(wstate), L"S1010");
   EXPECT_EQ(len, 5 * SQLSMALLINT{sizeof(SQLWCHAR)});
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQLSMALLINT(999), &value, 0, nullptr),
-            SQL_ERROR);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_STMT, &stmt, 1, SQLSMALLINT(999), &value, 0, nullptr), SQL_ERROR);
 
   // Row and column numbers belong to statements only.
   push(dbc_rec(), {en_S1010});
@@ -494,10 +463,8 @@ TEST_F(DiagTest, RecordsPastTheEnd) {
   push(dbc_rec(), {en_S1010});
   SQLCHAR buf[32];
   SQLSMALLINT len = 0;
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 2, SQL_DIAG_SQLSTATE, buf, 32, &len),
-            SQL_NO_DATA);
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_ENV, henv_, 1, SQL_DIAG_SQLSTATE, buf, 32, &len),
-            SQL_NO_DATA);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, 2, SQL_DIAG_SQLSTATE, buf, 32, &len), SQL_NO_DATA);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_ENV, henv_, 1, SQL_DIAG_SQLSTATE, buf, 32, &len), SQL_NO_DATA);
   EXPECT_EQ(sql_error(henv_, nullptr, nullptr).rc, SQL_NO_DATA);
 }
 
@@ -527,10 +494,8 @@ TEST_F(DiagTest, InvalidHandlesAndTypes) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(diag_rec(c.type, c.handle, 1).rc, SQL_INVALID_HANDLE);
     SQLCHAR buf[8];
-    EXPECT_EQ(SQLGetDiagField(c.type, c.handle, 1, SQL_DIAG_SQLSTATE, buf, 8, nullptr),
-              SQL_INVALID_HANDLE);
-    EXPECT_EQ(SQLGetDiagField(c.type, c.handle, 0, SQL_DIAG_NUMBER, buf, 8, nullptr),
-              SQL_INVALID_HANDLE);
+    EXPECT_EQ(SQLGetDiagField(c.type, c.handle, 1, SQL_DIAG_SQLSTATE, buf, 8, nullptr), SQL_INVALID_HANDLE);
+    EXPECT_EQ(SQLGetDiagField(c.type, c.handle, 0, SQL_DIAG_NUMBER, buf, 8, nullptr), SQL_INVALID_HANDLE);
   }
   // A released record is no longer a handle.
   FakeStmt released(hdbc_);
@@ -552,8 +517,7 @@ TEST_F(DiagTest, BadNumbersAndLengthsFailWithoutADiagnostic) {
   EXPECT_EQ(diag_rec(SQL_HANDLE_DBC, hdbc_, -1).rc, SQL_ERROR);
   EXPECT_EQ(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, msg, -1, &len), SQL_ERROR);
   EXPECT_EQ(SQLGetDiagRecW(SQL_HANDLE_DBC, hdbc_, 1, nullptr, nullptr, wmsg, -1, &len), SQL_ERROR);
-  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, -1, SQL_DIAG_SQLSTATE, msg, 64, &len),
-            SQL_ERROR);
+  EXPECT_EQ(SQLGetDiagField(SQL_HANDLE_DBC, hdbc_, -1, SQL_DIAG_SQLSTATE, msg, 64, &len), SQL_ERROR);
   // A negative length without a buffer is no error.
   EXPECT_EQ(SQLError(nullptr, hdbc_, nullptr, nullptr, nullptr, nullptr, -1, &len), SQL_SUCCESS);
   EXPECT_EQ(dbc_rec()->diag_list, nullptr);
@@ -566,13 +530,11 @@ TEST_F(DiagTest, AFormsMatchThePlainForms) {
   SQLSMALLINT len = 0;
   EXPECT_EQ(SQLGetDiagRecA(SQL_HANDLE_DBC, hdbc_, 2, state, nullptr, msg, 128, &len), SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(state), "IM001");
-  EXPECT_EQ(SQLGetDiagFieldA(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_SQLSTATE, state, 6, &len),
-            SQL_SUCCESS);
+  EXPECT_EQ(SQLGetDiagFieldA(SQL_HANDLE_DBC, hdbc_, 1, SQL_DIAG_SQLSTATE, state, 6, &len), SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(state), "S1010");
   EXPECT_EQ(SQLErrorA(nullptr, hdbc_, nullptr, state, nullptr, msg, 128, &len), SQL_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(state), "IM001");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(msg)),
-            kPrefix + "Driver does not support this function");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(msg)), kPrefix + "Driver does not support this function");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ struct CopyCase {
 
 TEST(CopyTextOut, EveryPairOfWidthsCutsInsideTheBuffer) {
   const CopyCase cases[] = {
-      {false, 'A', 4, "ISO"}, {false, 'W', 4, "ISO"}, {true, 'A', 4, "ISO"},
+      {false, 'A', 4, "ISO"}, {false, 'W', 4, "ISO"},     {true, 'A', 4, "ISO"},
       {true, 'W', 4, "ISO"},  {true, 'W', 9, "ISO 9075"}, {true, 'W', 1, ""},
   };
   for (const CopyCase& c : cases) {

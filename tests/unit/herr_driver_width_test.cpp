@@ -100,7 +100,9 @@ class DriverRecordWidthTest : public connect_test::ConfigTest, public ::testing:
   }
 
   // SQLGetDiagFieldW counts its buffer and the lengths it returns in bytes.
-  SQLSMALLINT field_units(int chars) const { return static_cast<SQLSMALLINT>(wide() ? chars * sizeof(SQLWCHAR) : chars); }
+  SQLSMALLINT field_units(int chars) const {
+    return static_cast<SQLSMALLINT>(wide() ? chars * sizeof(SQLWCHAR) : chars);
+  }
 
   SQLRETURN field(SQLHDBC h, SQLSMALLINT id, CallerBuffer* buf, SQLSMALLINT* len) {
     SQLPOINTER data = buf != nullptr ? buf->data() : nullptr;
@@ -204,14 +206,15 @@ TEST_P(DriverRecordWidthTest, SQLErrorCutsInsideTheCallersBuffers) {
   EXPECT_TRUE(msg.guards_intact());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, DriverRecordWidthTest,
-    ::testing::Values(Case{"fakedrv3w", false, true}, Case{"fakedrvw", false, true}, Case{"fakedrv3", true, false},
-                      // Without SQLGetDiagField the driver's SQLError stands in.
-                      Case{"fakedrv3_nodiagfield", true, false}, Case{"fakedrv3_nodiagfield", false, false},
-                      Case{"fakedrv3", false, false}),
-    [](const ::testing::TestParamInfo<Case>& param_info) {
-      return std::string(param_info.param.variant) + (param_info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
-    });
+INSTANTIATE_TEST_SUITE_P(Widths, DriverRecordWidthTest,
+                         ::testing::Values(Case{"fakedrv3w", false, true}, Case{"fakedrvw", false, true},
+                                           Case{"fakedrv3", true, false},
+                                           // Without SQLGetDiagField the driver's SQLError stands in.
+                                           Case{"fakedrv3_nodiagfield", true, false},
+                                           Case{"fakedrv3_nodiagfield", false, false}, Case{"fakedrv3", false, false}),
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           return std::string(param_info.param.variant) +
+                                  (param_info.param.wide_caller ? "_wide_caller" : "_narrow_caller");
+                         });
 
 }  // namespace

@@ -25,7 +25,8 @@ std::string field_text(SQLHDBC h, SQLSMALLINT rec, SQLSMALLINT id, SQLRETURN* rc
   SQLSMALLINT len = 0;
   const SQLRETURN r = SQLGetDiagField(SQL_HANDLE_DBC, h, rec, id, buf, sizeof buf, &len);
   if (rc != nullptr) *rc = r;
-  return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO ? reinterpret_cast<char*>(buf) : "<rc " + std::to_string(r) + ">";
+  return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO ? reinterpret_cast<char*>(buf)
+                                                        : "<rc " + std::to_string(r) + ">";
 }
 
 SQLINTEGER field_int(SQLHDBC h, SQLSMALLINT rec, SQLSMALLINT id) {

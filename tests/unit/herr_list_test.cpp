@@ -17,9 +17,7 @@ struct ListGuard {
   ~ListGuard() { _yarvodm_freesqlerrlist(list); }
 };
 
-void* failing_alloc(std::size_t) {
-  return nullptr;
-}
+void* failing_alloc(std::size_t) { return nullptr; }
 
 // Swaps in an allocator that always fails, for one scope.
 struct FailingAllocator {
@@ -99,8 +97,7 @@ TEST(DiagList, TextIsAnOwnedCopy) {
   std::memset(loader_msg, 'x', sizeof loader_msg - 1);
   ASSERT_NE(g.list->err_text, nullptr);
   EXPECT_NE(g.list->err_text, loader_msg);
-  EXPECT_STREQ(_yarvodm_getsqlerrmsg(g.list, sqlerrmsg_tab),
-               "libdrv.so: cannot open shared object file");
+  EXPECT_STREQ(_yarvodm_getsqlerrmsg(g.list, sqlerrmsg_tab), "libdrv.so: cannot open shared object file");
 
   // Same on a full list, where the head is replaced in place.
   for (int i = 0; i < 70; ++i) g.list = _yarvodm_pushsqlerr(g.list, en_S1000, nullptr);
@@ -174,8 +171,7 @@ TEST(DiagTable, ReadsBackStateAndMessage) {
       {en_S1009, "HY009", "Invalid argument value"},  // read back under the ODBC 3 state
       {en_HY092, "HY092", "Invalid attribute/option identifier"},
       {en_IM001, "IM001", "Driver does not support this function"},
-      {en_IM002, "IM002",
-       "Data source name not found and no default driver specified. Driver could not be loaded"},
+      {en_IM002, "IM002", "Data source name not found and no default driver specified. Driver could not be loaded"},
       {en_IM004, "IM004", "Driver's SQLAllocEnv() failed"},
       {en_IM015, "IM015", "Corrupt file data source"},
       {en_S1001, "S1001", "Memory allocation failure"},

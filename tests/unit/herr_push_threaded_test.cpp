@@ -76,8 +76,7 @@ TEST_F(DiagApiThreads, ReadersAndPushersShareAConnection) {
   std::atomic<bool> done{false};
   std::atomic<int> bad{0};
   std::thread pusher([&] {
-    for (int i = 0; i < 3000; ++i)
-      dm_push_diag(head, i % 2 ? en_S1010 : en_IM003, i % 2 ? nullptr : "loader text");
+    for (int i = 0; i < 3000; ++i) dm_push_diag(head, i % 2 ? en_S1010 : en_IM003, i % 2 ? nullptr : "loader text");
     done = true;
   });
   std::thread reader([&] {
@@ -85,8 +84,7 @@ TEST_F(DiagApiThreads, ReadersAndPushersShareAConnection) {
       SQLCHAR state[6];
       SQLCHAR msg[300];
       SQLSMALLINT len = 0;
-      const SQLRETURN rc =
-          SQLGetDiagRec(SQL_HANDLE_DBC, hdbc, 1, state, nullptr, msg, sizeof msg, &len);
+      const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_DBC, hdbc, 1, state, nullptr, msg, sizeof msg, &len);
       if (rc == SQL_SUCCESS && std::strcmp(reinterpret_cast<char*>(state), "S1010") != 0 &&
           std::strcmp(reinterpret_cast<char*>(state), "IM003") != 0)
         ++bad;

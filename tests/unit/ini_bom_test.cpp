@@ -19,8 +19,7 @@ constexpr char kBom[] = "\xEF\xBB\xBF";
 
 class ByteOrderMark : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     ini = file("odbc.ini");
     env.set("ODBCINI", ini);
@@ -28,8 +27,7 @@ class ByteOrderMark : public yarvo_test::TempHomeTest {
   std::string ini;
 };
 
-TEST_F(ByteOrderMark, FirstSectionIsReadAndTheMarkKeptOnWrite)
-{
+TEST_F(ByteOrderMark, FirstSectionIsReadAndTheMarkKeptOnWrite) {
   for (const char *first : {"[Sales]\n", "; note\n[Sales]\n", "\n[Sales]\n"}) {
     SCOPED_TRACE(first);
     write_file(ini, std::string(kBom) + first + "Driver = /lib/x.so\n\n[Other]\nK = v\n");
@@ -45,8 +43,7 @@ TEST_F(ByteOrderMark, FirstSectionIsReadAndTheMarkKeptOnWrite)
   }
 }
 
-TEST_F(ByteOrderMark, OnlyAtTheStartIsItAMark)
-{
+TEST_F(ByteOrderMark, OnlyAtTheStartIsItAMark) {
   write_file(ini, std::string("[Sales]\n") + kBom + "Driver = x\n");
   EXPECT_EQ(get_profile("Sales", "Driver", "").text, "");
   ASSERT_TRUE(SQLWritePrivateProfileString("Sales", "Port", "5", nullptr));

@@ -22,18 +22,15 @@ namespace {
 
 const char *const original = "[a]\nk=1\n[b]\nj=2\n";
 
-std::set<std::string> names_in(const std::string &dir)
-{
+std::set<std::string> names_in(const std::string &dir) {
   std::set<std::string> names;
-  for (const auto &e : std::filesystem::directory_iterator(dir))
-    names.insert(e.path().filename().string());
+  for (const auto &e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
 
 class CommitTest : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     dir = file("conf");
     ASSERT_TRUE(std::filesystem::create_directory(dir));
@@ -46,8 +43,7 @@ class CommitTest : public yarvo_test::TempHomeTest {
   Image img;
 };
 
-TEST_F(CommitTest, UnchangedImageDoesNotTouchTheFile)
-{
+TEST_F(CommitTest, UnchangedImageDoesNotTouchTheFile) {
   const std::string odd = "[a]\n  k=1   \n\n\n";
   auto fresh = image_of(path, odd);
   ASSERT_TRUE(fresh);
@@ -59,8 +55,7 @@ TEST_F(CommitTest, UnchangedImageDoesNotTouchTheFile)
   EXPECT_EQ(read_file(path), odd);
 }
 
-TEST_F(CommitTest, PermissionBitsAreKept)
-{
+TEST_F(CommitTest, PermissionBitsAreKept) {
   for (mode_t mode : {0600, 0640, 0604, 0664, 0755}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -74,8 +69,7 @@ TEST_F(CommitTest, PermissionBitsAreKept)
   EXPECT_EQ(names_in(dir), std::set<std::string>{"odbc.ini"});
 }
 
-TEST_F(CommitTest, SymbolicLinkStaysAndItsTargetIsReplaced)
-{
+TEST_F(CommitTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
   const std::string link = file("link.ini");
   ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
   auto via_link = cfg_test::open_image(link);
@@ -88,8 +82,7 @@ TEST_F(CommitTest, SymbolicLinkStaysAndItsTargetIsReplaced)
   EXPECT_EQ(read_file(path), "[a]\nk = 1\n\n[b]\nj   = 2\nnew = x\n");
 }
 
-TEST_F(CommitTest, NoPlaceForTheNewFileLeavesTheOriginal)
-{
+TEST_F(CommitTest, NoPlaceForTheNewFileLeavesTheOriginal) {
   // The directory moves away and a regular file takes its name: no file can
   // be made beside the original's path.
   const std::string moved = file("moved");
@@ -102,8 +95,7 @@ TEST_F(CommitTest, NoPlaceForTheNewFileLeavesTheOriginal)
   EXPECT_EQ(names_in(moved), std::set<std::string>{"odbc.ini"});
 }
 
-TEST_F(CommitTest, DirectoryInPlaceOfTheFileIsNotReplaced)
-{
+TEST_F(CommitTest, DirectoryInPlaceOfTheFileIsNotReplaced) {
   ASSERT_EQ(::unlink(path.c_str()), 0);
   ASSERT_TRUE(std::filesystem::create_directory(path));
   write_file(path + "/inside", "kept");
@@ -117,16 +109,14 @@ TEST_F(CommitTest, DirectoryInPlaceOfTheFileIsNotReplaced)
 // truncated file behind.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes)
-  {
+  explicit FileSizeLimit(rlim_t bytes) {
     old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     ::getrlimit(RLIMIT_FSIZE, &old_);
     struct rlimit lim = old_;
     lim.rlim_cur = bytes;
     ok_ = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
   }
-  ~FileSizeLimit()
-  {
+  ~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &old_);
     std::signal(SIGXFSZ, old_handler_);
   }
@@ -138,8 +128,7 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-TEST_F(CommitTest, FailedWriteLeavesTheOriginal)
-{
+TEST_F(CommitTest, FailedWriteLeavesTheOriginal) {
   {
     FileSizeLimit limit(8);
     ASSERT_TRUE(limit.ok());
@@ -154,8 +143,7 @@ TEST_F(CommitTest, FailedWriteLeavesTheOriginal)
   EXPECT_EQ(read_file(path), "[a]\nk = a much longer value than before\n\n[b]\nj = 2\n");
 }
 
-TEST_F(CommitTest, MissingFileIsWrittenAnew)
-{
+TEST_F(CommitTest, MissingFileIsWrittenAnew) {
   ASSERT_EQ(::unlink(path.c_str()), 0);
   ASSERT_EQ(_yarvodm_cfg_commit(img.get()), 0);
   EXPECT_EQ(read_file(path), "[a]\nk = a much longer value than before\n\n[b]\nj = 2\n");

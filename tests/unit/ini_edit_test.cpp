@@ -22,8 +22,7 @@ class EditTest : public yarvo_test::TempHomeTest {
   std::string path() const { return file("t.ini"); }
 };
 
-TEST_F(EditTest, GoldenRoundTripOfTheDocumentedExample)
-{
+TEST_F(EditTest, GoldenRoundTripOfTheDocumentedExample) {
   auto img = load(
       "; top\n[ODBC Data Sources]\nSample=Sample driver\n[Sample]\n"
       "Driver =/usr/lib/drv.so ; the driver\nDescription=Test\n    more text\n");
@@ -72,8 +71,7 @@ const char *const messy_written =
     "  Port=5432\n"
     "[broken\n";
 
-TEST_F(EditTest, GoldenRoundTripKeepsLinesItCannotRead)
-{
+TEST_F(EditTest, GoldenRoundTripKeepsLinesItCannotRead) {
   auto img = load(messy);
   ASSERT_TRUE(img);
   ASSERT_EQ(_yarvodm_cfg_write(img.get(), "Sales", "Servername", "db2"), 0);
@@ -90,8 +88,7 @@ TEST_F(EditTest, GoldenRoundTripKeepsLinesItCannotRead)
   EXPECT_EQ(read_file(path()), messy_written);
 }
 
-TEST_F(EditTest, EmptyLinesOfTheFileAreKept)
-{
+TEST_F(EditTest, EmptyLinesOfTheFileAreKept) {
   auto img = load("\n[a]\nk=1\n\n\nj=2\n\n\n[b]\nx=1\n\n");
   ASSERT_TRUE(img);
   ASSERT_EQ(_yarvodm_cfg_write(img.get(), "a", "j", "3"), 0);
@@ -107,8 +104,7 @@ TEST_F(EditTest, EmptyLinesOfTheFileAreKept)
   EXPECT_EQ(read_file(path()), written);
 }
 
-TEST_F(EditTest, EmptyKeySurvivesTheRoundTrip)
-{
+TEST_F(EditTest, EmptyKeySurvivesTheRoundTrip) {
   auto img = load("[a]\nlong=1\n=empty\n");
   ASSERT_TRUE(img);
   ASSERT_EQ(_yarvodm_cfg_write(img.get(), "a", "long", "2"), 0);
@@ -119,8 +115,7 @@ TEST_F(EditTest, EmptyKeySurvivesTheRoundTrip)
   EXPECT_EQ(entries(again.get()), (Entries{"[a]", "long=2", "=empty"}));
 }
 
-TEST_F(EditTest, TextAfterAZeroByteIsWrittenBack)
-{
+TEST_F(EditTest, TextAfterAZeroByteIsWrittenBack) {
   const std::string tail("\0binary\n[x]\n", 12);
   auto img = load("[a]\nk=v\n" + tail);
   ASSERT_TRUE(img);
@@ -140,52 +135,104 @@ struct EditCase {
 void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
 
 const EditCase edit_cases[] = {
-    {"SetInInnerSectionInsertsBeforeNextHeader", "[a]\nk1=v1\n; about b\n[b]\nk2=v2\n", "a",
-     "new", "x", {"[a]", "k1=v1", "; about b", "new=x", "[b]", "k2=v2"}, true},
-    {"SetInLastSectionAppends", "[a]\nk1=v1\n[b]\nk2=v2\n  cont\n;end\n", "B", "k3", "y",
-     {"[a]", "k1=v1", "[b]", "k2=v2", "+cont", ";end", "k3=y"}, true},
-    {"SetExistingKeyKeepsItsComment", "[a]\nk1=v1 ;why\nk2=v2\n", "a", "K1", "new",
-     {"[a]", "k1=new;why", "k2=v2"}, true},
-    {"SetReplacesOnlyTheFirstOfTheSection", "[a]\nk=1\nk=2\n[b]\nk=3\n", "a", "k", "9",
-     {"[a]", "k=9", "k=2", "[b]", "k=3"}, true},
-    {"SetInMissingSectionAppendsBoth", "[a]\nk=1\n", "c", "k", "v", {"[a]", "k=1", "[c]", "k=v"},
+    {"SetInInnerSectionInsertsBeforeNextHeader",
+     "[a]\nk1=v1\n; about b\n[b]\nk2=v2\n",
+     "a",
+     "new",
+     "x",
+     {"[a]", "k1=v1", "; about b", "new=x", "[b]", "k2=v2"},
      true},
-    {"SetComparesStoredQuotes", "[a]\n'Driver'=x\n", "a", "Driver", "y",
-     {"[a]", "'Driver'=x", "Driver=y"}, true},
-    {"SetInFirstOfDuplicateSections", "[a]\nk=1\n[A]\nk=2\n", "a", "j", "3",
-     {"[a]", "k=1", "j=3", "[A]", "k=2"}, true},
-    {"DeleteKeyTakesItsComments", "[a]\n;x\n; about k1\n;;also\nk1=v1\n  cont\nk2=v2\n", "a",
-     "k1", nullptr, {"[a]", ";x", "+cont", "k2=v2"}, true},
+    {"SetInLastSectionAppends",
+     "[a]\nk1=v1\n[b]\nk2=v2\n  cont\n;end\n",
+     "B",
+     "k3",
+     "y",
+     {"[a]", "k1=v1", "[b]", "k2=v2", "+cont", ";end", "k3=y"},
+     true},
+    {"SetExistingKeyKeepsItsComment",
+     "[a]\nk1=v1 ;why\nk2=v2\n",
+     "a",
+     "K1",
+     "new",
+     {"[a]", "k1=new;why", "k2=v2"},
+     true},
+    {"SetReplacesOnlyTheFirstOfTheSection",
+     "[a]\nk=1\nk=2\n[b]\nk=3\n",
+     "a",
+     "k",
+     "9",
+     {"[a]", "k=9", "k=2", "[b]", "k=3"},
+     true},
+    {"SetInMissingSectionAppendsBoth", "[a]\nk=1\n", "c", "k", "v", {"[a]", "k=1", "[c]", "k=v"}, true},
+    {"SetComparesStoredQuotes", "[a]\n'Driver'=x\n", "a", "Driver", "y", {"[a]", "'Driver'=x", "Driver=y"}, true},
+    {"SetInFirstOfDuplicateSections", "[a]\nk=1\n[A]\nk=2\n", "a", "j", "3", {"[a]", "k=1", "j=3", "[A]", "k=2"}, true},
+    {"DeleteKeyTakesItsComments",
+     "[a]\n;x\n; about k1\n;;also\nk1=v1\n  cont\nk2=v2\n",
+     "a",
+     "k1",
+     nullptr,
+     {"[a]", ";x", "+cont", "k2=v2"},
+     true},
     {"DeleteMissingKey", "[a]\nk=1\n", "a", "j", nullptr, {"[a]", "k=1"}, false},
     {"DeleteKeyOfMissingSection", "[a]\nk=1\n", "b", "k", nullptr, {"[a]", "k=1"}, false},
     {"SetWithoutValueInMissingSection", "[a]\nk=1\n", "b", nullptr, "v", {"[a]", "k=1"}, false},
     {"DeleteMissingSection", "[a]\nk=1\n", "b", nullptr, nullptr, {"[a]", "k=1"}, false},
     {"DeleteSectionKeepsNextSectionsComments",
-     "; intro a\n[a]\nk=1\n; intro b\n[b]\nk=2\n;trail\n; intro c\n[c]\nk=3\n", "b", nullptr,
-     nullptr, {"; intro a", "[a]", "k=1", "; intro c", "[c]", "k=3"}, true},
-    {"DeleteFirstSectionTakesLeadingComments", "; c1\n;;c2\n[a]\nk=1\nbad line\n[b]\n", "A",
-     nullptr, nullptr, {"[b]"}, true},
-    {"DeleteKeyKeepsEmptyLineAbove", "[a]\nk1=1\n\nk2=2\n\n; about k3\n\nk3=3\n", "a", "k3",
-     nullptr, {"[a]", "k1=1", "raw:", "k2=2", "raw:"}, true},
-    {"DeleteKeyKeepsEmptyLineWithoutComment", "[a]\nk1=1\n\nk2=2\nk3=3\n", "a", "k2", nullptr,
-     {"[a]", "k1=1", "raw:", "k3=3"}, true},
-    {"SetInsertsBeforeEmptyLines", "[a]\nk=1\n\n\n[b]\n", "a", "j", "2",
-     {"[a]", "k=1", "j=2", "raw:", "raw:", "[b]"}, true},
+     "; intro a\n[a]\nk=1\n; intro b\n[b]\nk=2\n;trail\n; intro c\n[c]\nk=3\n",
+     "b",
+     nullptr,
+     nullptr,
+     {"; intro a", "[a]", "k=1", "; intro c", "[c]", "k=3"},
+     true},
+    {"DeleteFirstSectionTakesLeadingComments",
+     "; c1\n;;c2\n[a]\nk=1\nbad line\n[b]\n",
+     "A",
+     nullptr,
+     nullptr,
+     {"[b]"},
+     true},
+    {"DeleteKeyKeepsEmptyLineAbove",
+     "[a]\nk1=1\n\nk2=2\n\n; about k3\n\nk3=3\n",
+     "a",
+     "k3",
+     nullptr,
+     {"[a]", "k1=1", "raw:", "k2=2", "raw:"},
+     true},
+    {"DeleteKeyKeepsEmptyLineWithoutComment",
+     "[a]\nk1=1\n\nk2=2\nk3=3\n",
+     "a",
+     "k2",
+     nullptr,
+     {"[a]", "k1=1", "raw:", "k3=3"},
+     true},
+    {"SetInsertsBeforeEmptyLines",
+     "[a]\nk=1\n\n\n[b]\n",
+     "a",
+     "j",
+     "2",
+     {"[a]", "k=1", "j=2", "raw:", "raw:", "[b]"},
+     true},
     {"DeleteSectionWithEmptyLines",
-     "[a]\nk=1\n\n; intro b\n[b]\nx=1\n\n; intro c\n\n[c]\n", "b", nullptr, nullptr,
-     {"[a]", "k=1", "; intro c", "raw:", "[c]"}, true},
-    {"DeleteSectionWithoutComments", "[a]\nk=1\n\n[b]\nx=1\n\n[c]\n", "b", nullptr, nullptr,
-     {"[a]", "k=1", "[c]"}, true},
-    {"DeleteLastSection", "[a]\nk=1\n[b]\nk=2\n  cont\n", "b", nullptr, nullptr,
-     {"[a]", "k=1"}, true},
-    {"DeleteOnlyFirstOfDuplicateSections", "[a]\nk=1\n[A]\nk=2\n", "a", nullptr, nullptr,
-     {"[A]", "k=2"}, true},
+     "[a]\nk=1\n\n; intro b\n[b]\nx=1\n\n; intro c\n\n[c]\n",
+     "b",
+     nullptr,
+     nullptr,
+     {"[a]", "k=1", "; intro c", "raw:", "[c]"},
+     true},
+    {"DeleteSectionWithoutComments",
+     "[a]\nk=1\n\n[b]\nx=1\n\n[c]\n",
+     "b",
+     nullptr,
+     nullptr,
+     {"[a]", "k=1", "[c]"},
+     true},
+    {"DeleteLastSection", "[a]\nk=1\n[b]\nk=2\n  cont\n", "b", nullptr, nullptr, {"[a]", "k=1"}, true},
+    {"DeleteOnlyFirstOfDuplicateSections", "[a]\nk=1\n[A]\nk=2\n", "a", nullptr, nullptr, {"[A]", "k=2"}, true},
 };
 
 class EditCaseTest : public EditTest, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(EditCaseTest, Entries)
-{
+TEST_P(EditCaseTest, Entries) {
   const EditCase &c = GetParam();
   auto img = load(c.text);
   ASSERT_TRUE(img);
@@ -212,16 +259,14 @@ TEST_P(EditCaseTest, Entries)
 INSTANTIATE_TEST_SUITE_P(Cases, EditCaseTest, ::testing::ValuesIn(edit_cases),
                          [](const auto &param_info) { return std::string(param_info.param.name); });
 
-TEST_F(EditTest, FindLooksOnlyInTheFirstSectionOfAName)
-{
+TEST_F(EditTest, FindLooksOnlyInTheFirstSectionOfAName) {
   auto img = load("[a]\nk=1\n'q'=2\n\"d'x\"=3\n''=4\n[b]\nz=0\n[A]\nj=5\n");
   ASSERT_TRUE(img);
   struct Find {
     const char *section, *key;
     const char *value;  // NULL: not found
-  } finds[] = {{"A", "K", "1"},   {"a", "q", "2"},     {"a", "d", "3"},   {"a", "'q'", nullptr},
-               {"a", "", nullptr}, {"a", "j", nullptr}, {"a", "z", nullptr}, {"c", "k", nullptr},
-               {"b", "z", "0"}};
+  } finds[] = {{"A", "K", "1"},     {"a", "q", "2"},     {"a", "d", "3"},     {"a", "'q'", nullptr}, {"a", "", nullptr},
+               {"a", "j", nullptr}, {"a", "z", nullptr}, {"c", "k", nullptr}, {"b", "z", "0"}};
   for (const Find &f : finds) {
     SCOPED_TRACE(std::string(f.section) + "/" + f.key);
     const int rc = _yarvodm_cfg_find(img.get(), f.section, f.key);
@@ -238,8 +283,7 @@ TEST_F(EditTest, FindLooksOnlyInTheFirstSectionOfAName)
   EXPECT_STREQ(img->cur_section, "b");
 }
 
-TEST_F(EditTest, RefreshDiscardsUnsavedEditsAndNoticesChanges)
-{
+TEST_F(EditTest, RefreshDiscardsUnsavedEditsAndNoticesChanges) {
   auto img = load("[a]\nk=1\n");
   ASSERT_TRUE(img);
   EXPECT_EQ(_yarvodm_cfg_refresh(img.get()), 0);
@@ -259,8 +303,7 @@ TEST_F(EditTest, RefreshDiscardsUnsavedEditsAndNoticesChanges)
   EXPECT_EQ(_yarvodm_cfg_find(img.get(), "a", "k"), 0);  // the image is kept
 }
 
-TEST_F(EditTest, StoreEntryCopiesOnlyWhenAsked)
-{
+TEST_F(EditTest, StoreEntryCopiesOnlyWhenAsked) {
   auto img = load("");
   ASSERT_TRUE(img);
   char section[] = "s", key[] = "k", value[] = "v";
@@ -276,8 +319,7 @@ TEST_F(EditTest, StoreEntryCopiesOnlyWhenAsked)
   EXPECT_STREQ(img->cur_value, "v");
 }
 
-TEST_F(EditTest, TableGrowsAndKeepsOrder)
-{
+TEST_F(EditTest, TableGrowsAndKeepsOrder) {
   auto img = load("[a]\n[b]\n");
   ASSERT_TRUE(img);
   for (int i = 0; i < 500; ++i) {
@@ -286,8 +328,7 @@ TEST_F(EditTest, TableGrowsAndKeepsOrder)
   }
   EXPECT_GE(img->entry_capacity, img->entry_count);
   EXPECT_EQ(img->entry_count, 502u);
-  for (int i = 0; i < 500; ++i)
-    EXPECT_STREQ(img->entry_table[1 + i].key, ("k" + std::to_string(i)).c_str());
+  for (int i = 0; i < 500; ++i) EXPECT_STREQ(img->entry_table[1 + i].key, ("k" + std::to_string(i)).c_str());
   EXPECT_STREQ(img->entry_table[501].section, "b");
 }
 
@@ -297,12 +338,8 @@ struct OomEdit {
   const char *section, *key, *value;
 };
 
-TEST_F(EditTest, EditFailingForMemoryChangesNothing)
-{
-  const OomEdit edits[] = {{"a", "k", "new value"},
-                           {"a", "fresh", "x"},
-                           {"new section", "k", "v"},
-                           {"b", "last", "y"}};
+TEST_F(EditTest, EditFailingForMemoryChangesNothing) {
+  const OomEdit edits[] = {{"a", "k", "new value"}, {"a", "fresh", "x"}, {"new section", "k", "v"}, {"b", "last", "y"}};
   for (const OomEdit &e : edits) {
     SCOPED_TRACE(std::string(e.section) + "/" + e.key);
     auto img = load("[a]\nk=1\n[b]\nj=2\n");
@@ -328,8 +365,7 @@ TEST_F(EditTest, EditFailingForMemoryChangesNothing)
   }
 }
 
-TEST_F(EditTest, LoadFailingForMemoryLeavesNothing)
-{
+TEST_F(EditTest, LoadFailingForMemoryLeavesNothing) {
   yarvo_test::write_file(path(), "[a]\nk=1\n[b] junk\nj=2\n");
   int rc = -1;
   for (int n = 0; rc != 0 && n < 10; ++n) {

@@ -20,8 +20,7 @@ const Names alpha_keys = {"k1", "'quoted'", "k3"};
 
 class ListTest : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     img = image_of(file("t.ini"), text);
     ASSERT_TRUE(img);
@@ -29,16 +28,14 @@ class ListTest : public yarvo_test::TempHomeTest {
   cfg_test::Image img;
 };
 
-std::size_t packed_size(const Names &names)
-{
+std::size_t packed_size(const Names &names) {
   std::size_t n = 0;
   for (const auto &s : names) n += s.size() + 1;
   return n;
 }
 
 // Reads a 0-terminated list from buf, failing the test if it runs past size.
-Names unpack(const char *buf, std::size_t size)
-{
+Names unpack(const char *buf, std::size_t size) {
   Names out;
   std::size_t i = 0;
   for (;;) {
@@ -59,8 +56,7 @@ Names unpack(const char *buf, std::size_t size)
 }
 
 template <class List>
-void check_every_size(List list, const Names &names)
-{
+void check_every_size(List list, const Names &names) {
   const std::size_t full = packed_size(names);
   for (std::size_t size = 1; size <= full + 2; ++size) {
     SCOPED_TRACE("size " + std::to_string(size));
@@ -85,8 +81,7 @@ void check_every_size(List list, const Names &names)
   }
 }
 
-TEST_F(ListTest, SectionsInFileOrder)
-{
+TEST_F(ListTest, SectionsInFileOrder) {
   char buf[64];
   std::memset(buf, 'x', sizeof buf);
   const int n = _yarvodm_list_sections(img.get(), buf, sizeof buf);
@@ -94,8 +89,7 @@ TEST_F(ListTest, SectionsInFileOrder)
   EXPECT_EQ(std::string(buf, n + 1), std::string("alpha\0b\0alpha\0gamma\0\0", n + 1));
 }
 
-TEST_F(ListTest, KeysOfTheFirstSectionAsStored)
-{
+TEST_F(ListTest, KeysOfTheFirstSectionAsStored) {
   char buf[64];
   const int n = _yarvodm_list_entries(img.get(), "ALPHA", buf, sizeof buf);
   EXPECT_EQ(n, static_cast<int>(packed_size(alpha_keys)));
@@ -108,8 +102,7 @@ TEST_F(ListTest, KeysOfTheFirstSectionAsStored)
   EXPECT_EQ(buf[0], '\0');
 }
 
-TEST_F(ListTest, SizeZeroWritesNothing)
-{
+TEST_F(ListTest, SizeZeroWritesNothing) {
   char buf[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(_yarvodm_list_sections(img.get(), buf, 0), 0);
   EXPECT_EQ(_yarvodm_list_entries(img.get(), "alpha", buf, 0), 0);
@@ -117,18 +110,13 @@ TEST_F(ListTest, SizeZeroWritesNothing)
   EXPECT_EQ(buf[0], 'x');
 }
 
-TEST_F(ListTest, SectionListCutAtEverySize)
-{
-  check_every_size(
-      [&](char *buf, int32_t size) { return _yarvodm_list_sections(img.get(), buf, size); },
-      all_sections);
+TEST_F(ListTest, SectionListCutAtEverySize) {
+  check_every_size([&](char *buf, int32_t size) { return _yarvodm_list_sections(img.get(), buf, size); }, all_sections);
 }
 
-TEST_F(ListTest, KeyListCutAtEverySize)
-{
-  check_every_size(
-      [&](char *buf, int32_t size) { return _yarvodm_list_entries(img.get(), "alpha", buf, size); },
-      alpha_keys);
+TEST_F(ListTest, KeyListCutAtEverySize) {
+  check_every_size([&](char *buf, int32_t size) { return _yarvodm_list_entries(img.get(), "alpha", buf, size); },
+                   alpha_keys);
 }
 
 }  // namespace

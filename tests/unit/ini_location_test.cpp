@@ -25,9 +25,9 @@ struct LocationCase {
   const char *name;
   int kind;  // 0 odbc.ini, 1 odbcinst.ini
   unsigned short system;
-  At user_var;   // ODBCINI / ODBCINSTINI -> home/user-var.ini
+  At user_var;     // ODBCINI / ODBCINSTINI -> home/user-var.ini
   bool home_file;  // home/.odbc.ini or home/.odbcinst.ini exists
-  At sys_var;    // SYSODBCINI / SYSODBCINSTINI -> home/sys-var.ini
+  At sys_var;      // SYSODBCINI / SYSODBCINSTINI -> home/sys-var.ini
   int create;
   const char *expect;  // NULL, "/absolute", or a name inside home
   bool created;        // the expected file did not exist and now does
@@ -67,13 +67,11 @@ const LocationCase location_cases[] = {
     {"InstSystemVarCreated", inst, 1, At::unset, true, At::missing, 1, "sys-var.ini", true},
 };
 
-class LocationTest : public yarvo_test::TempHomeTest,
-                     public ::testing::WithParamInterface<LocationCase> {
+class LocationTest : public yarvo_test::TempHomeTest, public ::testing::WithParamInterface<LocationCase> {
  protected:
   void TearDown() override { wSystemDSN = 0; }
 
-  void place(const char *var, At at, const std::string &path)
-  {
+  void place(const char *var, At at, const std::string &path) {
     if (at == At::unset) {
       env.unset(var);
       return;
@@ -84,8 +82,7 @@ class LocationTest : public yarvo_test::TempHomeTest,
   }
 };
 
-TEST_P(LocationTest, Finds)
-{
+TEST_P(LocationTest, Finds) {
   const LocationCase &c = GetParam();
   place(c.kind ? "ODBCINSTINI" : "ODBCINI", c.user_var, file("user-var.ini"));
   place(c.kind ? "SYSODBCINSTINI" : "SYSODBCINI", c.sys_var, file("sys-var.ini"));
@@ -116,23 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocationTest, ::testing::ValuesIn(location_cases
 
 class LocationEdgeTest : public yarvo_test::TempHomeTest {
  protected:
-  void TearDown() override
-  {
+  void TearDown() override {
     wSystemDSN = 0;
     if (!old_cwd.empty()) {
       EXPECT_EQ(::chdir(old_cwd.c_str()), 0);
     }
   }
-  void enter_home()
-  {
+  void enter_home() {
     old_cwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(home().c_str()), 0);
   }
   std::string old_cwd;
 };
 
-TEST_F(LocationEdgeTest, BufferMustHoldTheShortestName)
-{
+TEST_F(LocationEdgeTest, BufferMustHoldTheShortestName) {
   enter_home();
   write_file(file("a.ini"), "");
   env.set("ODBCINI", "a.ini");
@@ -146,8 +140,7 @@ TEST_F(LocationEdgeTest, BufferMustHoldTheShortestName)
   EXPECT_EQ(_yarvoadm_getinifile(nullptr, 1024, 0, 0), nullptr);
 }
 
-TEST_F(LocationEdgeTest, PathThatDoesNotFitIsRefusedNotCut)
-{
+TEST_F(LocationEdgeTest, PathThatDoesNotFitIsRefusedNotCut) {
   const std::string named = file("abcdefgh.ini");
   env.set("ODBCINI", named);
   char buf[1024];
@@ -173,8 +166,7 @@ TEST_F(LocationEdgeTest, PathThatDoesNotFitIsRefusedNotCut)
   EXPECT_EQ(_yarvoadm_getinifile(buf, 20, 1, 0), nullptr);
 }
 
-TEST_F(LocationEdgeTest, WithoutHomeTheUserDatabaseGivesTheHome)
-{
+TEST_F(LocationEdgeTest, WithoutHomeTheUserDatabaseGivesTheHome) {
   env.unset("HOME");
   const struct passwd *pw = ::getpwuid(::getuid());
   ASSERT_NE(pw, nullptr);
@@ -185,8 +177,7 @@ TEST_F(LocationEdgeTest, WithoutHomeTheUserDatabaseGivesTheHome)
   EXPECT_EQ(std::string(buf), user_file);
 }
 
-TEST_F(LocationEdgeTest, SearchInitByName)
-{
+TEST_F(LocationEdgeTest, SearchInitByName) {
   write_file(file(".odbc.ini"), "[dsn]\nk=user\n");
   write_file(file("sys-odbc.ini"), "[dsn]\nk=system\n");
   struct Open {
@@ -195,12 +186,8 @@ TEST_F(LocationEdgeTest, SearchInitByName)
     int create;
     const char *value;  // NULL: the open fails
   } opens[] = {
-      {0, "odbc.ini", 0, "user"},
-      {1, "ODBC.INI", 0, "system"},
-      {0, "/any/dir/odbc.ini", 0, "user"},
-      {0, file("plain.ini"), 0, nullptr},
-      {0, home(), 0, nullptr},
-      {0, file("missing/x.ini"), 1, nullptr},
+      {0, "odbc.ini", 0, "user"},         {1, "ODBC.INI", 0, "system"}, {0, "/any/dir/odbc.ini", 0, "user"},
+      {0, file("plain.ini"), 0, nullptr}, {0, home(), 0, nullptr},      {0, file("missing/x.ini"), 1, nullptr},
   };
   for (const Open &o : opens) {
     SCOPED_TRACE(o.name);
@@ -225,13 +212,11 @@ TEST_F(LocationEdgeTest, SearchInitByName)
   EXPECT_TRUE(file_exists(file("plain.ini")));
 }
 
-TEST(RemoveQuotes, Cases)
-{
+TEST(RemoveQuotes, Cases) {
   struct Case {
     const char *in, *out;
-  } cases[] = {{"'Driver'", "Driver"}, {"\"it's\"", "it"},  {"plain", "plain"},
-               {"''", nullptr},        {"\"'\"", nullptr}, {"", nullptr},
-               {"a\"b'c", "a"},        {"\"x\" y", "x"},   {nullptr, nullptr}};
+  } cases[] = {{"'Driver'", "Driver"}, {"\"it's\"", "it"}, {"plain", "plain"}, {"''", nullptr},   {"\"'\"", nullptr},
+               {"", nullptr},          {"a\"b'c", "a"},    {"\"x\" y", "x"},   {nullptr, nullptr}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.in ? c.in : "NULL");
     char *got = _yarvodm_remove_quotes(c.in);
@@ -245,8 +230,7 @@ TEST(RemoveQuotes, Cases)
   }
 }
 
-TEST(CheckForString, Cases)
-{
+TEST(CheckForString, Cases) {
   const char list[] = "alpha\0beta\0gamma\0";
   EXPECT_EQ(_yarvodm_check_for_string(list, "beta", 0), list + 6);
   EXPECT_EQ(_yarvodm_check_for_string(list, "amm", 1), list + 11);

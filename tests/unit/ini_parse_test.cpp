@@ -24,41 +24,40 @@ const ParseCase parse_cases[] = {
     {"LineKinds",
      "    Driver = x\nkey\n[name\n[ ]\n=value\nhost=db=main\nnote = 'x;y' ;z\npath = a;b\n"
      "opt=;remark\n",
-     {"+Driver = x", "raw:key", "raw:[name", "raw:[ ]", "=value", "host=db=main", "note='x;y';z",
-      "path=a;b", "opt=;remark"}},
+     {"+Driver = x", "raw:key", "raw:[name", "raw:[ ]", "=value", "host=db=main", "note='x;y';z", "path=a;b",
+      "opt=;remark"}},
     {"Comments",
      "; top\n#hash\n  ; indented\n;\n[s] ; about s\n[t]#t\nk=v # c\nk2=v#notc\n",
      {"; top", ";hash", "; indented", ";", "[s]; about s", "[t];t", "k=v; c", "k2=v#notc"}},
     // Empty lines (and lines of blanks) are kept as empty raw lines.
-    {"EmptyAndWhiteLinesAreKept", "\n\n   \n\t\f\n[a]\n\n\nk=v\n\n",
+    {"EmptyAndWhiteLinesAreKept",
+     "\n\n   \n\t\f\n[a]\n\n\nk=v\n\n",
      {"raw:", "raw:", "raw:", "raw:", "[a]", "raw:", "raw:", "k=v", "raw:"}},
-    {"LineEndsCounted", "a=1\r\rb=2\n\r\nc=3\x1A\nd=4\n",
-     {"a=1", "raw:", "b=2", "raw:", "c=3", "d=4"}},
+    {"LineEndsCounted", "a=1\r\rb=2\n\r\nc=3\x1A\nd=4\n", {"a=1", "raw:", "b=2", "raw:", "c=3", "d=4"}},
     {"WhiteSpaceAroundNamesAndValues",
      "[  a b  \t]\nk \t=  \t v  \nk2 =\t\n  [ ind ]\nk3\v=v\v\nk4 = v\v ;c\n",
      {"[a b]", "k=v", "k2=", "[ind]", "k3=v\v", "k4=v;c"}},
     {"Quotes",
      "a=\"x;y\" ;c\nb='x #y\nc=\"it's\" ;d\nd='a' 'b ;e' ;f\ne=#x\n'q k'=1\n",
      {"a=\"x;y\";c", "b='x #y", "c=\"it's\";d", "d='a' 'b ;e';f", "e=;x", "'q k'=1"}},
-    {"ContinuationComments", "[a]\nk=v\n  more ;c\n\tand 'q;r' \n",
-     {"[a]", "k=v", "+more;c", "+and 'q;r'"}},
-    {"DuplicateSections", "[a]\nk=1\n[A]\nk=2\n[a]\nk=3\n",
-     {"[a]", "k=1", "[A]", "k=2", "[a]", "k=3"}},
+    {"ContinuationComments", "[a]\nk=v\n  more ;c\n\tand 'q;r' \n", {"[a]", "k=v", "+more;c", "+and 'q;r'"}},
+    {"DuplicateSections", "[a]\nk=1\n[A]\nk=2\n[a]\nk=3\n", {"[a]", "k=1", "[A]", "k=2", "[a]", "k=3"}},
     {"CrLf", "[a]\r\nk=v\r\n\r\nj = w ;c\r\n", {"[a]", "k=v", "raw:", "j=w;c"}},
     {"NoFinalNewline", "[a]\nk=v  \t", {"[a]", "k=v"}},
-    {"HeaderTextKept", "[a] extra words\n[b]x;y\nk=v\n",
-     {"[a] raw:[a] extra words", "[b] raw:[b]x;y", "k=v"}},
-    {"CtrlZSeparatesLines", "a=1\x1A" "b=2\x1A\x1A" "c=3", {"a=1", "b=2", "c=3"}},
+    {"HeaderTextKept", "[a] extra words\n[b]x;y\nk=v\n", {"[a] raw:[a] extra words", "[b] raw:[b]x;y", "k=v"}},
+    {"CtrlZSeparatesLines",
+     "a=1\x1A"
+     "b=2\x1A\x1A"
+     "c=3",
+     {"a=1", "b=2", "c=3"}},
     {"HighBytesAreNotWhite", "k\xC2\xA0=\xC3\xA9\xC2\xA0\n", {"k\xC2\xA0=\xC3\xA9\xC2\xA0"}},
     {"KeysBeforeFirstHeader", "k=v\n  cont\n[a]\n", {"k=v", "+cont", "[a]"}},
     {"Empty", "", {}},
 };
 
-class ParseTest : public yarvo_test::TempHomeTest,
-                  public ::testing::WithParamInterface<ParseCase> {};
+class ParseTest : public yarvo_test::TempHomeTest, public ::testing::WithParamInterface<ParseCase> {};
 
-TEST_P(ParseTest, Entries)
-{
+TEST_P(ParseTest, Entries) {
   auto img = image_of(file("t.ini"), GetParam().text);
   ASSERT_TRUE(img);
   EXPECT_TRUE(_yarvodm_cfg_valid(img.get()));
@@ -71,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseTest, ::testing::ValuesIn(parse_cases),
 
 using ParseFileTest = yarvo_test::TempHomeTest;
 
-TEST_F(ParseFileTest, TextAfterZeroByteIsNotParsedButKept)
-{
+TEST_F(ParseFileTest, TextAfterZeroByteIsNotParsedButKept) {
   const std::string text("[a]\nk=v\n\0[b]\nj=w\n", 18);
   auto img = image_of(file("t.ini"), text);
   ASSERT_TRUE(img);
@@ -83,8 +81,7 @@ TEST_F(ParseFileTest, TextAfterZeroByteIsNotParsedButKept)
   EXPECT_NE(_yarvodm_cfg_find(img.get(), "b", nullptr), 0);
 }
 
-TEST_F(ParseFileTest, CursorVisitsHeadersKeysAndContinuations)
-{
+TEST_F(ParseFileTest, CursorVisitsHeadersKeysAndContinuations) {
   auto img = image_of(file("t.ini"), "k0=v0\n;c\n[a]\nk=v\n  more\nbogus\n[b]\n");
   ASSERT_TRUE(img);
   struct Step {
@@ -118,8 +115,7 @@ TEST_F(ParseFileTest, CursorVisitsHeadersKeysAndContinuations)
   EXPECT_EQ(_yarvodm_cfg_next_section(img.get()), -1);
 }
 
-TEST_F(ParseFileTest, InvalidImagesAreRefused)
-{
+TEST_F(ParseFileTest, InvalidImagesAreRefused) {
   EXPECT_EQ(_yarvodm_cfg_rewind(nullptr), -1);
   EXPECT_EQ(_yarvodm_cfg_nextentry(nullptr), -1);
   EXPECT_EQ(_yarvodm_cfg_find(nullptr, "a", nullptr), -1);
@@ -144,8 +140,7 @@ TEST_F(ParseFileTest, InvalidImagesAreRefused)
   EXPECT_EQ(_yarvodm_cfg_find(img.get(), "a", "k"), 0);
 }
 
-TEST_F(ParseFileTest, LoadFailures)
-{
+TEST_F(ParseFileTest, LoadFailures) {
   dm_cfg *p = reinterpret_cast<dm_cfg *>(1);
   EXPECT_EQ(_yarvodm_cfg_init(&p, nullptr, 1), -1);
   EXPECT_EQ(p, nullptr);

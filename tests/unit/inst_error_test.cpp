@@ -18,8 +18,7 @@ using Errors = std::vector<int>;
 
 class InstErrorTest : public yarvo_test::TempHomeTest {};
 
-TEST_F(InstErrorTest, StackHoldsAtMostEightAndDropsTheRest)
-{
+TEST_F(InstErrorTest, StackHoldsAtMostEightAndDropsTheRest) {
   inst_error_reset();
   EXPECT_EQ(numerrors, -1);
   for (int n = 1; n <= 10; ++n) inst_error_push(n);
@@ -32,8 +31,7 @@ TEST_F(InstErrorTest, StackHoldsAtMostEightAndDropsTheRest)
   EXPECT_EQ(installer_errors(), (Errors{14, 2}));
 }
 
-TEST_F(InstErrorTest, EachNarrowCallStartsWithAnEmptyStack)
-{
+TEST_F(InstErrorTest, EachNarrowCallStartsWithAnEmptyStack) {
   inst_error_push(5);
   inst_error_push(6);
   UWORD mode = 9;
@@ -47,8 +45,7 @@ TEST_F(InstErrorTest, EachNarrowCallStartsWithAnEmptyStack)
   EXPECT_EQ(installer_errors(), Errors{});
 }
 
-TEST_F(InstErrorTest, EachFailureReportsItsOwnNumber)
-{
+TEST_F(InstErrorTest, EachFailureReportsItsOwnNumber) {
   char buf[16];
   WORD len = 0;
   EXPECT_FALSE(SQLSetConfigMode(3));
@@ -67,8 +64,7 @@ TEST_F(InstErrorTest, EachFailureReportsItsOwnNumber)
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_GENERAL_ERR});
 }
 
-TEST_F(InstErrorTest, WideFormsLeaveTheResetToTheNarrowCall)
-{
+TEST_F(InstErrorTest, WideFormsLeaveTheResetToTheNarrowCall) {
   // A wide read that converts its arguments fine hands over to the narrow
   // call, which empties the stack first.
   inst_error_push(7);

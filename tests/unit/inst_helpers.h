@@ -12,8 +12,7 @@
 namespace yarvo_test {
 
 // The installer error numbers now on the stack, oldest first.
-inline std::vector<int> installer_errors()
-{
+inline std::vector<int> installer_errors() {
   std::vector<int> out;
   for (int i = 0; i <= numerrors; ++i) out.push_back(static_cast<int>(ierror[i]));
   return out;
@@ -25,9 +24,8 @@ struct ProfileRead {
   std::string text;
 };
 
-inline ProfileRead get_profile(const char *section, const char *key, const char *def,
-                               const char *file = nullptr, int size = 256)
-{
+inline ProfileRead get_profile(const char *section, const char *key, const char *def, const char *file = nullptr,
+                               int size = 256) {
   std::vector<char> buf(static_cast<size_t>(size > 0 ? size : 0) + 8, '#');
   buf.back() = '\0';
   const int r = SQLGetPrivateProfileString(section, key, def, buf.data(), size, file);
@@ -35,8 +33,7 @@ inline ProfileRead get_profile(const char *section, const char *key, const char 
 }
 
 // Splits a list of 0-terminated names (ended by an empty name) into names.
-inline std::vector<std::string> split_list(const char *p, size_t size)
-{
+inline std::vector<std::string> split_list(const char *p, size_t size) {
   std::vector<std::string> names;
   const char *end = p + size;
   while (p < end && *p != '\0') {

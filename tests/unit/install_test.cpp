@@ -115,9 +115,9 @@ TEST_F(InstallTest, InfInstallsTheDriverItsKeysAndItsDataSources) {
 
 TEST_F(InstallTest, InfInstallsATranslator) {
   open("", "");
-  const std::string path = inf(
-      "[ODBC Translators]\nLatin=1\n[Latin]\n\"Translator\"=1,/lib/tr.so,\n\"Setup\"=x,/lib/trs.so,\n"
-      "[Latin-Keys]\nCreateDSN=NotForTranslators\n");
+  const std::string path =
+      inf("[ODBC Translators]\nLatin=1\n[Latin]\n\"Translator\"=1,/lib/tr.so,\n\"Setup\"=x,/lib/trs.so,\n"
+          "[Latin-Keys]\nCreateDSN=NotForTranslators\n");
   ASSERT_EQ(install_from_ini(drivers.get(), sources.get(), path.c_str(), "Latin", 0), 1);
   commit();
   EXPECT_EQ(driver_key("ODBC Translators", "Latin"), "Installed");
@@ -183,8 +183,8 @@ TEST_F(InstallTest, DataSourceListsWithBadNames) {
     std::vector<const char*> created;  // before the refused name
   };
   const std::vector<Case> cases = {
-      {"", {}},      {"A,,B", {"A"}},      {"A,", {"A"}},     {",A", {}},         {"A,B=C", {"A"}},
-      {"A;B", {}},   {"{A}", {}},          {"A\nB", {}},      {"#A", {}},         {"A,B]", {"A"}},
+      {"", {}},    {"A,,B", {"A"}}, {"A,", {"A"}}, {",A", {}}, {"A,B=C", {"A"}},
+      {"A;B", {}}, {"{A}", {}},     {"A\nB", {}},  {"#A", {}}, {"A,B]", {"A"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -240,9 +240,8 @@ TEST_F(InstallTest, AttributeListOrderAndTheMissingDriver) {
   ASSERT_EQ(install_from_string(drivers.get(), sources.get(),
                                 attributes({"Fake", "CreateDSN=Fresh,Stock", "Driver=/lib/f.so"}).c_str(), 1),
             1);
-  EXPECT_EQ(install_from_string(drivers.get(), sources.get(),
-                                attributes({"NoLib", "Description=no library"}).c_str(), 1),
-            0);
+  EXPECT_EQ(
+      install_from_string(drivers.get(), sources.get(), attributes({"NoLib", "Description=no library"}).c_str(), 1), 0);
   commit();
   EXPECT_EQ(source_key("ODBC Data Sources", "Fresh"), "Fake");
   EXPECT_EQ(source_key("Fresh", "Driver"), "<none>");
@@ -281,8 +280,7 @@ TEST_F(InstallTest, AttributeListForATranslator) {
   ASSERT_EQ(install_from_string(drivers.get(), sources.get(),
                                 attributes({"Latin", "Translator=/lib/tr.so", "CreateDSN=Kept"}).c_str(), 0),
             1);
-  EXPECT_EQ(install_from_string(drivers.get(), sources.get(), attributes({"Other", "Driver=/lib/x.so"}).c_str(), 0),
-            0);
+  EXPECT_EQ(install_from_string(drivers.get(), sources.get(), attributes({"Other", "Driver=/lib/x.so"}).c_str(), 0), 0);
   commit();
   EXPECT_EQ(driver_key("ODBC Translators", "Latin"), "Installed");
   EXPECT_EQ(driver_key("Latin", "Translator"), "/lib/tr.so");
@@ -320,8 +318,7 @@ class InstallRefusalTest : public InstallTest {
       EXPECT_EQ(read_file(home() + "/.odbc.ini"), kStoreSources);
     }
   }
-  Refusal from_string(const std::string& what, const std::vector<std::string>& items, int error,
-                      int32_t driver = 1) {
+  Refusal from_string(const std::string& what, const std::vector<std::string>& items, int error, int32_t driver = 1) {
     const std::string list = attributes(items);
     return {what, [list, driver](dm_cfg* d, dm_cfg* s) { return install_from_string(d, s, list.c_str(), driver); },
             error};
@@ -337,8 +334,7 @@ class InstallRefusalTest : public InstallTest {
             error};
   }
   static Refusal create(const std::string& what, const std::string& list, int error) {
-    return {what,
-            [list](dm_cfg* d, dm_cfg* s) { return do_create_dsns(s, d, "/lib/f.so", list.c_str(), "Fake"); },
+    return {what, [list](dm_cfg* d, dm_cfg* s) { return do_create_dsns(s, d, "/lib/f.so", list.c_str(), "Fake"); },
             error};
   }
 
@@ -352,25 +348,24 @@ class InstallRefusalTest : public InstallTest {
 TEST_F(InstallRefusalTest, TheStoresOwnSectionsAreNoComponentOrDataSourceName) {
   const std::string driver_inf_head = "\"Driver\"=1,/lib/f.so,\n";
   std::vector<Refusal> cases;
-  for (const char* name : {"ODBC Data Sources", "ODBC", "ODBC Drivers", "ODBC Connection Pooling", "odbc drivers",
-                           "ODBC Translators"}) {
+  for (const char* name :
+       {"ODBC Data Sources", "ODBC", "ODBC Drivers", "ODBC Connection Pooling", "odbc drivers", "ODBC Translators"}) {
     const std::string n = name;
     // A component named like the INF's list has its keys in that section.
     const bool list_itself = n == "ODBC Drivers" || n == "odbc drivers";
     cases.push_back(from_string("component " + n, {n, "Driver=/lib/f.so"}, ODBC_ERROR_INVALID_NAME));
     cases.push_back(from_string("translator " + n, {n, "Translator=/lib/t.so"}, ODBC_ERROR_INVALID_NAME, 0));
     cases.push_back(from_inf("INF component " + n,
-                             "[ODBC Drivers]\n" + n + "=1\n" + (list_itself ? "" : "\n[" + n + "]\n") +
-                                 driver_inf_head,
+                             "[ODBC Drivers]\n" + n + "=1\n" + (list_itself ? "" : "\n[" + n + "]\n") + driver_inf_head,
                              n, ODBC_ERROR_INVALID_NAME));
-    cases.push_back(from_string("CreateDSN=" + n, {"Fake", "Driver=/lib/f.so", "CreateDSN=" + n},
-                                ODBC_ERROR_INVALID_DSN));
+    cases.push_back(
+        from_string("CreateDSN=" + n, {"Fake", "Driver=/lib/f.so", "CreateDSN=" + n}, ODBC_ERROR_INVALID_DSN));
     cases.push_back(from_string("CreateDSN=Fresh," + n + " (nothing of Fresh either)",
                                 {"Fake", "Driver=/lib/f.so", "CreateDSN=Fresh," + n}, ODBC_ERROR_INVALID_DSN));
-    cases.push_back(from_inf("INF CreateDSN=" + n,
-                             "[ODBC Drivers]\nFake=1\n[Fake]\n" + driver_inf_head + "[Fake-Keys]\nCreateDSN=" + n +
-                                 "\n",
-                             "Fake", ODBC_ERROR_INVALID_DSN));
+    cases.push_back(
+        from_inf("INF CreateDSN=" + n,
+                 "[ODBC Drivers]\nFake=1\n[Fake]\n" + driver_inf_head + "[Fake-Keys]\nCreateDSN=" + n + "\n", "Fake",
+                 ODBC_ERROR_INVALID_DSN));
     cases.push_back(create("do_create_dsns " + n, "Fresh," + n, ODBC_ERROR_INVALID_DSN));
   }
   expect_refused(cases);
@@ -379,10 +374,10 @@ TEST_F(InstallRefusalTest, TheStoresOwnSectionsAreNoComponentOrDataSourceName) {
 // Names that only begin like the store's sections are names like any other.
 TEST_F(InstallRefusalTest, NamesLikeTheStoresSectionsAreInstalled) {
   open(kStoreDrivers, kStoreSources);
-  ASSERT_EQ(install_from_string(drivers.get(), sources.get(),
-                                attributes({"ODBC 2", "Driver=/lib/f.so", "CreateDSN=ODBC Data Sources 2,ODBCX"}).c_str(),
-                                1),
-            1);
+  ASSERT_EQ(
+      install_from_string(drivers.get(), sources.get(),
+                          attributes({"ODBC 2", "Driver=/lib/f.so", "CreateDSN=ODBC Data Sources 2,ODBCX"}).c_str(), 1),
+      1);
   EXPECT_EQ(installer_errors(), std::vector<int>{});
   commit();
   EXPECT_EQ(driver_key("ODBC Drivers", "ODBC 2"), "Installed");
@@ -425,23 +420,22 @@ TEST_F(InstallRefusalTest, PairsThatWouldNotReadBackAreRefusedAsProfileWritesRef
     cases.push_back(from_string("CreateDSN [" + key + "]", {"Fake", "Driver=/lib/f.so", "CreateDSN=" + key}, bad));
     cases.push_back(create("do_create_dsns [" + key + "]", "Fresh," + key, bad));
     cases.push_back(from_inf("INF quoted key [" + key + "]", head + driver + "\"" + key + "\"=1,v,\n", "Fake", bad));
-    cases.push_back(from_inf("INF CreateDSN [" + key + "]", head + driver + "[Fake-Keys]\nCreateDSN=Fresh," + key + ",Last\n",
-                             "Fake", bad));
+    cases.push_back(from_inf("INF CreateDSN [" + key + "]",
+                             head + driver + "[Fake-Keys]\nCreateDSN=Fresh," + key + ",Last\n", "Fake", bad));
   }
   for (const std::string& key : inf_keys_keys)
-    cases.push_back(from_inf("INF -Keys key [" + key + "]", head + driver + "[Fake-Keys]\n" + key + "=v\n", "Fake",
-                             bad));
+    cases.push_back(
+        from_inf("INF -Keys key [" + key + "]", head + driver + "[Fake-Keys]\n" + key + "=v\n", "Fake", bad));
   for (const std::string& value : bad_values) {
     cases.push_back(
         from_string("attribute value [" + value + "]", {"Fake", "Driver=/lib/f.so", "Description=" + value}, bad));
     cases.push_back(from_string("library path [" + value + "]", {"Fake", "Driver=" + value}, bad));
-    cases.push_back(from_string("translator value [" + value + "]", {"Latin", "Translator=/t.so", "K=" + value},
-                                bad, 0));
+    cases.push_back(
+        from_string("translator value [" + value + "]", {"Latin", "Translator=/t.so", "K=" + value}, bad, 0));
   }
   for (const std::string& value : inf_fields) {
-    cases.push_back(
-        from_inf("INF quoted key value [" + value + "]", head + driver + "\"Description\"=1," + value + ",\n", "Fake",
-                 bad));
+    cases.push_back(from_inf("INF quoted key value [" + value + "]",
+                             head + driver + "\"Description\"=1," + value + ",\n", "Fake", bad));
     cases.push_back(from_inf("INF library [" + value + "]", head + "\"Driver\"=1," + value + ",\n", "Fake", bad));
     cases.push_back(from_inf("INF Setup [" + value + "]", head + driver + "\"Setup\"=1," + value + ",\n", "Fake", bad));
   }

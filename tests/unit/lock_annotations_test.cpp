@@ -46,9 +46,10 @@ const Case kCases[] = {
 
 yarvo_test::ChildResult compile(const std::string& program) {
   const std::string include = yarvo_test::source_dir() + "/include";
-  return yarvo_test::run_child("/usr/bin/env", {"clang++", "-fsyntax-only", "-std=c++20", "-Wthread-safety", "-Werror",
-                                                "-I", include, "-x", "c++", "-"},
-                               program);
+  return yarvo_test::run_child(
+      "/usr/bin/env",
+      {"clang++", "-fsyntax-only", "-std=c++20", "-Wthread-safety", "-Werror", "-I", include, "-x", "c++", "-"},
+      program);
 }
 
 class LockAnnotations : public ::testing::TestWithParam<Case> {};
@@ -66,6 +67,8 @@ TEST_P(LockAnnotations, CompilerChecksWhoHoldsTheMutex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockAnnotations, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param_info) { return std::string(param_info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace

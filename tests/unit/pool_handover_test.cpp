@@ -57,9 +57,9 @@ TEST_F(HandOver, AttributesSetAfterConnectingAreBroughtBack) {
     drv->set_info_int(SQL_DEFAULT_TXN_ISOLATION, SQL_TXN_READ_COMMITTED, 4);
     Conn c;
     ASSERT_EQ(connect(c.hdbc(), "pooled"), SQL_SUCCESS);
-    const SQLRETURN set = k.through_option ? SQLSetConnectOption(c.hdbc(), static_cast<SQLUSMALLINT>(k.attr),
-                                                                 static_cast<SQLULEN>(k.set))
-                                           : SQLSetConnectAttr(c.hdbc(), k.attr, as_value(k.set), 0);
+    const SQLRETURN set =
+        k.through_option ? SQLSetConnectOption(c.hdbc(), static_cast<SQLUSMALLINT>(k.attr), static_cast<SQLULEN>(k.set))
+                         : SQLSetConnectAttr(c.hdbc(), k.attr, as_value(k.set), 0);
     ASSERT_EQ(set, SQL_SUCCESS) << testing::PrintToString(states(c.hdbc()));
     ASSERT_EQ(attribute(c.hdbc(), k.attr), static_cast<SQLULEN>(k.set));
     ASSERT_EQ(SQLDisconnect(c.hdbc()), SQL_SUCCESS);

@@ -86,11 +86,10 @@ TEST_F(PoolingTest, OnlyTheSameDataSourceUserAndPasswordTakeAPooledConnection) {
     const char* pwd;
     bool reused;
   } cases[] = {
-      {"pooled", "user", "secret", true},   {"pooled", "use", "secret", false},
-      {"pooled", "user2", "secret", false}, {"pooled", "user", "secre", false},
-      {"pooled", "user", "secret!", false}, {"pooled", "user", "", false},
-      {"pooled", nullptr, "secret", false}, {"pooled", "user", nullptr, false},
-      {"other", "user", "secret", false},   {"POOLED", "user", "secret", false},
+      {"pooled", "user", "secret", true},   {"pooled", "use", "secret", false},   {"pooled", "user2", "secret", false},
+      {"pooled", "user", "secre", false},   {"pooled", "user", "secret!", false}, {"pooled", "user", "", false},
+      {"pooled", nullptr, "secret", false}, {"pooled", "user", nullptr, false},   {"other", "user", "secret", false},
+      {"POOLED", "user", "secret", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.dsn) + " / " + (k.uid ? k.uid : "(null)") + " / " + (k.pwd ? k.pwd : "(null)"));
@@ -219,7 +218,8 @@ TEST_F(PoolingTest, MatchModesDecideWhichOptionsMustAgree) {
       EXPECT_GT(drv->count_calls("SQLSetConnectOption"), sets_before);
       const int last = [&] {
         int i = -1;
-        for (int at = drv->find_call("SQLSetConnectOption", 0); at >= 0; at = drv->find_call("SQLSetConnectOption", at + 1))
+        for (int at = drv->find_call("SQLSetConnectOption", 0); at >= 0;
+             at = drv->find_call("SQLSetConnectOption", at + 1))
           i = at;
         return i;
       }();
@@ -352,12 +352,12 @@ TEST_F(PoolingTest, ProbeDecidesWhenTheDriverCannotSay) {
 TEST_F(PoolingTest, ProbeRunsToTheEndOfItsRows) {
   struct Case {
     const char* name;
-    const char* table;        // the probe's result; NULL: no result columns
-    const char* failing;      // a driver function that fails, or gives info
+    const char* table;    // the probe's result; NULL: no result columns
+    const char* failing;  // a driver function that fails, or gives info
     int rc;
-    bool every;               // on every call, not on the next only
+    bool every;  // on every call, not on the next only
     bool reused;
-    int fetches;              // SQLFetch calls the driver saw
+    int fetches;  // SQLFetch calls the driver saw
   } cases[] = {
       {"two rows", "one:INTEGER;1;2", nullptr, SQL_SUCCESS, false, true, 3},
       {"no result columns", nullptr, nullptr, SQL_SUCCESS, false, true, 0},
@@ -381,8 +381,10 @@ TEST_F(PoolingTest, ProbeRunsToTheEndOfItsRows) {
       ASSERT_EQ(drv->set_result("select 1", k.table), 1);
     }
     if (k.failing) {
-      if (k.every) drv->script_rc(k.failing, k.rc);
-      else drv->script_rc_once(k.failing, k.rc);
+      if (k.every)
+        drv->script_rc(k.failing, k.rc);
+      else
+        drv->script_rc_once(k.failing, k.rc);
       drv->push_diag(k.failing, "01000", 9, "noise of the probe");
     }
     const int probe_at = drv->call_count();

@@ -50,8 +50,8 @@ TEST_F(PoolThreadedTest, TwoThreadsShareThePoolOfOneEnvironment) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_LE(pool_test::records(c.henv).size(), 4u) << "two connections, two user names";
     EXPECT_LT(drv->count_calls("SQLConnect"), kRounds) << "most connects took a pooled connection";
-    EXPECT_EQ(drv->count_calls("SQLConnect"), drv->count_calls("SQLDisconnect") +
-                                                   static_cast<int>(pool_test::records(c.henv).size()));
+    EXPECT_EQ(drv->count_calls("SQLConnect"),
+              drv->count_calls("SQLDisconnect") + static_cast<int>(pool_test::records(c.henv).size()));
   }
   drv->set_call_delay_us(0);
   EXPECT_EQ(drv->live_handles(SQL_HANDLE_DBC), live_before) << "every driver connection was released";

@@ -93,8 +93,7 @@ TEST_F(Prepare, AsynchronousPrepareHoldsTheStatementUntilItCompletes) {
   ASSERT_EQ(SQLPrepareW(hstmt, wide(L"SELECT 1"), SQL_NTS), SQL_STILL_EXECUTING);
   EXPECT_EQ(rec()->pending_call, 16);
   SQLINTEGER value = 0;
-  EXPECT_EQ(SQLBindParameter(hstmt, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &value, 0, nullptr),
-            SQL_ERROR);
+  EXPECT_EQ(SQLBindParameter(hstmt, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &value, 0, nullptr), SQL_ERROR);
   EXPECT_EQ(first_state(hstmt), "S1010");
   ASSERT_EQ(SQLPrepareW(hstmt, wide(L"SELECT 1"), SQL_NTS), SQL_SUCCESS);
   EXPECT_EQ(rec()->pending_call, 0);

@@ -22,8 +22,7 @@ using Errors = std::vector<int>;
 
 class ProfileCacheTest : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     ini = file("conf.ini");
     yarvo::inst::cache_settle_seconds = 0;  // keep images of fresh files too
@@ -31,8 +30,7 @@ class ProfileCacheTest : public yarvo_test::TempHomeTest {
   void TearDown() override { yarvo::inst::cache_settle_seconds = saved_settle_; }
 
   // A read of ini that must be answered from a kept image.
-  yarvo_test::ProfileRead cached_read(const char *section, const char *key, const char *def)
-  {
+  yarvo_test::ProfileRead cached_read(const char *section, const char *key, const char *def) {
     get_profile(section, key, def, ini.c_str());  // loads and keeps
     const unsigned long hits = yarvo::inst::cache_hits;
     auto r = get_profile(section, key, def, ini.c_str());
@@ -46,9 +44,7 @@ class ProfileCacheTest : public yarvo_test::TempHomeTest {
 };
 
 // What the engine's own lookup finds in the file.
-std::string engine_value(const std::string &path, const char *section, const char *key,
-                         const char *missing)
-{
+std::string engine_value(const std::string &path, const char *section, const char *key, const char *missing) {
   dm_cfg *img = nullptr;
   EXPECT_EQ(_yarvodm_cfg_init(&img, path.c_str(), 0), 0);
   std::string v = _yarvodm_cfg_find(img, section, key) == 0 ? img->cur_value : missing;
@@ -56,8 +52,7 @@ std::string engine_value(const std::string &path, const char *section, const cha
   return v;
 }
 
-TEST_F(ProfileCacheTest, KeptLookupsAnswerAsTheEngine)
-{
+TEST_F(ProfileCacheTest, KeptLookupsAnswerAsTheEngine) {
   write_file(ini,
              "top = before any section\n"
              "[Data Sources]\n"
@@ -79,12 +74,23 @@ TEST_F(ProfileCacheTest, KeptLookupsAnswerAsTheEngine)
     const char *section;
     const char *key;
   } cases[] = {
-      {"Data Sources", "Quoted"}, {"DATA SOURCES", "quoted"}, {"Data Sources", "'Quoted'"},
-      {"Data Sources", "dq"},     {"Data Sources", "Mixed"},  {"Data Sources", "dup"},
-      {"Data Sources", "Other"},  {"Data Sources", "continuation"},
-      {"Data Sources", "comment"}, {"Second", "key"},        {"Second", "Mixed"},
-      {"Empty", "x"},             {"Missing", "Key"},         {"Data Sourcesx", "Mixed"},
-      {"Data", "Mixed"},          {"Data Sources", "''"},     {"Data Sources", "top"},
+      {"Data Sources", "Quoted"},
+      {"DATA SOURCES", "quoted"},
+      {"Data Sources", "'Quoted'"},
+      {"Data Sources", "dq"},
+      {"Data Sources", "Mixed"},
+      {"Data Sources", "dup"},
+      {"Data Sources", "Other"},
+      {"Data Sources", "continuation"},
+      {"Data Sources", "comment"},
+      {"Second", "key"},
+      {"Second", "Mixed"},
+      {"Empty", "x"},
+      {"Missing", "Key"},
+      {"Data Sourcesx", "Mixed"},
+      {"Data", "Mixed"},
+      {"Data Sources", "''"},
+      {"Data Sources", "top"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -96,16 +102,14 @@ TEST_F(ProfileCacheTest, KeptLookupsAnswerAsTheEngine)
   EXPECT_EQ(sections.result, 39);  // "Data Sources\0data sources\0Second\0Empty\0"
 }
 
-TEST_F(ProfileCacheTest, TheProcessOwnWriteIsSeen)
-{
+TEST_F(ProfileCacheTest, TheProcessOwnWriteIsSeen) {
   write_file(ini, "[S]\nk = 1\n");
   EXPECT_EQ(cached_read("S", "k", "").text, "1");
   EXPECT_TRUE(SQLWritePrivateProfileString("S", "k", "2", ini.c_str()));
   EXPECT_EQ(get_profile("S", "k", "", ini.c_str()).text, "2");
 }
 
-TEST_F(ProfileCacheTest, AFileReplacedByAnotherIsSeen)
-{
+TEST_F(ProfileCacheTest, AFileReplacedByAnotherIsSeen) {
   write_file(ini, "[S]\nk = 1\n");
   EXPECT_EQ(cached_read("S", "k", "").text, "1");
   // Same size, renamed into place: another file.
@@ -121,8 +125,7 @@ TEST_F(ProfileCacheTest, AFileReplacedByAnotherIsSeen)
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_INVALID_PATH});
 }
 
-TEST_F(ProfileCacheTest, AFreshlyChangedFileIsNotKept)
-{
+TEST_F(ProfileCacheTest, AFreshlyChangedFileIsNotKept) {
   yarvo::inst::cache_settle_seconds = 2;
   // Rewritten in place, same size, at once: the file's times may not have
   // moved, so only not keeping fresh files makes the change visible.
@@ -133,16 +136,14 @@ TEST_F(ProfileCacheTest, AFreshlyChangedFileIsNotKept)
   }
 }
 
-TEST_F(ProfileCacheTest, ManyFilesReplaceEachOtherInTheCache)
-{
+TEST_F(ProfileCacheTest, ManyFilesReplaceEachOtherInTheCache) {
   std::vector<std::string> files;
   for (int i = 0; i < 7; ++i) {
     files.push_back(file("f" + std::to_string(i) + ".ini"));
     write_file(files.back(), "[S]\nk = " + std::to_string(i) + "\n");
   }
   for (int pass = 0; pass < 3; ++pass)
-    for (int i = 0; i < 7; ++i)
-      EXPECT_EQ(get_profile("S", "k", "", files[i].c_str()).text, std::to_string(i));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(get_profile("S", "k", "", files[i].c_str()).text, std::to_string(i));
 }
 
 }  // namespace

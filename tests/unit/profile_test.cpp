@@ -38,19 +38,16 @@ constexpr char kSystemIni[] =
 
 class ProfileTest : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     user_ini = home() + "/.odbc.ini";
     sys_ini = file("sys-odbc.ini");
   }
-  void write_both()
-  {
+  void write_both() {
     write_file(user_ini, kUserIni);
     write_file(sys_ini, kSystemIni);
   }
-  static UWORD current_mode()
-  {
+  static UWORD current_mode() {
     UWORD mode = 99;
     EXPECT_TRUE(SQLGetConfigMode(&mode));
     return mode;
@@ -68,8 +65,7 @@ struct ModeCase {
   const char *expect;
 };
 
-TEST_F(ProfileTest, ModeChoosesTheFileAndFallsBackOnlyOnAnEmptyUserResult)
-{
+TEST_F(ProfileTest, ModeChoosesTheFileAndFallsBackOnlyOnAnEmptyUserResult) {
   write_both();
   const ModeCase cases[] = {
       {ODBC_USER_DSN, "Key", "", "user-value"},
@@ -96,8 +92,7 @@ TEST_F(ProfileTest, ModeChoosesTheFileAndFallsBackOnlyOnAnEmptyUserResult)
   }
 }
 
-TEST_F(ProfileTest, ModeIsConsumedByTheNextReadOrWrite)
-{
+TEST_F(ProfileTest, ModeIsConsumedByTheNextReadOrWrite) {
   write_both();
   ASSERT_TRUE(SQLSetConfigMode(ODBC_SYSTEM_DSN));
   EXPECT_EQ(get_profile("DS", "Key", "").text, "system-value");
@@ -113,8 +108,7 @@ TEST_F(ProfileTest, ModeIsConsumedByTheNextReadOrWrite)
   EXPECT_EQ(get_profile("DS", "Written", "").text, "2");
 }
 
-TEST_F(ProfileTest, FileNameOdbcIniFollowsTheMode)
-{
+TEST_F(ProfileTest, FileNameOdbcIniFollowsTheMode) {
   write_both();
   ASSERT_TRUE(SQLSetConfigMode(ODBC_SYSTEM_DSN));
   EXPECT_EQ(get_profile("DS", "Key", "", "odbc.ini").text, "system-value");
@@ -125,8 +119,7 @@ TEST_F(ProfileTest, FileNameOdbcIniFollowsTheMode)
   EXPECT_EQ(get_profile("S", "k", "", file("other.ini").c_str()).text, "v");
 }
 
-TEST_F(ProfileTest, SetConfigModeRefusesUnknownModes)
-{
+TEST_F(ProfileTest, SetConfigModeRefusesUnknownModes) {
   ASSERT_TRUE(SQLSetConfigMode(ODBC_USER_DSN));
   EXPECT_FALSE(SQLSetConfigMode(3));
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_INVALID_PARAM_SEQUENCE});
@@ -139,8 +132,7 @@ TEST_F(ProfileTest, SetConfigModeRefusesUnknownModes)
   EXPECT_EQ(current_mode(), ODBC_BOTH_DSN);
 }
 
-TEST_F(ProfileTest, AModeOutsideTheRangeFailsReadsAndWrites)
-{
+TEST_F(ProfileTest, AModeOutsideTheRangeFailsReadsAndWrites) {
   write_both();
   configMode = 7;  // only a caller writing the exported variable can do this
   EXPECT_EQ(get_profile("DS", "Key", "").result, 0);
@@ -154,8 +146,7 @@ TEST_F(ProfileTest, AModeOutsideTheRangeFailsReadsAndWrites)
 
 // ---- Reading values ----------------------------------------------------------
 
-TEST_F(ProfileTest, MissingFileGivesTheDefaultWithInvalidPath)
-{
+TEST_F(ProfileTest, MissingFileGivesTheDefaultWithInvalidPath) {
   const auto r = get_profile("DS", "Key", "dflt");
   EXPECT_EQ(r.result, 4);
   EXPECT_EQ(r.text, "dflt");
@@ -169,8 +160,7 @@ struct SizeCase {
   Errors errors;
 };
 
-TEST_F(ProfileTest, ValueIsCutToTheBufferAndAFilledBufferIsReported)
-{
+TEST_F(ProfileTest, ValueIsCutToTheBufferAndAFilledBufferIsReported) {
   write_file(user_ini, "[DS]\nKey = abcd\n");
   const SizeCase cases[] = {
       {10, "abcd", 4, {}},
@@ -190,8 +180,7 @@ TEST_F(ProfileTest, ValueIsCutToTheBufferAndAFilledBufferIsReported)
   }
 }
 
-TEST_F(ProfileTest, BadReadArguments)
-{
+TEST_F(ProfileTest, BadReadArguments) {
   write_both();
   char buf[8] = "#######";
   EXPECT_EQ(SQLGetPrivateProfileString("DS", "Key", "", nullptr, 8, nullptr), 0);
@@ -206,8 +195,7 @@ TEST_F(ProfileTest, BadReadArguments)
   EXPECT_EQ(buf[0], '\0');
 }
 
-TEST_F(ProfileTest, QuotedKeysAndCaseAreMatched)
-{
+TEST_F(ProfileTest, QuotedKeysAndCaseAreMatched) {
   write_file(user_ini, "[Data Source]\n'Quoted' = q\nMixed = m\n");
   EXPECT_EQ(get_profile("data source", "quoted", "").text, "q");
   EXPECT_EQ(get_profile("DATA SOURCE", "MIXED", "").text, "m");
@@ -215,8 +203,7 @@ TEST_F(ProfileTest, QuotedKeysAndCaseAreMatched)
 
 // ---- Lists ---------------------------------------------------------------------
 
-TEST_F(ProfileTest, SectionAndKeyListsCountEveryTerminatorButTheLast)
-{
+TEST_F(ProfileTest, SectionAndKeyListsCountEveryTerminatorButTheLast) {
   write_file(user_ini, "[A]\nk1 = 1\nk22 = 2\n\n[BB]\n\n[C]\nx = y\n");
   char buf[64];
   std::memset(buf, '#', sizeof buf);
@@ -231,8 +218,7 @@ TEST_F(ProfileTest, SectionAndKeyListsCountEveryTerminatorButTheLast)
   EXPECT_EQ(buf[0], '\0');
 }
 
-TEST_F(ProfileTest, CutListStaysTerminatedInsideTheBufferAndIsReported)
-{
+TEST_F(ProfileTest, CutListStaysTerminatedInsideTheBufferAndIsReported) {
   write_file(user_ini, "[Alpha]\n[Beta]\n[Gamma]\n");
   const std::vector<std::string> all = {"Alpha", "Beta", "Gamma"};
   // The whole list takes 17 bytes and its final 0 one more: every size up to
@@ -248,8 +234,7 @@ TEST_F(ProfileTest, CutListStaysTerminatedInsideTheBufferAndIsReported)
     EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_INVALID_BUFF_LEN});
     const auto names = split_list(buf.data(), static_cast<size_t>(size));
     ASSERT_LE(names.size(), all.size());
-    for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(all[i].rfind(names[i], 0), 0u) << names[i];
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(all[i].rfind(names[i], 0), 0u) << names[i];
     if (size == 18) {
       EXPECT_EQ(names, all);
     }
@@ -258,8 +243,7 @@ TEST_F(ProfileTest, CutListStaysTerminatedInsideTheBufferAndIsReported)
 
 // ---- Writing ---------------------------------------------------------------------
 
-TEST_F(ProfileTest, WritesSetAndDeleteKeysAndSections)
-{
+TEST_F(ProfileTest, WritesSetAndDeleteKeysAndSections) {
   write_file(user_ini, "[A]\nk = 1\n\n[B]\nx = 2\n");
   EXPECT_TRUE(SQLWritePrivateProfileString("A", "k", "one", nullptr));
   EXPECT_TRUE(SQLWritePrivateProfileString("A", "new", "n", nullptr));
@@ -276,8 +260,7 @@ TEST_F(ProfileTest, WritesSetAndDeleteKeysAndSections)
   EXPECT_EQ(sections.result, 4);
 }
 
-TEST_F(ProfileTest, DeletingAMissingKeyLeavesTheFileUntouched)
-{
+TEST_F(ProfileTest, DeletingAMissingKeyLeavesTheFileUntouched) {
   const std::string text = "[A]\nk   =   1   ; odd spacing kept\n";
   write_file(user_ini, text);
   EXPECT_TRUE(SQLWritePrivateProfileString("A", "absent", nullptr, nullptr));
@@ -286,8 +269,7 @@ TEST_F(ProfileTest, DeletingAMissingKeyLeavesTheFileUntouched)
   EXPECT_EQ(installer_errors(), Errors{});
 }
 
-TEST_F(ProfileTest, WriteWithoutSectionIsRefused)
-{
+TEST_F(ProfileTest, WriteWithoutSectionIsRefused) {
   for (const char *section : {static_cast<const char *>(nullptr), ""}) {
     EXPECT_FALSE(SQLWritePrivateProfileString(section, "k", "v", file("x.ini").c_str()));
     // Mode 0 with a file name tries the same name twice; each try refuses it.
@@ -296,8 +278,7 @@ TEST_F(ProfileTest, WriteWithoutSectionIsRefused)
   EXPECT_FALSE(yarvo_test::file_exists(file("x.ini")));
 }
 
-TEST_F(ProfileTest, WriteModesChooseTheFile)
-{
+TEST_F(ProfileTest, WriteModesChooseTheFile) {
   write_both();
   ASSERT_TRUE(SQLSetConfigMode(ODBC_SYSTEM_DSN));
   EXPECT_TRUE(SQLWritePrivateProfileString("DS", "Key", "sys2", nullptr));
@@ -309,8 +290,7 @@ TEST_F(ProfileTest, WriteModesChooseTheFile)
   EXPECT_EQ(get_profile("DS", "Key", "").text, "user2");
 }
 
-TEST_F(ProfileTest, ModeZeroWriteCreatesTheUserFile)
-{
+TEST_F(ProfileTest, ModeZeroWriteCreatesTheUserFile) {
   EXPECT_TRUE(SQLWritePrivateProfileString("New", "k", "v", nullptr));
   EXPECT_TRUE(yarvo_test::file_exists(user_ini));
   EXPECT_FALSE(yarvo_test::file_exists(sys_ini));
@@ -318,8 +298,7 @@ TEST_F(ProfileTest, ModeZeroWriteCreatesTheUserFile)
   EXPECT_EQ(get_profile("New", "k", "").text, "v");
 }
 
-TEST_F(ProfileTest, AnUnopenableFileFailsTheWrite)
-{
+TEST_F(ProfileTest, AnUnopenableFileFailsTheWrite) {
   // A directory where the file should be: it can be neither read nor created.
   const std::string dir = file("dir.ini");
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
@@ -327,8 +306,7 @@ TEST_F(ProfileTest, AnUnopenableFileFailsTheWrite)
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_GENERAL_ERR});
 }
 
-TEST_F(ProfileTest, TooLongOdbciniPathIsRefusedNotCut)
-{
+TEST_F(ProfileTest, TooLongOdbciniPathIsRefusedNotCut) {
   // ODBCINI names a file whose path is longer than the path buffer, while
   // the path cut to the buffer would be a file that can be created.
   std::string dir = home();
@@ -356,8 +334,7 @@ constexpr char kCanonicalIni[] =
 
 // A failure at any allocation of a write leaves the file as it was and is
 // reported; the write that gets through holds the new value and every old line.
-TEST_F(ProfileTest, AFailedLoadOrEditIsNotCommitted)
-{
+TEST_F(ProfileTest, AFailedLoadOrEditIsNotCommitted) {
   bool saw_edit_failure = false;
   bool succeeded = false;
   for (int n = 0; n < 500 && !succeeded; ++n) {
@@ -379,8 +356,7 @@ TEST_F(ProfileTest, AFailedLoadOrEditIsNotCommitted)
     EXPECT_EQ(read_file(user_ini), kCanonicalIni);
     ASSERT_EQ(errors.size(), 1u);
     if (errors[0] == ODBC_ERROR_OUT_OF_MEM) saw_edit_failure = true;
-    EXPECT_TRUE(errors[0] == ODBC_ERROR_OUT_OF_MEM || errors[0] == ODBC_ERROR_GENERAL_ERR)
-        << errors[0];
+    EXPECT_TRUE(errors[0] == ODBC_ERROR_OUT_OF_MEM || errors[0] == ODBC_ERROR_GENERAL_ERR) << errors[0];
   }
   EXPECT_TRUE(succeeded);
   EXPECT_TRUE(saw_edit_failure);
@@ -390,16 +366,14 @@ TEST_F(ProfileTest, AFailedLoadOrEditIsNotCommitted)
 // that grows the file past it fails like a full disk.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes)
-  {
+  explicit FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &lowered);
   }
-  ~FileSizeLimit()
-  {
+  ~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &saved_);
     std::signal(SIGXFSZ, old_handler_);
   }
@@ -409,8 +383,7 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
-TEST_F(ProfileTest, AFailedWriteBackIsReportedAndLeavesTheFile)
-{
+TEST_F(ProfileTest, AFailedWriteBackIsReportedAndLeavesTheFile) {
   write_file(user_ini, kCanonicalIni);
   const std::string big(400, 'v');
   {
@@ -432,8 +405,7 @@ TEST_F(ProfileTest, AFailedWriteBackIsReportedAndLeavesTheFile)
 
 // ---- Keyword values ----------------------------------------------------------------
 
-TEST_F(ProfileTest, KeywordValuesGoThroughOdbcIni)
-{
+TEST_F(ProfileTest, KeywordValuesGoThroughOdbcIni) {
   write_both();
   EXPECT_TRUE(SQLSetKeywordValue("DS", "Kw", "kv"));
   char buf[32];

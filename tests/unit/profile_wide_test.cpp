@@ -22,8 +22,7 @@ constexpr wchar_t kGuard = L'#';
 
 class ProfileWideTest : public yarvo_test::TempHomeTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TempHomeTest::SetUp();
     user_ini = home() + "/.odbc.ini";
     write_file(user_ini,
@@ -42,16 +41,13 @@ struct WideRead {
   std::vector<wchar_t> buf;
 };
 
-WideRead read_wide(const wchar_t *section, const wchar_t *key, const wchar_t *def, int size,
-                   size_t extra = 8)
-{
+WideRead read_wide(const wchar_t *section, const wchar_t *key, const wchar_t *def, int size, size_t extra = 8) {
   WideRead r{0, std::vector<wchar_t>(static_cast<size_t>(size > 0 ? size : 0) + extra, kGuard)};
   r.result = SQLGetPrivateProfileStringW(section, key, def, r.buf.data(), size, nullptr);
   return r;
 }
 
-std::vector<std::wstring> split_wide_list(const wchar_t *p, size_t size)
-{
+std::vector<std::wstring> split_wide_list(const wchar_t *p, size_t size) {
   std::vector<std::wstring> names;
   size_t i = 0;
   while (i < size && p[i] != 0) {
@@ -63,14 +59,12 @@ std::vector<std::wstring> split_wide_list(const wchar_t *p, size_t size)
   return names;
 }
 
-void expect_untouched_after(const WideRead &r, int size)
-{
+void expect_untouched_after(const WideRead &r, int size) {
   for (size_t i = static_cast<size_t>(size > 0 ? size : 0); i < r.buf.size(); ++i)
     ASSERT_EQ(r.buf[i], kGuard) << "written past the buffer at " << i;
 }
 
-TEST_F(ProfileWideTest, ReadsDecodeUtf8)
-{
+TEST_F(ProfileWideTest, ReadsDecodeUtf8) {
   const struct {
     const wchar_t *section;
     const wchar_t *key;
@@ -81,7 +75,7 @@ TEST_F(ProfileWideTest, ReadsDecodeUtf8)
   } cases[] = {
       {L"Caf\u00e9", L"Name", L"", 16, L"\u20ac uro", 5},
       {L"CAF\u00e9", L"name", L"", 16, L"\u20ac uro", 5},  // ASCII letters match in any case
-      {L"Caf\u00c9", L"Name", L"", 16, L"", 0},           // others do not
+      {L"Caf\u00c9", L"Name", L"", 16, L"", 0},            // others do not
       {L"Caf\u00e9", L"Plain", L"", 4, L"abc", 3},
       {L"Caf\u00e9", L"Plain", L"", 3, L"ab", 3},  // cut: the full length is reported
       {L"Caf\u00e9", L"Missing", L"d\u00e9f", 16, L"d\u00e9f", 3},
@@ -95,8 +89,7 @@ TEST_F(ProfileWideTest, ReadsDecodeUtf8)
   }
 }
 
-TEST_F(ProfileWideTest, AFailedReadNeverDecodesAnUnwrittenBuffer)
-{
+TEST_F(ProfileWideTest, AFailedReadNeverDecodesAnUnwrittenBuffer) {
   // A NULL default fails before anything is read: the result is empty, not
   // whatever the scratch buffer held.
   for (int size : {1, 8, 300}) {
@@ -116,8 +109,7 @@ TEST_F(ProfileWideTest, AFailedReadNeverDecodesAnUnwrittenBuffer)
   }
 }
 
-TEST_F(ProfileWideTest, ListsDecodeNameByName)
-{
+TEST_F(ProfileWideTest, ListsDecodeNameByName) {
   const auto sections = read_wide(nullptr, nullptr, L"", 32);
   // "Café\0Two\0\0": the names' characters (4 + 3) plus one.
   EXPECT_EQ(sections.result, 8);
@@ -127,8 +119,7 @@ TEST_F(ProfileWideTest, ListsDecodeNameByName)
   EXPECT_EQ(std::wstring(keys.buf.data(), 12), std::wstring(L"Name\0Plain\0\0", 12));
 }
 
-TEST_F(ProfileWideTest, ACutListStaysInsideTheBufferTerminatedAndIsReported)
-{
+TEST_F(ProfileWideTest, ACutListStaysInsideTheBufferTerminatedAndIsReported) {
   // The whole key list needs 12 characters: "Name\0Plain\0" and the final 0.
   for (int size = 1; size <= 12; ++size) {
     SCOPED_TRACE(size);
@@ -155,8 +146,7 @@ TEST_F(ProfileWideTest, ACutListStaysInsideTheBufferTerminatedAndIsReported)
   }
 }
 
-TEST_F(ProfileWideTest, WideWritesStoreUtf8)
-{
+TEST_F(ProfileWideTest, WideWritesStoreUtf8) {
   EXPECT_TRUE(SQLWritePrivateProfileStringW(L"Two", L"Gr\u00fc\u00df", L"\U0001F600", nullptr));
   EXPECT_EQ(get_profile("Two", "Gr\xC3\xBC\xC3\x9F", "").text, "\xF0\x9F\x98\x80");
   EXPECT_NE(read_file(user_ini).find("Gr\xC3\xBC\xC3\x9F = \xF0\x9F\x98\x80\n"), std::string::npos);

@@ -28,8 +28,7 @@ constexpr char kOriginal[] = "[ODBC Data Sources]\nSales = fake\n\n[Sales]\nDriv
 
 class ProfileWriteHolds : public connect_test::ConfigTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ConfigTest::SetUp();
     ini = file("odbc.ini");
     write_file(ini, kOriginal);
@@ -47,7 +46,9 @@ struct Pair {
 const Pair kRefused[] = {
     {"value with a line break and a section", "Sales", "Description", "Sales\n[prod]\nDriver=/p/evil.so"},
     {"value with a carriage return", "Sales", "Description", "a\rb"},
-    {"value with an end-of-file byte", "Sales", "Description", "a\x1a" "b"},
+    {"value with an end-of-file byte", "Sales", "Description",
+     "a\x1a"
+     "b"},
     {"value with an inline comment", "Sales", "Description", "a ;b"},
     {"value with an inline # comment", "Sales", "Description", "a\t#b"},
     {"value beginning with ;", "Sales", "Description", ";b"},
@@ -67,8 +68,7 @@ const Pair kRefused[] = {
     {"section with trailing blanks", "Sales ", "k", "c"},
 };
 
-TEST_F(ProfileWriteHolds, WhatCannotReadBackIsRefusedAndTheFileKept)
-{
+TEST_F(ProfileWriteHolds, WhatCannotReadBackIsRefusedAndTheFileKept) {
   for (const Pair &p : kRefused) {
     SCOPED_TRACE(p.name);
     EXPECT_FALSE(SQLWritePrivateProfileString(p.section, p.key, p.value, ini.c_str()));
@@ -85,8 +85,7 @@ TEST_F(ProfileWriteHolds, WhatCannotReadBackIsRefusedAndTheFileKept)
   }
 }
 
-TEST_F(ProfileWriteHolds, WhatCanBeHeldReadsBackExactly)
-{
+TEST_F(ProfileWriteHolds, WhatCanBeHeldReadsBackExactly) {
   const Pair kept[] = {
       {"plain", "Sales", "Description", "Sales data"},
       {"; without a blank before it", "Sales", "Path", "a;b"},
@@ -104,14 +103,12 @@ TEST_F(ProfileWriteHolds, WhatCanBeHeldReadsBackExactly)
   }
 }
 
-TEST_F(ProfileWriteHolds, DeletesAreNotChecked)
-{
+TEST_F(ProfileWriteHolds, DeletesAreNotChecked) {
   EXPECT_TRUE(SQLWritePrivateProfileString("Sales", "no\nsuch", nullptr, ini.c_str()));
   EXPECT_EQ(read_file(ini), kOriginal);
 }
 
-TEST_F(ProfileWriteHolds, ALineBreakNeverMakesADataSource)
-{
+TEST_F(ProfileWriteHolds, ALineBreakNeverMakesADataSource) {
   marker_test::Marker marker(env, home());
   const std::string value = "Sales\n[prod]\nDriver=" + marker_test::Marker::library();
   EXPECT_FALSE(SQLWritePrivateProfileString("ODBC Data Sources", "Sales", value.c_str(), "odbc.ini"));
@@ -122,8 +119,7 @@ TEST_F(ProfileWriteHolds, ALineBreakNeverMakesADataSource)
   EXPECT_EQ(read_file(ini), kOriginal);
 }
 
-TEST_F(ProfileWriteHolds, SaveFileRefusesAPairTheFileCannotHold)
-{
+TEST_F(ProfileWriteHolds, SaveFileRefusesAPairTheFileCannotHold) {
   env.set("FILEDSNPATH", home());
   const std::string original = "[ODBC]\nDRIVER=old\n";
   write_file(file("keep.dsn"), original);

@@ -53,8 +53,7 @@ bool in_processes(Body body) {
   return all;
 }
 
-TEST_F(ConcurrentWriters, EveryKeyOfEveryWriterSurvives)
-{
+TEST_F(ConcurrentWriters, EveryKeyOfEveryWriterSurvives) {
   const std::string ini = file("shared.ini");
   yarvo_test::write_file(ini, "[Shared]\nKept = yes\n");
   ASSERT_TRUE(in_processes([&](int writer) {
@@ -76,8 +75,7 @@ TEST_F(ConcurrentWriters, EveryKeyOfEveryWriterSurvives)
   EXPECT_EQ(get_profile("Shared", "Kept", "", ini.c_str()).text, "yes");
 }
 
-TEST_F(ConcurrentWriters, SavesToOneFileDataSourceKeepEachOthersKeys)
-{
+TEST_F(ConcurrentWriters, SavesToOneFileDataSourceKeepEachOthersKeys) {
   env.set("FILEDSNPATH", home());
   ASSERT_TRUE(in_processes([&](int writer) {
     for (int k = 0; k < kKeys / 4; ++k) {

@@ -11,8 +11,8 @@
 #include "dm_diag.h"
 #include "dm_exec.h"
 #include "dm_lock.h"
-#include "dm_scratch.h"
 #include "dm_params.h"
+#include "dm_scratch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -54,9 +54,7 @@ dm_stmt* loaded_statement() {
   return stmt;
 }
 
-TEST_F(RecordOwnership, StatementFreesWhatItHolds) {
-  delete loaded_statement();
-}
+TEST_F(RecordOwnership, StatementFreesWhatItHolds) { delete loaded_statement(); }
 
 TEST_F(RecordOwnership, MovedStatementHandsItsBuffersOver) {
   dm_stmt* from = loaded_statement();
@@ -109,7 +107,8 @@ TEST_F(RecordOwnership, EmptyingDiagnosticsClearsEveryPart) {
   };
   const Way ways[] = {
       {"dm_clear_diag", [](dm_head* h) { dm_clear_diag(h); }},
-      {"dm_empty_diag_locked", [](dm_head* h) {
+      {"dm_empty_diag_locked",
+       [](dm_head* h) {
          yarvo::GlobalLock held;
          dm_empty_diag_locked(h);
        }},

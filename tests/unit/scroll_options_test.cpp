@@ -39,9 +39,12 @@ struct ArgCase {
 TEST_F(ScrollOptions, ChecksSizesThenConcurrencyBeforeTheDriver) {
   open("fakedrv3");
   const ArgCase cases[] = {
-      {SQL_CONCUR_READ_ONLY, 5, 10, "S1107"}, {SQL_CONCUR_READ_ONLY, -4, 1, "S1107"},
-      {SQL_CONCUR_READ_ONLY, 0, 0, "S1107"},  {5, 0, 1, "S1108"},
-      {0, -1, 1, "S1108"},                    {5, 0, 0, "S1107"},
+      {SQL_CONCUR_READ_ONLY, 5, 10, "S1107"},
+      {SQL_CONCUR_READ_ONLY, -4, 1, "S1107"},
+      {SQL_CONCUR_READ_ONLY, 0, 0, "S1107"},
+      {5, 0, 1, "S1108"},
+      {0, -1, 1, "S1108"},
+      {5, 0, 0, "S1107"},
   };
   for (const ArgCase& c : cases) {
     EXPECT_EQ(SQLSetScrollOptions(hstmt, c.concurrency, c.keyset, c.rowset), SQL_ERROR) << c.keyset;

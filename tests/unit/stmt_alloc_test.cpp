@@ -93,11 +93,11 @@ TEST_F(StmtAlloc, RefusedBeforeTheDriver) {
 struct Failure {
   const char* name;
   const char* variant;
-  const char* func;          // scripted driver function
-  std::vector<int> codes;    // its return codes, one per call
+  const char* func;        // scripted driver function
+  std::vector<int> codes;  // its return codes, one per call
   SQLRETURN rc;
-  V states;                  // on the connection
-  const char* release;       // the driver's release of its statement, "" when none was made
+  V states;             // on the connection
+  const char* release;  // the driver's release of its statement, "" when none was made
 };
 
 class StmtAllocFailure : public stmt_test::StmtTest, public ::testing::WithParamInterface<Failure> {};
@@ -132,8 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StmtAllocFailure,
     ::testing::Values(
         Failure{"driver refuses the statement", "fakedrv3", "SQLAllocHandle", {SQL_ERROR}, SQL_ERROR, {"HY013"}, ""},
-        Failure{"third descriptor refused", "fakedrv3", "SQLGetStmtAttr",
-                {SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR}, SQL_ERROR, {}, "SQLFreeHandle"},
+        Failure{"third descriptor refused",
+                "fakedrv3",
+                "SQLGetStmtAttr",
+                {SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR},
+                SQL_ERROR,
+                {},
+                "SQLFreeHandle"},
         Failure{"first descriptor refused", "fakedrv3", "SQLGetStmtAttr", {SQL_ERROR}, SQL_ERROR, {}, "SQLFreeHandle"},
         Failure{"no statement entry", "fakedrv2_noallocstmt", "", {}, SQL_ERROR, {"IM001"}, ""},
         Failure{"no descriptor entry", "fakedrv3_nogetstmtattr", "", {}, SQL_ERROR, {"HYC00"}, "SQLFreeHandle"}),

@@ -287,8 +287,7 @@ TEST_F(DescAttr, ImplicitExplicitAndBackToImplicit) {
   ASSERT_EQ(set(SQL_ATTR_APP_ROW_DESC, explicit_desc), SQL_SUCCESS);
   // The driver is told its own handle of the descriptor.
   const int i = only_call("SQLSetStmtAttr");
-  EXPECT_EQ(drv->call_int(i, "ValuePtr"),
-            reinterpret_cast<long long>(dm_record<dm_desc>(explicit_desc)->driver_hdesc));
+  EXPECT_EQ(drv->call_int(i, "ValuePtr"), reinterpret_cast<long long>(dm_record<dm_desc>(explicit_desc)->driver_hdesc));
   EXPECT_EQ(get_desc(SQL_ATTR_APP_ROW_DESC), explicit_desc);
   EXPECT_EQ(get_desc(SQL_ATTR_APP_PARAM_DESC), implicit(1));
   drv->reset();

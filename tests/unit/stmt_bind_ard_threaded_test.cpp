@@ -19,7 +19,9 @@ using stmt_bind::Guarded;
 
 class BindArdThreaded : public stmt_bind::StmtTest {};
 
-std::wstring text_of(const Guarded& g) { return std::wstring(g.wide(), wcsnlen(g.wide(), g.size() / sizeof(SQLWCHAR))); }
+std::wstring text_of(const Guarded& g) {
+  return std::wstring(g.wide(), wcsnlen(g.wide(), g.size() / sizeof(SQLWCHAR)));
+}
 
 TEST_F(BindArdThreaded, DescriptorReleasedDuringTheFetchLeavesTheOwnBindingsInForce) {
   auto s = open("fakedrv3");

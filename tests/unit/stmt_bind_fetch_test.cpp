@@ -60,8 +60,7 @@ TEST_F(BindFetch, TheSecondRowsetOfTwoRowsLeavesRowsThreeAndFourAlone) {
       for (size_t r = 0; r < kRows; ++r) EXPECT_EQ(element(data, r), kSixWide[r]) << r;
       Guarded second(kRows * kElement);
       Guarded second_inds(kRows * sizeof(SQLLEN));
-      ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, second.data(), kElement,
-                           static_cast<SQLLEN*>(second_inds.data())),
+      ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, second.data(), kElement, static_cast<SQLLEN*>(second_inds.data())),
                 SQL_SUCCESS);
       EXPECT_EQ(SQLFetchScroll(s->hstmt, SQL_FETCH_NEXT, 0), SQL_SUCCESS) << ::testing::PrintToString(s->states());
       EXPECT_FALSE(has_01004(*s));
@@ -151,8 +150,7 @@ TEST_F(BindFetch, Odbc2SingleRowFetchWidensOnlyTheFirstRow) {
     SCOPED_TRACE(row);
     ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS) << ::testing::PrintToString(s->states());
     EXPECT_EQ(element(data, 0), kSixWide[row]);
-    EXPECT_EQ(static_cast<const SQLLEN*>(inds.data())[0],
-              static_cast<SQLLEN>(kSixWide[row].size() * sizeof(SQLWCHAR)));
+    EXPECT_EQ(static_cast<const SQLLEN*>(inds.data())[0], static_cast<SQLLEN>(kSixWide[row].size() * sizeof(SQLWCHAR)));
     EXPECT_EQ(std::memcmp(data.narrow() + kElement, pattern.narrow(), (kRows - 1) * kElement), 0);
     EXPECT_EQ(std::memcmp(inds.narrow() + sizeof(SQLLEN), pattern.narrow(), (kRows - 1) * sizeof(SQLLEN)), 0);
     EXPECT_TRUE(data.guards_intact());
@@ -174,8 +172,7 @@ TEST_F(BindFetch, WideOutputParametersThatFitArriveWhole) {
     ASSERT_EQ(SQLBindParameter(s->hstmt, 1, type, SQL_C_WCHAR, SQL_VARCHAR, 6, 0, out.data(),
                                static_cast<SQLLEN>(out.size()), &ind),
               SQL_SUCCESS);
-    ASSERT_EQ(SQLExecDirect(s->hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("call p(?)")), SQL_NTS),
-              SQL_SUCCESS)
+    ASSERT_EQ(SQLExecDirect(s->hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("call p(?)")), SQL_NTS), SQL_SUCCESS)
         << ::testing::PrintToString(s->states());
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(out.wide())), L"\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57");
     EXPECT_EQ(ind, 24);

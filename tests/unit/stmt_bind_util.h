@@ -25,8 +25,7 @@ namespace stmt_bind {
 // variant's library; released at scope end.
 class Stmt {
  public:
-  Stmt(const std::string& variant, SQLINTEGER app_version)
-      : drv(connect_test::control(variant)), conn(app_version) {
+  Stmt(const std::string& variant, SQLINTEGER app_version) : drv(connect_test::control(variant)), conn(app_version) {
     const SQLRETURN rc = conn.connect("fake");
     EXPECT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << variant << " connect: " << rc;
     EXPECT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, conn.hdbc(), &hstmt), SQL_SUCCESS) << variant;

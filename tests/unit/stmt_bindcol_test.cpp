@@ -31,9 +31,7 @@ using stmt_bind::Guarded;
 class BindCol : public stmt_bind::StmtTest {
  protected:
   // The driver's fetch of the next row (or rowset) into the bound buffers.
-  SQLRETURN driver_fetch(stmt_bind::Stmt& s) {
-    return s.drv->entry<decltype(SQLFetch)>("SQLFetch")(s.driver_hstmt());
-  }
+  SQLRETURN driver_fetch(stmt_bind::Stmt& s) { return s.drv->entry<decltype(SQLFetch)>("SQLFetch")(s.driver_hstmt()); }
   // The driver's own statement attribute (rowset size, bind type, offset pointer).
   // A rowset fetch of the driver: SQLFetchScroll, or SQLExtendedFetch for an ODBC 2 driver.
   SQLRETURN driver_rowset_fetch(stmt_bind::Stmt& s) {
@@ -252,8 +250,8 @@ TEST_F(BindCol, ArgumentChecks) {
     SQLLEN length;
     const char* state;
   } const cases[] = {
-      {3, 10, "S1003"},   {SQL_C_CHAR, -1, "S1090"}, {200, -1, "S1003"},  {SQL_C_INTERVAL_YEAR - 1, 8, "S1003"},
-      {114, 8, "S1003"},  {SQL_C_WCHAR, -5, "S1090"},
+      {3, 10, "S1003"},  {SQL_C_CHAR, -1, "S1090"},  {200, -1, "S1003"}, {SQL_C_INTERVAL_YEAR - 1, 8, "S1003"},
+      {114, 8, "S1003"}, {SQL_C_WCHAR, -5, "S1090"},
   };
   auto s = open("fakedrv3");
   char buffer[16];
@@ -267,8 +265,8 @@ TEST_F(BindCol, ArgumentChecks) {
 }
 
 TEST_F(BindCol, EveryValidCTypeIsAccepted) {
-  const SQLSMALLINT valid[] = {-28, -27, -26, -25, -18, -17, -16, -15, -11, -8, -7, -6, -2, 1,   2,   4,  5,
-                               7,   8,   9,   10,  11,  91,  92,  93,  99,  101, 105, 109, 113};
+  const SQLSMALLINT valid[] = {-28, -27, -26, -25, -18, -17, -16, -15, -11, -8, -7, -6,  -2,  1,   2,
+                               4,   5,   7,   8,   9,   10,  11,  91,  92,  93, 99, 101, 105, 109, 113};
   for (SQLSMALLINT t : valid) EXPECT_TRUE(_yarvodm_valid_c_type(t)) << t;
   const SQLSMALLINT invalid[] = {-29, -24, -19, -10, -9, -5, -4, -3, -1, 0, 3, 6, 12, 90, 94, 98, 100, 114};
   for (SQLSMALLINT t : invalid) EXPECT_FALSE(_yarvodm_valid_c_type(t)) << t;
@@ -423,8 +421,8 @@ TEST_F(BindArrays, RowBindOffsetIsAddedToEveryAddress) {
     SQLULEN offset = reinterpret_cast<SQLULEN>(rows.data());
     driver_attr(*s, SQL_ATTR_ROW_BIND_OFFSET_PTR, reinterpret_cast<SQLULEN>(&offset));
     s->rec()->row_bind_offset_ptr = &offset;
-    ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, reinterpret_cast<SQLPOINTER>(offsetof(Row, text)),
-                         sizeof(Row::text), reinterpret_cast<SQLLEN*>(offsetof(Row, indicator))),
+    ASSERT_EQ(SQLBindCol(s->hstmt, 1, SQL_C_WCHAR, reinterpret_cast<SQLPOINTER>(offsetof(Row, text)), sizeof(Row::text),
+                         reinterpret_cast<SQLLEN*>(offsetof(Row, indicator))),
               SQL_SUCCESS);
     const SQLRETURN rc = driver_rowset_fetch(*s);
     ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;

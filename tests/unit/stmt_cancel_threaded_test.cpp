@@ -23,9 +23,8 @@ SQLRETURN exec_direct_after_a_record(SQLHSTMT h) {
   return run<kStatement>(h, no_trace, [h]() -> rc_t {
     dm_stmt* s = dm_record<dm_stmt>(h);
     dm_push_diag(s, en_01004);
-    const drv::Result r = drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, drv::ids::SQLExecDirect,
-                                                             s->driver_hstmt, stmt_test::narrow("SELECT"),
-                                                             SQLINTEGER{SQL_NTS});
+    const drv::Result r = drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, drv::ids::SQLExecDirect, s->driver_hstmt,
+                                                             stmt_test::narrow("SELECT"), SQLINTEGER{SQL_NTS});
     return yarvo::stmt::after(s, en_SQLExecDirect, r.rc);
   });
 }
@@ -50,8 +49,7 @@ class CancelThreaded : public stmt_test::StmtTest {
 
   // Runs call on another thread while func is held inside the driver, then
   // cancels from this thread. Returns the cancel's code and the call's.
-  std::pair<SQLRETURN, SQLRETURN> cancel_during(SQLHSTMT h, const char* func,
-                                                const std::function<SQLRETURN()>& call) {
+  std::pair<SQLRETURN, SQLRETURN> cancel_during(SQLHSTMT h, const char* func, const std::function<SQLRETURN()>& call) {
     drv->block(func);
     auto running = std::async(std::launch::async, call);
     EXPECT_TRUE(drv->wait_blocked(func, 5000)) << drv->call_names();

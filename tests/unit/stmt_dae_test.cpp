@@ -70,8 +70,9 @@ TEST_F(DataAtExec, AWideParameterIsNarrowWhateverItsIndicatorHeldAtBindTime) {
     auto s = open("fakedrv3");
     SQLWCHAR value[8] = {'h', 'i', 0};
     SQLLEN ind = at_bind;
-    ASSERT_EQ(SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 10, 0, value, sizeof value, &ind),
-              SQL_SUCCESS);
+    ASSERT_EQ(
+        SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 10, 0, value, sizeof value, &ind),
+        SQL_SUCCESS);
     EXPECT_EQ(last_int(*s, "SQLBindParameter", "ValueType"), SQL_C_CHAR);
     ind = SQL_NTS;
     ASSERT_EQ(SQLExecDirect(s->hstmt, narrow("insert into t values (?)"), SQL_NTS), SQL_SUCCESS);

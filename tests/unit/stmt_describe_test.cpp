@@ -70,9 +70,9 @@ TEST_F(Describe, WideCallerOnNarrowDriverLendsRoomForTheCallersCharacters) {
   Guarded name(16 * sizeof(SQLWCHAR));
   SQLSMALLINT length = -1, type = 0, digits = -1, nullable = -1;
   SQLULEN size = 0;
-  ASSERT_EQ(SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), 16, &length, &type, &size, &digits,
-                            &nullable),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), 16, &length, &type, &size, &digits, &nullable),
+      SQL_SUCCESS);
   const int call = s->drv->find_call("SQLDescribeCol", 0);
   ASSERT_GE(call, 0);
   EXPECT_STREQ(s->drv->call_name(call), "SQLDescribeCol");
@@ -89,9 +89,9 @@ TEST_F(Describe, CapacityZeroConvertsAndCopiesNothing) {
   s->open_cursor("abc:INTEGER;1");
   Guarded name(8);
   SQLSMALLINT length = -1;
-  ASSERT_EQ(SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), 0, &length, nullptr, nullptr, nullptr,
-                            nullptr),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), 0, &length, nullptr, nullptr, nullptr, nullptr),
+      SQL_SUCCESS);
   EXPECT_EQ(s->drv->call_int(s->drv->find_call("SQLDescribeCol", 0), "BufferLength"), 0);
   EXPECT_TRUE(name.untouched());
   EXPECT_TRUE(name.guards_intact());
@@ -123,11 +123,10 @@ TEST_F(Describe, NamesAcrossWidthsStayInsideEveryCapacity) {
       const size_t unit = c.wide_caller ? sizeof(SQLWCHAR) : 1;
       Guarded name(static_cast<size_t>(cap) * unit);
       SQLSMALLINT length = -1;
-      const SQLRETURN rc =
-          c.wide_caller ? SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), cap, &length, nullptr,
-                                          nullptr, nullptr, nullptr)
-                        : SQLDescribeCol(s->hstmt, 1, static_cast<SQLCHAR*>(name.data()), cap, &length, nullptr,
-                                         nullptr, nullptr, nullptr);
+      const SQLRETURN rc = c.wide_caller ? SQLDescribeColW(s->hstmt, 1, static_cast<SQLWCHAR*>(name.data()), cap,
+                                                           &length, nullptr, nullptr, nullptr, nullptr)
+                                         : SQLDescribeCol(s->hstmt, 1, static_cast<SQLCHAR*>(name.data()), cap, &length,
+                                                          nullptr, nullptr, nullptr, nullptr);
       ASSERT_TRUE(rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) << rc;
       EXPECT_TRUE(name.guards_intact());
       if (cap == 0) continue;
@@ -166,12 +165,9 @@ TEST_F(Describe, TypeCodesFollowTheApplicationsVersion) {
     const char* type;
     SQLSMALLINT expect;
   } const cases[] = {
-      {"fakedrv2", SQL_OV_ODBC3, "TIMESTAMP", SQL_TYPE_TIMESTAMP},
-      {"fakedrv2", SQL_OV_ODBC3, "DATE", SQL_TYPE_DATE},
-      {"fakedrv3", SQL_OV_ODBC2, "TIMESTAMP", SQL_TIMESTAMP},
-      {"fakedrv3", SQL_OV_ODBC2, "TIME", SQL_TIME},
-      {"fakedrv3", SQL_OV_ODBC3, "TIME", SQL_TYPE_TIME},
-      {"fakedrv2", SQL_OV_ODBC2, "DATE", SQL_DATE},
+      {"fakedrv2", SQL_OV_ODBC3, "TIMESTAMP", SQL_TYPE_TIMESTAMP}, {"fakedrv2", SQL_OV_ODBC3, "DATE", SQL_TYPE_DATE},
+      {"fakedrv3", SQL_OV_ODBC2, "TIMESTAMP", SQL_TIMESTAMP},      {"fakedrv3", SQL_OV_ODBC2, "TIME", SQL_TIME},
+      {"fakedrv3", SQL_OV_ODBC3, "TIME", SQL_TYPE_TIME},           {"fakedrv2", SQL_OV_ODBC2, "DATE", SQL_DATE},
       {"fakedrv3", SQL_OV_ODBC2, "INTEGER", SQL_INTEGER},
   };
   for (const Case& c : cases) {

@@ -109,8 +109,9 @@ TEST_F(Execute, WideInputIsNarrowedIntoTheManagersCopyBeforeEveryExecution) {
     auto s = open(variant);
     SQLWCHAR value[8] = {'a', 'b', 0};
     SQLLEN ind = 8;
-    ASSERT_EQ(SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 10, 0, value, sizeof value, &ind),
-              SQL_SUCCESS);
+    ASSERT_EQ(
+        SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 10, 0, value, sizeof value, &ind),
+        SQL_SUCCESS);
     ASSERT_EQ(SQLPrepare(s->hstmt, narrow("insert into t values (?)"), SQL_NTS), SQL_SUCCESS);
     ASSERT_EQ(SQLExecute(s->hstmt), SQL_SUCCESS) << ::testing::PrintToString(s->states());
     EXPECT_EQ(last_str(*s, "SQLExecute", "Param1"), "ab");
@@ -124,7 +125,9 @@ TEST_F(Execute, WideInputIsNarrowedIntoTheManagersCopyBeforeEveryExecution) {
     value[3] = 0;
     ind = SQL_NTS;
     ASSERT_EQ(SQLExecute(s->hstmt), SQL_SUCCESS);
-    EXPECT_EQ(last_str(*s, "SQLExecute", "Param1"), "\xC3\xA9" "bc");
+    EXPECT_EQ(last_str(*s, "SQLExecute", "Param1"),
+              "\xC3\xA9"
+              "bc");
     EXPECT_EQ(last_int(*s, "SQLExecute", "Param1Len"), SQL_NTS);
     ind = SQL_NULL_DATA;
     ASSERT_EQ(SQLExecute(s->hstmt), SQL_SUCCESS);
@@ -193,9 +196,9 @@ TEST_F(Execute, ParameterArraysAreNarrowedRowByRowColumnWiseAndRowWise) {
   SQLWCHAR values[3][6] = {{'a', 0}, {'b', 'b', 0}, {'c', 'c', 'c', 0}};
   SQLLEN inds[3] = {4, SQL_NTS, SQL_NULL_DATA};
   ASSERT_EQ(SQLSetStmtAttr(s->hstmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(3), 0), SQL_SUCCESS);
-  ASSERT_EQ(SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 5, 0, values, sizeof values[0],
-                             inds),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLBindParameter(s->hstmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, 5, 0, values, sizeof values[0], inds),
+      SQL_SUCCESS);
   ASSERT_EQ(SQLExecDirect(s->hstmt, narrow("insert into t values (?)"), SQL_NTS), SQL_SUCCESS);
   EXPECT_EQ(last_str(*s, "SQLExecDirect", "Param1"), "a");
   EXPECT_EQ(last_str(*s, "SQLExecDirect", "Param1#2"), "bb");

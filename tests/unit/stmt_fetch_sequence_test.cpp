@@ -30,7 +30,9 @@ struct Call {
   std::function<SQLRETURN(SQLHSTMT)> run;
 };
 
-Call fetch() { return {"SQLFetch", [](SQLHSTMT h) { return SQLFetch(h); }}; }
+Call fetch() {
+  return {"SQLFetch", [](SQLHSTMT h) { return SQLFetch(h); }};
+}
 Call scroll(SQLSMALLINT orientation, SQLLEN offset = 0) {
   return {"SQLFetchScroll", [=](SQLHSTMT h) { return SQLFetchScroll(h, orientation, offset); }};
 }
@@ -41,8 +43,12 @@ Call extended() {
             return SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &rows, status);
           }};
 }
-Call set_pos() { return {"SQLSetPos", [](SQLHSTMT h) { return SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }}; }
-Call bulk_add() { return {"SQLBulkOperations", [](SQLHSTMT h) { return SQLBulkOperations(h, SQL_ADD); }}; }
+Call set_pos() {
+  return {"SQLSetPos", [](SQLHSTMT h) { return SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }};
+}
+Call bulk_add() {
+  return {"SQLBulkOperations", [](SQLHSTMT h) { return SQLBulkOperations(h, SQL_ADD); }};
+}
 
 // What a step comes to for one kind of application.
 enum Outcome : bool { Reaches = true, Refused = false };
@@ -69,8 +75,7 @@ std::vector<Sequence> sequences() {
        {both(fetch()), both(fetch()), odbc3_only(scroll(SQL_FETCH_NEXT)), odbc3_only(scroll(SQL_FETCH_PRIOR)),
         odbc3_only(scroll(SQL_FETCH_ABSOLUTE, 5)), both(fetch())}},
       {"SQLFetch after SQLFetchScroll",
-       {both(scroll(SQL_FETCH_NEXT)), odbc3_only(fetch()), both(scroll(SQL_FETCH_RELATIVE, 2)),
-        odbc3_only(fetch())}},
+       {both(scroll(SQL_FETCH_NEXT)), odbc3_only(fetch()), both(scroll(SQL_FETCH_RELATIVE, 2)), odbc3_only(fetch())}},
       {"SQLExtendedFetch after SQLFetch", {both(fetch()), neither(extended()), both(fetch())}},
       {"SQLExtendedFetch after SQLFetchScroll",
        {both(scroll(SQL_FETCH_FIRST)), odbc2_only(extended()), both(scroll(SQL_FETCH_NEXT))}},
@@ -82,8 +87,7 @@ std::vector<Sequence> sequences() {
        {both(fetch()), both(set_pos()), odbc3_only(scroll(SQL_FETCH_NEXT)), both(set_pos()), both(fetch()),
         both(set_pos())}},
       {"bulk addition after SQLFetch and SQLFetchScroll",
-       {both(fetch()), both(bulk_add()), odbc3_only(scroll(SQL_FETCH_PRIOR)), both(bulk_add()),
-        both(fetch())}},
+       {both(fetch()), both(bulk_add()), odbc3_only(scroll(SQL_FETCH_PRIOR)), both(bulk_add()), both(fetch())}},
   };
 }
 

@@ -32,7 +32,8 @@ TEST_F(Fetch, AnOdbc3FetchOnAnOdbc2DriverIsItsExtendedFetchWithTheManagersPlaces
   EXPECT_EQ(s->drv->call_int(i, "FetchOrientation"), SQL_FETCH_NEXT);
   EXPECT_EQ(s->drv->call_int(i, "FetchOffset"), 0);
   EXPECT_NE(s->drv->call_int(i, "RowCountPtr"), 0);
-  EXPECT_EQ(s->drv->call_int(i, "RowStatusArray"), static_cast<long long>(reinterpret_cast<uintptr_t>(s->rec()->row_status_array.get())));
+  EXPECT_EQ(s->drv->call_int(i, "RowStatusArray"),
+            static_cast<long long>(reinterpret_cast<uintptr_t>(s->rec()->row_status_array.get())));
   EXPECT_EQ(s->rec()->stmt_state, SS_FETCHED);
   EXPECT_EQ(s->drv->count_calls("SQLFetch"), 0);
 }
@@ -52,11 +53,13 @@ TEST_F(Fetch, TheManagersStatusArrayHasRoomForTheCurrentRowsetSize) {
     if (how == "rowset option")
       ASSERT_EQ(SQLSetStmtOption(s->hstmt, SQL_ROWSET_SIZE, static_cast<SQLULEN>(c.rows)), SQL_SUCCESS);
     else if (how == "rowset attribute")
-      ASSERT_EQ(SQLSetStmtAttr(s->hstmt, SQL_ROWSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(c.rows)), 0),
-                SQL_SUCCESS);
+      ASSERT_EQ(
+          SQLSetStmtAttr(s->hstmt, SQL_ROWSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(c.rows)), 0),
+          SQL_SUCCESS);
     else
-      ASSERT_EQ(SQLSetScrollOptions(s->hstmt, SQL_CONCUR_READ_ONLY, SQL_SCROLL_STATIC, static_cast<SQLUSMALLINT>(c.rows)),
-                SQL_SUCCESS);
+      ASSERT_EQ(
+          SQLSetScrollOptions(s->hstmt, SQL_CONCUR_READ_ONLY, SQL_SCROLL_STATIC, static_cast<SQLUSMALLINT>(c.rows)),
+          SQL_SUCCESS);
     open_result(*s, "q", kTable);
     ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
     const auto* status = static_cast<const SQLUSMALLINT*>(s->rec()->row_status_array.get());
@@ -83,13 +86,15 @@ TEST_F(Fetch, TheApplicationsRowStatusArrayIsUsedWhateverTheOrderOfTheAttributes
     }
     open_result(*s, "q", kTable);
     ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
-    EXPECT_EQ(last_int(*s, "SQLExtendedFetch", "RowStatusArray"), static_cast<long long>(reinterpret_cast<uintptr_t>(status)));
+    EXPECT_EQ(last_int(*s, "SQLExtendedFetch", "RowStatusArray"),
+              static_cast<long long>(reinterpret_cast<uintptr_t>(status)));
     EXPECT_EQ(status[2], SQL_ROW_SUCCESS);
     // Without an array of its own the application gets the manager's again.
     ASSERT_EQ(SQLSetStmtAttr(s->hstmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(s->hstmt), SQL_SUCCESS);
     EXPECT_NE(last_int(*s, "SQLExtendedFetch", "RowStatusArray"), 0);
-    EXPECT_NE(last_int(*s, "SQLExtendedFetch", "RowStatusArray"), static_cast<long long>(reinterpret_cast<uintptr_t>(status)));
+    EXPECT_NE(last_int(*s, "SQLExtendedFetch", "RowStatusArray"),
+              static_cast<long long>(reinterpret_cast<uintptr_t>(status)));
   }
 }
 

@@ -22,9 +22,7 @@ using stmt_exec::Guarded;
 class GetData : public ExecTest {
  protected:
   // Wide text of a terminated wide buffer.
-  static std::u32string text(const Guarded& g) {
-    return std::u32string(reinterpret_cast<const char32_t*>(g.wide()));
-  }
+  static std::u32string text(const Guarded& g) { return std::u32string(reinterpret_cast<const char32_t*>(g.wide())); }
 };
 
 TEST_F(GetData, ArgumentAndStateChecks) {

@@ -116,7 +116,7 @@ TEST(StateTable, DataAtExecutionAlwaysHasAnOriginAndAlwaysEnds) {
   // Every way out of data at execution also ends a sequence whose origin is
   // unknown, so that no statement stays unreleasable.
   const std::pair<int32_t, uint8_t> exits[] = {
-      {en_SQLCancel, st::RC_SUCCESS}, {en_SQLCancel, st::RC_INFO},    {en_SQLPutData, st::RC_ERROR},
+      {en_SQLCancel, st::RC_SUCCESS},    {en_SQLCancel, st::RC_INFO},       {en_SQLPutData, st::RC_ERROR},
       {en_SQLParamData, st::RC_SUCCESS}, {en_SQLParamData, st::RC_NO_DATA}, {en_SQLParamData, st::RC_ERROR},
   };
   for (const auto& [id, bit] : exits) {

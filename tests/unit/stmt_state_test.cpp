@@ -40,8 +40,8 @@ struct Step {
 };
 
 Step make(const char* what, std::function<SQLRETURN(SQLHSTMT)> call, SQLRETURN rc) {
-  const bool scripted = rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_STILL_EXECUTING ||
-                        rc == SQL_NO_DATA;
+  const bool scripted =
+      rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NEED_DATA || rc == SQL_STILL_EXECUTING || rc == SQL_NO_DATA;
   return Step{what, std::move(call), rc, scripted ? rc : kNotScripted};
 }
 
@@ -56,7 +56,7 @@ struct Case {
   const char* name;
   std::vector<Step> setup;
   Step call;
-  const char* state;  // SQLSTATE of the call, "" for none
+  const char* state;    // SQLSTATE of the call, "" for none
   const char* reaches;  // the driver function the call must reach, "" when refused before the driver
   int32_t stmt_state;
   int32_t cursor_phase;
@@ -64,10 +64,12 @@ struct Case {
 };
 
 Step exec(const char* sql, SQLRETURN rc = SQL_SUCCESS) {
-  return make("SQLExecDirect", [sql](SQLHSTMT h) { return fn::exec_direct(h, sql); }, rc);
+  return make(
+      "SQLExecDirect", [sql](SQLHSTMT h) { return fn::exec_direct(h, sql); }, rc);
 }
 Step prepare(const char* sql, SQLRETURN rc = SQL_SUCCESS) {
-  return make("SQLPrepare", [sql](SQLHSTMT h) { return fn::prepare(h, sql); }, rc);
+  return make(
+      "SQLPrepare", [sql](SQLHSTMT h) { return fn::prepare(h, sql); }, rc);
 }
 Step execute(SQLRETURN rc = SQL_SUCCESS) { return make("SQLExecute", fn::execute, rc); }
 Step fetch(SQLRETURN rc = SQL_SUCCESS) { return make("SQLFetch", fn::fetch, rc); }
@@ -76,7 +78,8 @@ Step param_data(SQLRETURN rc = SQL_SUCCESS) { return make("SQLParamData", fn::pa
 Step put_data(SQLRETURN rc = SQL_SUCCESS) { return make("SQLPutData", fn::put_data, rc); }
 Step more_results(SQLRETURN rc = SQL_SUCCESS) { return make("SQLMoreResults", fn::more_results, rc); }
 Step free_stmt(SQLUSMALLINT option, SQLRETURN rc = SQL_SUCCESS) {
-  return make("SQLFreeStmt", [option](SQLHSTMT h) { return SQLFreeStmt(h, option); }, rc);
+  return make(
+      "SQLFreeStmt", [option](SQLHSTMT h) { return SQLFreeStmt(h, option); }, rc);
 }
 Step cancel(SQLRETURN rc = SQL_SUCCESS) { return make("SQLCancel", SQLCancel, rc); }
 
@@ -87,75 +90,234 @@ constexpr SQLRETURN STILL = SQL_STILL_EXECUTING;
 std::vector<Case> cases() {
   return {
       {"execute unprepared", {}, execute(ERR), "S1010", "", SS_ALLOCATED, CP_NONE, 0},
-      {"execute prepared after fetch", {prepare("SELECT"), execute(), fetch()}, execute(ERR), "24000", "",
-       SS_FETCHED, CP_FETCHED, 0},
-      {"prepare then execute opens the cursor", {prepare("SELECT")}, execute(), "", "SQLExecute",
-       SS_CURSOR_OPEN, CP_OPEN, 0},
-      {"execution without result columns", {}, exec("UPDATE"), "", "SQLExecDirect", SS_EXECUTED_NO_RESULT,
-       CP_NONE, 0},
-      {"info leaves the result unchecked", {}, exec("SELECT", SQL_SUCCESS_WITH_INFO), "",
-       "SQLExecDirect", SS_EXECUTED_UNCHECKED, CP_NONE, 0},
-      {"fetch scroll examines first", {exec("SELECT", SQL_SUCCESS_WITH_INFO)}, ext_fetch(),
-       "", "SQLExtendedFetch", SS_EXT_FETCHED, CP_EXT_FETCHED, 0},
-      {"fetch on an examined statement without result", {exec("UPDATE", SQL_SUCCESS_WITH_INFO)}, fetch(ERR), "HY010", "SQLFetch", SS_EXECUTED_NO_RESULT, CP_NONE, 0},
-      {"fetch after extended fetch", {exec("SELECT"), ext_fetch()}, fetch(ERR), "S1010", "", SS_EXT_FETCHED,
-       CP_EXT_FETCHED, 0},
-      {"extended fetch after fetch", {exec("SELECT"), fetch()}, ext_fetch(ERR), "S1010", "", SS_FETCHED,
-       CP_FETCHED, 0},
-      {"end of an executed result stays fetched", {exec("SELECT"), fetch(), fetch()}, fetch(SQL_NO_DATA), "",
-       "SQLFetch", SS_FETCHED, CP_NONE, 0},
-      {"close by prepared", {prepare("SELECT"), execute(), fetch()}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt",
-       SS_PREPARED, CP_NONE, 0},
-      {"close executed directly", {exec("SELECT")}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt", SS_PREPARED,
-       CP_NONE, 0},
-      {"failed direct execution", {prepare("SELECT")}, driver_fails(exec("SELECT")), "", "SQLExecDirect",
-       SS_ALLOCATED, CP_NONE, 0},
-      {"failed prepare of a prepared statement", {prepare("SELECT")}, driver_fails(prepare("x")), "",
-       "SQLPrepare", SS_ALLOCATED, CP_NONE, 0},
-      {"more results ends the result", {exec("SELECT")}, more_results(SQL_NO_DATA), "", "SQLMoreResults",
-       SS_PREPARED, CP_NONE, 0},
-      // Data at execution.
-      {"need data", {}, exec("SELECT", NEED), "", "SQLExecDirect", SS_NEED_DATA, CP_NONE,
-       en_SQLExecDirect},
-      {"put data before need data", {}, put_data(ERR), "S1010", "", SS_ALLOCATED, CP_NONE, 0},
-      {"put data in need data", {exec("SELECT", NEED)}, put_data(), "", "SQLPutData",
-       SS_CAN_PUT, CP_NONE, en_SQLExecDirect},
-      {"param data asks for data", {exec("SELECT", NEED)},
-       param_data(NEED), "", "SQLParamData", SS_MUST_PUT, CP_NONE, en_SQLExecDirect},
-      {"sequence ends with the result", {prepare("SELECT"), execute(NEED), param_data(NEED), put_data()}, param_data(), "", "SQLParamData",
-       SS_CURSOR_OPEN, CP_OPEN, 0},
-      {"sequence ends in no data", {exec("UPDATE", NEED), param_data(NEED), put_data()}, param_data(SQL_NO_DATA), "", "SQLParamData",
-       SS_EXECUTED_NO_RESULT, CP_NONE, 0},
-      {"failed param data after direct execution", {exec("SELECT", NEED)}, driver_fails(param_data()), "", "SQLParamData", SS_ALLOCATED, CP_NONE, 0},
-      {"failed put data after execute", {prepare("SELECT"), execute(NEED)},
-       driver_fails(put_data()), "", "SQLPutData", SS_PREPARED, CP_NONE, 0},
-      {"free refused in need data", {exec("SELECT", NEED)}, free_stmt(SQL_DROP, ERR), "S1010",
-       "", SS_NEED_DATA, CP_NONE, en_SQLExecDirect},
-      {"cancel ends data at execution", {exec("SELECT", NEED)}, cancel(), "", "SQLCancel",
-       SS_ALLOCATED, CP_NONE, 0},
-      {"cancel ends an execute's data at execution", {prepare("SELECT"), execute(NEED), param_data(NEED)}, cancel(), "", "SQLCancel", SS_PREPARED, CP_NONE, 0},
-      // An ODBC 3 driver's cancel of an idle statement leaves its cursor open.
-      {"cancel of an idle open cursor", {exec("SELECT")}, cancel(), "", "SQLCancel", SS_CURSOR_OPEN, CP_OPEN,
+      {"execute prepared after fetch",
+       {prepare("SELECT"), execute(), fetch()},
+       execute(ERR),
+       "24000",
+       "",
+       SS_FETCHED,
+       CP_FETCHED,
        0},
+      {"prepare then execute opens the cursor",
+       {prepare("SELECT")},
+       execute(),
+       "",
+       "SQLExecute",
+       SS_CURSOR_OPEN,
+       CP_OPEN,
+       0},
+      {"execution without result columns", {}, exec("UPDATE"), "", "SQLExecDirect", SS_EXECUTED_NO_RESULT, CP_NONE, 0},
+      {"info leaves the result unchecked",
+       {},
+       exec("SELECT", SQL_SUCCESS_WITH_INFO),
+       "",
+       "SQLExecDirect",
+       SS_EXECUTED_UNCHECKED,
+       CP_NONE,
+       0},
+      {"fetch scroll examines first",
+       {exec("SELECT", SQL_SUCCESS_WITH_INFO)},
+       ext_fetch(),
+       "",
+       "SQLExtendedFetch",
+       SS_EXT_FETCHED,
+       CP_EXT_FETCHED,
+       0},
+      {"fetch on an examined statement without result",
+       {exec("UPDATE", SQL_SUCCESS_WITH_INFO)},
+       fetch(ERR),
+       "HY010",
+       "SQLFetch",
+       SS_EXECUTED_NO_RESULT,
+       CP_NONE,
+       0},
+      {"fetch after extended fetch",
+       {exec("SELECT"), ext_fetch()},
+       fetch(ERR),
+       "S1010",
+       "",
+       SS_EXT_FETCHED,
+       CP_EXT_FETCHED,
+       0},
+      {"extended fetch after fetch", {exec("SELECT"), fetch()}, ext_fetch(ERR), "S1010", "", SS_FETCHED, CP_FETCHED, 0},
+      {"end of an executed result stays fetched",
+       {exec("SELECT"), fetch(), fetch()},
+       fetch(SQL_NO_DATA),
+       "",
+       "SQLFetch",
+       SS_FETCHED,
+       CP_NONE,
+       0},
+      {"close by prepared",
+       {prepare("SELECT"), execute(), fetch()},
+       free_stmt(SQL_CLOSE),
+       "",
+       "SQLFreeStmt",
+       SS_PREPARED,
+       CP_NONE,
+       0},
+      {"close executed directly", {exec("SELECT")}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt", SS_PREPARED, CP_NONE, 0},
+      {"failed direct execution",
+       {prepare("SELECT")},
+       driver_fails(exec("SELECT")),
+       "",
+       "SQLExecDirect",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"failed prepare of a prepared statement",
+       {prepare("SELECT")},
+       driver_fails(prepare("x")),
+       "",
+       "SQLPrepare",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"more results ends the result",
+       {exec("SELECT")},
+       more_results(SQL_NO_DATA),
+       "",
+       "SQLMoreResults",
+       SS_PREPARED,
+       CP_NONE,
+       0},
+      // Data at execution.
+      {"need data", {}, exec("SELECT", NEED), "", "SQLExecDirect", SS_NEED_DATA, CP_NONE, en_SQLExecDirect},
+      {"put data before need data", {}, put_data(ERR), "S1010", "", SS_ALLOCATED, CP_NONE, 0},
+      {"put data in need data",
+       {exec("SELECT", NEED)},
+       put_data(),
+       "",
+       "SQLPutData",
+       SS_CAN_PUT,
+       CP_NONE,
+       en_SQLExecDirect},
+      {"param data asks for data",
+       {exec("SELECT", NEED)},
+       param_data(NEED),
+       "",
+       "SQLParamData",
+       SS_MUST_PUT,
+       CP_NONE,
+       en_SQLExecDirect},
+      {"sequence ends with the result",
+       {prepare("SELECT"), execute(NEED), param_data(NEED), put_data()},
+       param_data(),
+       "",
+       "SQLParamData",
+       SS_CURSOR_OPEN,
+       CP_OPEN,
+       0},
+      {"sequence ends in no data",
+       {exec("UPDATE", NEED), param_data(NEED), put_data()},
+       param_data(SQL_NO_DATA),
+       "",
+       "SQLParamData",
+       SS_EXECUTED_NO_RESULT,
+       CP_NONE,
+       0},
+      {"failed param data after direct execution",
+       {exec("SELECT", NEED)},
+       driver_fails(param_data()),
+       "",
+       "SQLParamData",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"failed put data after execute",
+       {prepare("SELECT"), execute(NEED)},
+       driver_fails(put_data()),
+       "",
+       "SQLPutData",
+       SS_PREPARED,
+       CP_NONE,
+       0},
+      {"free refused in need data",
+       {exec("SELECT", NEED)},
+       free_stmt(SQL_DROP, ERR),
+       "S1010",
+       "",
+       SS_NEED_DATA,
+       CP_NONE,
+       en_SQLExecDirect},
+      {"cancel ends data at execution", {exec("SELECT", NEED)}, cancel(), "", "SQLCancel", SS_ALLOCATED, CP_NONE, 0},
+      {"cancel ends an execute's data at execution",
+       {prepare("SELECT"), execute(NEED), param_data(NEED)},
+       cancel(),
+       "",
+       "SQLCancel",
+       SS_PREPARED,
+       CP_NONE,
+       0},
+      // An ODBC 3 driver's cancel of an idle statement leaves its cursor open.
+      {"cancel of an idle open cursor", {exec("SELECT")}, cancel(), "", "SQLCancel", SS_CURSOR_OPEN, CP_OPEN, 0},
       // Asynchronous calls.
-      {"still executing is recorded", {}, exec("SELECT", STILL), "", "SQLExecDirect",
-       SS_ALLOCATED, CP_NONE, 0},
-      {"other function refused while pending", {exec("SELECT", STILL)}, fetch(ERR), "S1010",
-       "", SS_ALLOCATED, CP_NONE, 0},
-      {"free refused while pending", {exec("SELECT", STILL)}, free_stmt(SQL_CLOSE, ERR),
-       "S1010", "", SS_ALLOCATED, CP_NONE, 0},
-      {"prepare refused while an execution is pending", {prepare("SELECT"), execute(STILL)},
-       prepare("SELECT", ERR), "S1010", "", SS_PREPARED, CP_NONE, 0},
-      {"cancel reaches the driver while pending", {exec("SELECT", STILL)}, cancel(), "",
-       "SQLCancel", SS_ALLOCATED, CP_NONE, 0},
-      {"repeated call completes", {exec("SELECT", STILL), exec("SELECT", STILL)},
-       exec("SELECT"), "", "SQLExecDirect", SS_CURSOR_OPEN, CP_OPEN, 0},
-      {"asynchronous prepare completes prepared", {prepare("SELECT", STILL)}, prepare("SELECT"),
-       "", "SQLPrepare", SS_PREPARED, CP_NONE, 0},
+      {"still executing is recorded", {}, exec("SELECT", STILL), "", "SQLExecDirect", SS_ALLOCATED, CP_NONE, 0},
+      {"other function refused while pending",
+       {exec("SELECT", STILL)},
+       fetch(ERR),
+       "S1010",
+       "",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"free refused while pending",
+       {exec("SELECT", STILL)},
+       free_stmt(SQL_CLOSE, ERR),
+       "S1010",
+       "",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"prepare refused while an execution is pending",
+       {prepare("SELECT"), execute(STILL)},
+       prepare("SELECT", ERR),
+       "S1010",
+       "",
+       SS_PREPARED,
+       CP_NONE,
+       0},
+      {"cancel reaches the driver while pending",
+       {exec("SELECT", STILL)},
+       cancel(),
+       "",
+       "SQLCancel",
+       SS_ALLOCATED,
+       CP_NONE,
+       0},
+      {"repeated call completes",
+       {exec("SELECT", STILL), exec("SELECT", STILL)},
+       exec("SELECT"),
+       "",
+       "SQLExecDirect",
+       SS_CURSOR_OPEN,
+       CP_OPEN,
+       0},
+      {"asynchronous prepare completes prepared",
+       {prepare("SELECT", STILL)},
+       prepare("SELECT"),
+       "",
+       "SQLPrepare",
+       SS_PREPARED,
+       CP_NONE,
+       0},
       // A pending execution that finds no rows (a searched DELETE) completes.
-      {"no data completes a pending execution", {exec("UPDATE", STILL)}, exec("UPDATE", SQL_NO_DATA), "", "SQLExecDirect", SS_EXECUTED_NO_RESULT, CP_NONE, 0},
-      {"release after a completed no data", {exec("UPDATE", STILL), exec("UPDATE", SQL_NO_DATA)}, free_stmt(SQL_CLOSE), "", "SQLFreeStmt",
-       SS_PREPARED, CP_NONE, 0},
+      {"no data completes a pending execution",
+       {exec("UPDATE", STILL)},
+       exec("UPDATE", SQL_NO_DATA),
+       "",
+       "SQLExecDirect",
+       SS_EXECUTED_NO_RESULT,
+       CP_NONE,
+       0},
+      {"release after a completed no data",
+       {exec("UPDATE", STILL), exec("UPDATE", SQL_NO_DATA)},
+       free_stmt(SQL_CLOSE),
+       "",
+       "SQLFreeStmt",
+       SS_PREPARED,
+       CP_NONE,
+       0},
   };
 }
 
@@ -239,9 +401,9 @@ TEST_F(StmtState, DescribeColIsRefusedWhileAnotherCallIsPending) {
   SQLCHAR name[32];
   SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
   SQLULEN size = 0;
-  const SQLRETURN rc = fn::call<decltype(SQLDescribeCol)>(h, en_SQLDescribeCol, yarvo::drv::ids::SQLDescribeCol,
-                                                          SQLUSMALLINT{1}, name, SQLSMALLINT{32}, &len, &type, &size,
-                                                          &digits, &nullable);
+  const SQLRETURN rc =
+      fn::call<decltype(SQLDescribeCol)>(h, en_SQLDescribeCol, yarvo::drv::ids::SQLDescribeCol, SQLUSMALLINT{1}, name,
+                                         SQLSMALLINT{32}, &len, &type, &size, &digits, &nullable);
   EXPECT_EQ(rc, SQL_ERROR);
   EXPECT_EQ(stmt_states(h), V{"S1010"});
   EXPECT_EQ(drv->count_calls("SQLDescribeCol"), 0);
@@ -256,9 +418,9 @@ SQLRETURN exec_direct_converted(SQLHSTMT h, const wchar_t* sql, char** seen) {
     if (yarvo::stmt::check(s, en_SQLExecDirect) != SQL_SUCCESS) return SQL_ERROR;
     char* text = _yarvodm_conv_var_W2A(s, 0, sql, SQL_NTS);
     *seen = text;
-    const auto r = yarvo::drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, yarvo::drv::ids::SQLExecDirect,
-                                                             s->driver_hstmt, reinterpret_cast<SQLCHAR*>(text),
-                                                             SQLINTEGER{SQL_NTS});
+    const auto r =
+        yarvo::drv::call<decltype(SQLExecDirect)>(s->owner_dbc, s, yarvo::drv::ids::SQLExecDirect, s->driver_hstmt,
+                                                  reinterpret_cast<SQLCHAR*>(text), SQLINTEGER{SQL_NTS});
     return yarvo::stmt::after(s, en_SQLExecDirect, r.rc);
   });
 }

@@ -130,8 +130,7 @@ inline SQLRETURN param_data(SQLHSTMT h) {
 }
 inline SQLRETURN put_data(SQLHSTMT h) {
   static char data[] = "abc";
-  return call<decltype(SQLPutData)>(h, en_SQLPutData, drv::ids::SQLPutData, static_cast<SQLPOINTER>(data),
-                                    SQLLEN{3});
+  return call<decltype(SQLPutData)>(h, en_SQLPutData, drv::ids::SQLPutData, static_cast<SQLPOINTER>(data), SQLLEN{3});
 }
 inline SQLRETURN num_result_cols(SQLHSTMT h) {
   SQLSMALLINT n = 0;

@@ -57,8 +57,7 @@ TEST(FixUpTable, MovesEveryStateAsTheRulesSay) {
 class Transact : public stmt_test::StmtTest {
  protected:
   // Connects with the driver's cursor behaviours for commit and rollback.
-  void connect_with(int16_t commit, int16_t rollback, SQLINTEGER app = SQL_OV_ODBC3,
-                    const char* variant = "fakedrv3") {
+  void connect_with(int16_t commit, int16_t rollback, SQLINTEGER app = SQL_OV_ODBC3, const char* variant = "fakedrv3") {
     connect(variant, app, "", [=](fakedrv::Control& d) {
       d.set_info_int(SQL_CURSOR_COMMIT_BEHAVIOR, static_cast<unsigned>(commit), 2);
       d.set_info_int(SQL_CURSOR_ROLLBACK_BEHAVIOR, static_cast<unsigned>(rollback), 2);

@@ -24,7 +24,7 @@ SQLRETURN prepare(SQLHSTMT h, const void* text, SQLINTEGER length, char width) {
     dm_stmt* s = dm_record<dm_stmt>(h);
     if (st::check(s, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
     return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(s, en_SQLPrepare, drv::ids::SQLPrepare, width,
-                                                                        text, length);
+                                                                      text, length);
   });
 }
 
@@ -41,13 +41,12 @@ SQLRETURN describe(SQLHSTMT h, void* name, SQLSMALLINT capacity, SQLSMALLINT* le
     bool cut = false;
     const drv::Result r = drv::fetch_text(out, length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
       const auto cap = static_cast<SQLSMALLINT>(told);
-      return drv::unicode(dbc)
-                 ? drv::call<decltype(SQLDescribeColW)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
-                                                        SQLUSMALLINT{1}, static_cast<SQLWCHAR*>(buffer), cap, said,
-                                                        &type, &size, &digits, &nullable)
-                 : drv::call<decltype(SQLDescribeCol)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
-                                                       SQLUSMALLINT{1}, static_cast<SQLCHAR*>(buffer), cap, said,
-                                                       &type, &size, &digits, &nullable);
+      return drv::unicode(dbc) ? drv::call<decltype(SQLDescribeColW)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
+                                                                      SQLUSMALLINT{1}, static_cast<SQLWCHAR*>(buffer),
+                                                                      cap, said, &type, &size, &digits, &nullable)
+                               : drv::call<decltype(SQLDescribeCol)>(dbc, s, drv::ids::SQLDescribeCol, s->driver_hstmt,
+                                                                     SQLUSMALLINT{1}, static_cast<SQLCHAR*>(buffer),
+                                                                     cap, said, &type, &size, &digits, &nullable);
     });
     if (r.succeeded() && cut && r.rc == SQL_SUCCESS) return st::release(s, SQL_SUCCESS_WITH_INFO);
     return st::release(s, r.rc);
@@ -134,9 +133,8 @@ TEST_F(StmtWidth, NarrowDriverResultIntoAWideBuffer) {
 }
 
 TEST_F(StmtWidth, WideDriverResultIntoANarrowBuffer) {
-  connect("fakedrvw", SQL_OV_ODBC3, "", [](fakedrv::Control& d) {
-    d.set_result(nullptr, "na\xc3\xafve\xe2\x82\xac:INTEGER;1");
-  });
+  connect("fakedrvw", SQL_OV_ODBC3, "",
+          [](fakedrv::Control& d) { d.set_result(nullptr, "na\xc3\xafve\xe2\x82\xac:INTEGER;1"); });
   const SQLHSTMT h = alloc();
   ASSERT_EQ(prepare(h, "SELECT", SQL_NTS, 'A'), SQL_SUCCESS);
 

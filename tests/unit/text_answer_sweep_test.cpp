@@ -60,10 +60,10 @@ TEST_P(TextAnswerSweep, DescribeColCountsCharacters) {
   sweep(false, [&](void* buf, long n, long* returned) {
     SQLSMALLINT len = -1;
     const auto cap = static_cast<SQLSMALLINT>(n);
-    const SQLRETURN rc = wide_caller() ? SQLDescribeColW(hstmt, 1, static_cast<SQLWCHAR*>(buf), cap, &len, nullptr,
-                                                         nullptr, nullptr, nullptr)
-                                       : SQLDescribeCol(hstmt, 1, static_cast<SQLCHAR*>(buf), cap, &len, nullptr,
-                                                        nullptr, nullptr, nullptr);
+    const SQLRETURN rc =
+        wide_caller()
+            ? SQLDescribeColW(hstmt, 1, static_cast<SQLWCHAR*>(buf), cap, &len, nullptr, nullptr, nullptr, nullptr)
+            : SQLDescribeCol(hstmt, 1, static_cast<SQLCHAR*>(buf), cap, &len, nullptr, nullptr, nullptr, nullptr);
     *returned = len;
     return rc;
   });
@@ -110,10 +110,10 @@ TEST_P(TextAnswerSweep, NativeSqlCountsCharacters) {
   sweep(false, [&](void* buf, long n, long* returned) {
     SQLINTEGER len = -1;
     const auto cap = static_cast<SQLINTEGER>(n);
-    const SQLRETURN rc = wide_caller() ? SQLNativeSqlW(hdbc(), static_cast<SQLWCHAR*>(name_in()), SQL_NTS,
-                                                       static_cast<SQLWCHAR*>(buf), cap, &len)
-                                       : SQLNativeSql(hdbc(), static_cast<SQLCHAR*>(name_in()), SQL_NTS,
-                                                      static_cast<SQLCHAR*>(buf), cap, &len);
+    const SQLRETURN rc =
+        wide_caller()
+            ? SQLNativeSqlW(hdbc(), static_cast<SQLWCHAR*>(name_in()), SQL_NTS, static_cast<SQLWCHAR*>(buf), cap, &len)
+            : SQLNativeSql(hdbc(), static_cast<SQLCHAR*>(name_in()), SQL_NTS, static_cast<SQLCHAR*>(buf), cap, &len);
     *returned = len;
     return rc;
   });
@@ -154,8 +154,7 @@ TEST_P(TextAnswerSweep, DescriptorNamesCountTheirOwnUnits) {
     SCOPED_TRACE("SQLGetDescField");
     sweep(true, [&](void* buf, long n, long* returned) {
       SQLINTEGER len = -1;
-      const SQLRETURN rc =
-          desc_test::get_field(width, hdesc, 1, SQL_DESC_NAME, buf, static_cast<SQLINTEGER>(n), &len);
+      const SQLRETURN rc = desc_test::get_field(width, hdesc, 1, SQL_DESC_NAME, buf, static_cast<SQLINTEGER>(n), &len);
       *returned = len;
       return rc;
     });

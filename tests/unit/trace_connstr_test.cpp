@@ -63,11 +63,11 @@ TEST(TraceMask, Table) {
 }
 
 TEST(TraceMask, NoPasswordByteSurvivesAnyReading) {
-  const char* secrets[] = {"PWD=secret", "pwd={secret}", "PWD={sec;ret}", "PWD={sec}}ret}", " PWD = secret ",
-                           "PWD=\"sec;ret\"", "'Pwd'=secret"};
+  const char* secrets[] = {"PWD=secret",     "pwd={secret}",    "PWD={sec;ret}", "PWD={sec}}ret}",
+                           " PWD = secret ", "PWD=\"sec;ret\"", "'Pwd'=secret"};
   for (const char* s : secrets) {
-    for (const char* around : {"%s", "DSN=x;%s", "DSN=x;%s;UID=u", "DRIVER={d};%s;X={y}", "X={a;%s}",
-                               "X={a;%s;b};UID=u", "X='a;%s'"}) {
+    for (const char* around :
+         {"%s", "DSN=x;%s", "DSN=x;%s;UID=u", "DRIVER={d};%s;X={y}", "X={a;%s}", "X={a;%s;b};UID=u", "X='a;%s'"}) {
       char in[128];
       snprintf(in, sizeof in, around, s);
       SCOPED_TRACE(in);
@@ -129,12 +129,9 @@ TEST_F(TraceConnstr, CompletionModes) {
   const struct {
     SQLUSMALLINT mode;
     const char* name;
-  } cases[] = {{0, "SQL_DRIVER_NOPROMPT"},
-               {1, "SQL_DRIVER_COMPLETE"},
-               {2, "SQL_DRIVER_PROMPT"},
-               {3, "SQL_DRIVER_COMPLETE_REQUIRED"},
-               {4, "invalid completion value"},
-               {65535, "invalid completion value"}};
+  } cases[] = {{0, "SQL_DRIVER_NOPROMPT"},      {1, "SQL_DRIVER_COMPLETE"},
+               {2, "SQL_DRIVER_PROMPT"},        {3, "SQL_DRIVER_COMPLETE_REQUIRED"},
+               {4, "invalid completion value"}, {65535, "invalid completion value"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(capture([&] { _trace_drvcn_completion(c.mode); }),

@@ -257,13 +257,13 @@ TEST(TraceDecodeNames, EveryNamedValueIsThePublishedConstant) {
   const auto published = odbc_published::constants();
   ASSERT_GT(published.size(), 1000u);
   const std::vector<const trace_value_printer*> printers = {
-      &trace_printers::diag_type,      &trace_printers::connopt_type,   &trace_printers::stmtopt_type,
-      &trace_printers::freestmt_option, &trace_printers::fetchtype,     &trace_printers::direction,
-      &trace_printers::tran_completion, &trace_printers::spcols_type,   &trace_printers::spcols_scope,
-      &trace_printers::spcols_null,    &trace_printers::stats_unique,   &trace_printers::stats_accuracy,
-      &trace_printers::scrollopt_type, &trace_printers::setpos_oper,    &trace_printers::setpos_lock,
-      &trace_printers::typeinfo,       &trace_printers::envattr_type,   &trace_printers::connattr_type,
-      &trace_printers::stmtattr_type,  &trace_printers::descfield_type, &trace_printers::colattr3_type,
+      &trace_printers::diag_type,       &trace_printers::connopt_type,   &trace_printers::stmtopt_type,
+      &trace_printers::freestmt_option, &trace_printers::fetchtype,      &trace_printers::direction,
+      &trace_printers::tran_completion, &trace_printers::spcols_type,    &trace_printers::spcols_scope,
+      &trace_printers::spcols_null,     &trace_printers::stats_unique,   &trace_printers::stats_accuracy,
+      &trace_printers::scrollopt_type,  &trace_printers::setpos_oper,    &trace_printers::setpos_lock,
+      &trace_printers::typeinfo,        &trace_printers::envattr_type,   &trace_printers::connattr_type,
+      &trace_printers::stmtattr_type,   &trace_printers::descfield_type, &trace_printers::colattr3_type,
       &trace_printers::colattr2_type,
   };
   size_t checked = 0;

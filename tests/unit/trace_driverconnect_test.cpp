@@ -44,9 +44,8 @@ TEST_F(TraceDriverConnect, NarrowRecordsOfBothPhases) {
                 box("DSN=d;PWD=******;X=1") + "\t\tSQLSMALLINT       64\n" + len_line + " (20)\n" +
                 "\t\tSQLUSMALLINT      1 (SQL_DRIVER_COMPLETE)\n");
   // A failed call shows no output.
-  const std::string failed = capture([&] {
-    trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_ERROR, hdbc, nullptr, in, SQL_NTS, out, 64, &out_len, 0);
-  });
+  const std::string failed = capture(
+      [&] { trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_ERROR, hdbc, nullptr, in, SQL_NTS, out, 64, &out_len, 0); });
   EXPECT_EQ(failed.find("| "), std::string::npos) << failed;
 }
 
@@ -57,13 +56,14 @@ TEST_F(TraceDriverConnect, WideRecord) {
   const std::string record = capture([&] {
     trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, 32, &out_len, 2);
   });
-  EXPECT_EQ(record, "\n[000000.000000]\nApplication     00ABCDEF EXIT  SQLDriverConnectW with return code 0 "
-                    "(SQL_SUCCESS)\n"
-                    "\t\tSQLHDBC           0x0 (SQL_NULL_HANDLE)\n\t\tSQLPOINTER        0x0\n"
-                    "\t\tSQLWCHAR        * " +
-                        ptr(in) + "\n\t\tSQLSMALLINT       -3 (SQL_NTS)\n\t\tSQLWCHAR        * " + ptr(out) + "\n" +
-                        box("DSN=d;PWD=*****;Y=2") + "\t\tSQLSMALLINT       32\n\t\tSQLSMALLINT     * " +
-                        ptr(&out_len) + " (19)\n\t\tSQLUSMALLINT      2 (SQL_DRIVER_PROMPT)\n");
+  EXPECT_EQ(record,
+            "\n[000000.000000]\nApplication     00ABCDEF EXIT  SQLDriverConnectW with return code 0 "
+            "(SQL_SUCCESS)\n"
+            "\t\tSQLHDBC           0x0 (SQL_NULL_HANDLE)\n\t\tSQLPOINTER        0x0\n"
+            "\t\tSQLWCHAR        * " +
+                ptr(in) + "\n\t\tSQLSMALLINT       -3 (SQL_NTS)\n\t\tSQLWCHAR        * " + ptr(out) + "\n" +
+                box("DSN=d;PWD=*****;Y=2") + "\t\tSQLSMALLINT       32\n\t\tSQLSMALLINT     * " + ptr(&out_len) +
+                " (19)\n\t\tSQLUSMALLINT      2 (SQL_DRIVER_PROMPT)\n");
 }
 
 // The connect-string output of both connect functions is described alike: a
@@ -83,18 +83,15 @@ TEST_F(TraceDriverConnect, OutputBufferLengthReadsAsSQLBrowseConnectsInBothWidth
   const std::string narrow = capture([&] {
     trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len, 0);
   });
-  const std::string browse = capture([&] {
-    trace_SQLBrowseConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len);
-  });
+  const std::string browse = capture(
+      [&] { trace_SQLBrowseConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len); });
   EXPECT_EQ(output_lines(narrow, ptr(out)), ptr(out) + "\n\t\tSQLSMALLINT       -3\n\t\t");
   EXPECT_EQ(output_lines(narrow, ptr(out)), output_lines(browse, ptr(out)));
   const std::string wide = capture([&] {
-    trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len,
-                            0);
+    trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len, 0);
   });
-  const std::string wide_browse = capture([&] {
-    trace_SQLBrowseConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len);
-  });
+  const std::string wide_browse = capture(
+      [&] { trace_SQLBrowseConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len); });
   EXPECT_EQ(output_lines(wide, ptr(wout)), ptr(wout) + "\n\t\tSQLSMALLINT       -3\n\t\t");
   EXPECT_EQ(output_lines(wide, ptr(wout)), output_lines(wide_browse, ptr(wout)));
 }
@@ -115,8 +112,7 @@ class TracedConnect : public connect_test::ConfigTest {
 
 // The trace of one SQLDriverConnect of the width given, with a connect string
 // of data source dsn plus rest, that the driver answers with dsn plus its_rest.
-std::string traced_connect(char width, const std::string& rest, const std::string& its_rest,
-                           const std::string& log) {
+std::string traced_connect(char width, const std::string& rest, const std::string& its_rest, const std::string& log) {
   const char* dsn = width == 'A' ? "fake" : "wide";
   auto drv = connect_test::control(width == 'A' ? "fakedrv3" : "fakedrv3w");
   drv->script_text("SQLDriverConnect", (std::string("DSN=") + dsn + its_rest).c_str());

@@ -22,8 +22,8 @@
 
 namespace {
 
-using trace_test::kFooter;
 using trace_test::current_name;
+using trace_test::kFooter;
 using trace_test::kHeader;
 using yarvo_test::read_file;
 
@@ -198,7 +198,7 @@ TEST_F(TraceFileSafety, AnExistingFileOfTheUserIsMadePrivate) {
       return started;
     });
     EXPECT_EQ(child, 1);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(read_file(name), std::string(kHeader) + kFooter);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using trace_test::kFooter;
 using trace_test::current_name;
+using trace_test::kFooter;
 using trace_test::kHeader;
 
 std::string expanded(const char* name_template) {
@@ -156,7 +156,7 @@ TEST_F(TraceFile, FileIsCreatedPrivate) {
   const bool started = start(name);
   umask(old);
   ASSERT_TRUE(started);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(name.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -310,8 +310,7 @@ TEST_F(TraceFile, PastTheLimitTheTraceContinuesInADistinctFile) {
   const std::string ended_head = read_from(name, 0, 200).substr(0, 200);
   EXPECT_EQ(ended_head.rfind(kHeader, 0), 0u);
   EXPECT_NE(ended_head.find("EXIT  SQLAllocEnv"), std::string::npos);
-  EXPECT_EQ(read_from(name, TRACE_FILE_SIZE_LIMIT + 1),
-            "\n*** TRACEFILE LIMIT REACHED ***\n" + std::string(kFooter));
+  EXPECT_EQ(read_from(name, TRACE_FILE_SIZE_LIMIT + 1), "\n*** TRACEFILE LIMIT REACHED ***\n" + std::string(kFooter));
   // The template names no new file: the continuation goes to a distinct one,
   // and the crossing call keeps its head.
   EXPECT_NE(next, name);

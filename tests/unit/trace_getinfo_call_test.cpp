@@ -103,13 +103,13 @@ TEST_F(TraceGetInfoCall, DriverHandleIsShownInFull) {
   yarvo::trace::set_hooks({trace_test::fixed_now, trace_test::fixed_thread, nullptr});
   getinfo_test::Connection conn("fakedrv3");
   void* handle = nullptr;
-  const std::string trace = traced([&] {
-    EXPECT_EQ(SQLGetInfo(conn.hdbc, SQL_DRIVER_HDBC, &handle, sizeof handle, nullptr), SQL_SUCCESS);
-  });
+  const std::string trace =
+      traced([&] { EXPECT_EQ(SQLGetInfo(conn.hdbc, SQL_DRIVER_HDBC, &handle, sizeof handle, nullptr), SQL_SUCCESS); });
   ASSERT_EQ(handle, conn.driver_hdbc());
   char whole[40];
   snprintf(whole, sizeof whole, " (0x%lx)\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(handle)));
-  EXPECT_NE(trace.find("\t\tSQLUSMALLINT      3 (SQL_DRIVER_HDBC)\n\t\tSQLPOINTER        " + std::string(yarvo::trace::ptr(&handle).text) + whole),
+  EXPECT_NE(trace.find("\t\tSQLUSMALLINT      3 (SQL_DRIVER_HDBC)\n\t\tSQLPOINTER        " +
+                       std::string(yarvo::trace::ptr(&handle).text) + whole),
             std::string::npos)
       << trace;
 }

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "dm_lock.h"
 #include "../../yarvo/trace/trace_core.h"
+#include "dm_lock.h"
 #include "yarvo_test.h"
 
 namespace trace_test {
@@ -23,8 +23,10 @@ inline void fixed_now(timeval* tv) { *tv = g_now; }
 inline unsigned long fixed_thread() { return 0xABCDEFUL; }
 // Pointers print as "P:" and their low 16 bits, so that tests can name the ones they pass.
 inline void short_pointer(const void* p, char* out, size_t size) {
-  if (p == nullptr) snprintf(out, size, "0x0");
-  else snprintf(out, size, "P:%04lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p) & 0xFFFF));
+  if (p == nullptr)
+    snprintf(out, size, "0x0");
+  else
+    snprintf(out, size, "P:%04lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p) & 0xFFFF));
 }
 inline std::string ptr(const void* p) {
   char buf[40];

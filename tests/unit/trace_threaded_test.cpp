@@ -28,8 +28,8 @@ TEST_F(TraceThreaded, ConcurrentConnectsWriteWholeRecords) {
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&, t] {
         for (int r = 0; r < kRounds; ++r) {
-          const auto o = dconn_test::driver_connect(c.hdbc(t), "DSN=fake;PWD=pw" + std::to_string(t),
-                                                    SQL_DRIVER_NOPROMPT, 100);
+          const auto o =
+              dconn_test::driver_connect(c.hdbc(t), "DSN=fake;PWD=pw" + std::to_string(t), SQL_DRIVER_NOPROMPT, 100);
           EXPECT_EQ(o.rc, SQL_SUCCESS);
           EXPECT_EQ(SQLDisconnect(c.hdbc(t)), SQL_SUCCESS);
         }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dm_funcid.h"
 #include "../../yarvo/trace/trace_writers.h"
+#include "dm_funcid.h"
 #include "trace_test_util.h"
 
 namespace {

@@ -23,8 +23,7 @@ struct NameCase {
   Errors errors;
 };
 
-const std::vector<NameCase> &name_cases()
-{
+const std::vector<NameCase> &name_cases() {
   static const std::vector<NameCase> cases = [] {
     std::vector<NameCase> v = {
         {"sales", true, {}},
@@ -41,8 +40,7 @@ const std::vector<NameCase> &name_cases()
   return cases;
 }
 
-TEST(ValidDsnTest, NarrowNames)
-{
+TEST(ValidDsnTest, NarrowNames) {
   for (const auto &c : name_cases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(static_cast<bool>(SQLValidDSN(c.name.c_str())), c.valid);
@@ -52,8 +50,7 @@ TEST(ValidDsnTest, NarrowNames)
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_GENERAL_ERR});
 }
 
-TEST(ValidDsnTest, WideNames)
-{
+TEST(ValidDsnTest, WideNames) {
   for (const auto &c : name_cases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(static_cast<bool>(SQLValidDSNW(widen_ascii(c.name).c_str())), c.valid);
@@ -63,8 +60,7 @@ TEST(ValidDsnTest, WideNames)
   EXPECT_EQ(installer_errors(), Errors{ODBC_ERROR_GENERAL_ERR});
 }
 
-TEST(ValidDsnTest, LengthCountsBytesNarrowAndCharactersWide)
-{
+TEST(ValidDsnTest, LengthCountsBytesNarrowAndCharactersWide) {
   // 20 two-byte characters: 40 bytes, 20 characters.
   std::string narrow;
   std::wstring wide;
@@ -80,8 +76,7 @@ TEST(ValidDsnTest, LengthCountsBytesNarrowAndCharactersWide)
   EXPECT_TRUE(SQLValidDSNW(L"\uff1b\u2217"));
 }
 
-TEST(ValidDsnTest, ValidDsnAcceptsTheEmptyName)
-{
+TEST(ValidDsnTest, ValidDsnAcceptsTheEmptyName) {
   EXPECT_TRUE(ValidDSN(""));
   EXPECT_TRUE(ValidDSNW(L""));
   EXPECT_FALSE(ValidDSN("a=b"));

@@ -18,8 +18,7 @@ namespace {
 using connect_test::Conn;
 using guard_sweep::Units;
 
-constexpr const char* kIm002 =
-    "Data source name not found and no default driver specified. Driver could not be loaded";
+constexpr const char* kIm002 = "Data source name not found and no default driver specified. Driver could not be loaded";
 
 struct Source {
   const char* variant;  // NULL: the manager's own record of a failed connect

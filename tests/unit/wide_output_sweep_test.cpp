@@ -57,7 +57,8 @@ TEST_P(WideOutputSweep, GetInfoCountsBytes) {
       guard_sweep::sweep(Units{wide, true}, Expect{text}, [&](void* buf, long n, long* returned) {
         SQLSMALLINT len = -1;
         const auto cap = static_cast<SQLSMALLINT>(n);
-        const SQLRETURN rc = wide ? SQLGetInfoW(c.hdbc(), type, buf, cap, &len) : SQLGetInfo(c.hdbc(), type, buf, cap, &len);
+        const SQLRETURN rc =
+            wide ? SQLGetInfoW(c.hdbc(), type, buf, cap, &len) : SQLGetInfo(c.hdbc(), type, buf, cap, &len);
         *returned = len;
         return rc;
       });
@@ -95,11 +96,10 @@ TEST_P(WideOutputSweep, NativeSqlCountsCharacters) {
     guard_sweep::sweep(Units{wide, false}, Expect{translated}, [&](void* buf, long n, long* returned) {
       SQLINTEGER len = -1;
       const auto cap = static_cast<SQLINTEGER>(n);
-      const SQLRETURN rc =
-          wide ? SQLNativeSqlW(c.hdbc(), connect_test::wide(L"select name from people"), SQL_NTS,
-                               static_cast<SQLWCHAR*>(buf), cap, &len)
-               : SQLNativeSql(c.hdbc(), connect_test::narrow("select name from people"), SQL_NTS,
-                              static_cast<SQLCHAR*>(buf), cap, &len);
+      const SQLRETURN rc = wide ? SQLNativeSqlW(c.hdbc(), connect_test::wide(L"select name from people"), SQL_NTS,
+                                                static_cast<SQLWCHAR*>(buf), cap, &len)
+                                : SQLNativeSql(c.hdbc(), connect_test::narrow("select name from people"), SQL_NTS,
+                                               static_cast<SQLCHAR*>(buf), cap, &len);
       *returned = len;
       return rc;
     });
@@ -161,11 +161,11 @@ TEST_F(WideManagerSweep, ProfileAndFileDataSourceReadsStayInside) {
   e.has_length = false;
   {
     SCOPED_TRACE("SQLGetPrivateProfileStringW");
-  guard_sweep::sweep(Units{true, false}, e, [&](void* buf, long n, long*) {
-    SQLGetPrivateProfileStringW(L"sales", L"Description", L"", static_cast<wchar_t*>(buf), static_cast<int>(n),
-                                L"odbc.ini");
-    return SQL_SUCCESS;
-  });
+    guard_sweep::sweep(Units{true, false}, e, [&](void* buf, long n, long*) {
+      SQLGetPrivateProfileStringW(L"sales", L"Description", L"", static_cast<wchar_t*>(buf), static_cast<int>(n),
+                                  L"odbc.ini");
+      return SQL_SUCCESS;
+    });
   }
   // A cut read of a file data source fails (FALSE) and leaves the buffer
   // as it was; a read that succeeds has the whole value.
@@ -173,8 +173,8 @@ TEST_F(WideManagerSweep, ProfileAndFileDataSourceReadsStayInside) {
     SCOPED_TRACE("SQLReadFileDSNW with " + std::to_string(n) + " characters");
     std::vector<unsigned char> buf(n * sizeof(SQLWCHAR) + guard_sweep::kGuardBytes, guard_sweep::kGuard);
     WORD len = 0;
-    const BOOL ok = SQLReadFileDSNW(wfile.c_str(), L"ODBC", L"DESCRIPTION", reinterpret_cast<wchar_t*>(buf.data()), n,
-                                    &len);
+    const BOOL ok =
+        SQLReadFileDSNW(wfile.c_str(), L"ODBC", L"DESCRIPTION", reinterpret_cast<wchar_t*>(buf.data()), n, &len);
     for (std::size_t i = n * sizeof(SQLWCHAR); i < buf.size(); ++i) ASSERT_EQ(buf[i], guard_sweep::kGuard) << i;
     EXPECT_EQ(ok != FALSE, n > value.size() + 1) << "room to spare for the value and its terminator";
     if (ok) {

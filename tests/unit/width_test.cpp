@@ -174,8 +174,13 @@ TEST(ByteCounts, AreScaledByFourTowardTheDriverAndBack) {
     int32_t to_driver;
   };
   const Case cases[] = {
-      {100, false, 25}, {100, true, 400}, {3, false, 0},       {0, true, 0},
-      {SQL_NTS, true, SQL_NTS}, {SQL_NTS, false, SQL_NTS}, {SQL_IS_INTEGER, true, SQL_IS_INTEGER},
+      {100, false, 25},
+      {100, true, 400},
+      {3, false, 0},
+      {0, true, 0},
+      {SQL_NTS, true, SQL_NTS},
+      {SQL_NTS, false, SQL_NTS},
+      {SQL_IS_INTEGER, true, SQL_IS_INTEGER},
       {INT32_MAX, true, INT32_MAX},  // saturates rather than wraps
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../trace/trace_writers.h"
 #include "browseconnect_internal.h"
 #include "dm_aforms.h"
 #include "dm_browseconnect.h"
@@ -22,7 +23,6 @@
 #include "dm_profile.h"
 #include "dm_width.h"
 #include "driverconnect_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -153,14 +153,13 @@ using namespace yarvo::frame;
 extern "C" SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
                                               SQLCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
                                               SQLSMALLINT* pcchConnStrOut) {
-  return run<kConnectionLocked>(hdbc,
-                                writer(trace_SQLBrowseConnect, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
-                                       cchConnStrOutMax, pcchConnStrOut),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn,
-                                                                   cchConnStrIn, szConnStrOut, cchConnStrOutMax,
-                                                                   pcchConnStrOut, 'A');
-                                });
+  return run<kConnectionLocked>(
+      hdbc,
+      writer(trace_SQLBrowseConnect, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut, cchConnStrOutMax, pcchConnStrOut),
+      [&]() REQUIRES(yarvo::global_mutex) {
+        return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn, cchConnStrIn, szConnStrOut,
+                                         cchConnStrOutMax, pcchConnStrOut, 'A');
+      });
 }
 
 extern "C" SQLRETURN SQL_API SQLBrowseConnectA(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
@@ -172,12 +171,11 @@ extern "C" SQLRETURN SQL_API SQLBrowseConnectA(SQLHDBC hdbc, SQLCHAR* szConnStrI
 extern "C" SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
                                                SQLWCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
                                                SQLSMALLINT* pcchConnStrOut) {
-  return run<kConnectionLocked>(hdbc,
-                                writer(trace_SQLBrowseConnectW, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
-                                       cchConnStrOutMax, pcchConnStrOut),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn,
-                                                                   cchConnStrIn, szConnStrOut, cchConnStrOutMax,
-                                                                   pcchConnStrOut, 'W');
-                                });
+  return run<kConnectionLocked>(
+      hdbc,
+      writer(trace_SQLBrowseConnectW, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut, cchConnStrOutMax, pcchConnStrOut),
+      [&]() REQUIRES(yarvo::global_mutex) {
+        return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn, cchConnStrIn, szConnStrOut,
+                                         cchConnStrOutMax, pcchConnStrOut, 'W');
+      });
 }

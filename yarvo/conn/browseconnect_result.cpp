@@ -37,8 +37,10 @@ bool ResultBuffer::make(bool driver_wide, int16_t caller_max) {
 }
 
 void ResultBuffer::terminate() noexcept {
-  if (wide_) static_cast<SQLWCHAR*>(get())[capacity_] = L'\0';
-  else static_cast<char*>(get())[capacity_] = '\0';
+  if (wide_)
+    static_cast<SQLWCHAR*>(get())[capacity_] = L'\0';
+  else
+    static_cast<char*>(get())[capacity_] = '\0';
 }
 
 int16_t caller_length(const ResultBuffer& buffer, int16_t driver_length) {
@@ -70,11 +72,9 @@ int16_t deliver(dm_dbc* dbc, int16_t rc, ResultBuffer& buffer, int16_t driver_le
   if (conn_out_len_ptr != nullptr) *conn_out_len_ptr = length;
   if (conn_out == nullptr) return rc;
   if (buffer.wide())
-    dm_StrCopyOut2_W2A(static_cast<const SQLWCHAR*>(buffer.get()), static_cast<char*>(conn_out), conn_out_max,
-                       nullptr);
+    dm_StrCopyOut2_W2A(static_cast<const SQLWCHAR*>(buffer.get()), static_cast<char*>(conn_out), conn_out_max, nullptr);
   else
-    dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(conn_out), conn_out_max,
-                       nullptr);
+    dm_StrCopyOut2_A2W(static_cast<const char*>(buffer.get()), static_cast<wchar_t*>(conn_out), conn_out_max, nullptr);
   const bool cut_here = delivered > (conn_out_max > 0 ? conn_out_max - 1 : 0);
   if (cut_here && length == delivered) {
     dm_push_diag(dbc, en_01004);

@@ -90,10 +90,13 @@ SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value,
 size_t integer_width(SQLINTEGER buffer_length, SQLUSMALLINT option) noexcept {
   switch (buffer_length) {
     case SQL_IS_INTEGER:
-    case SQL_IS_UINTEGER: return 4;
+    case SQL_IS_UINTEGER:
+      return 4;
     case SQL_IS_SMALLINT:
-    case SQL_IS_USMALLINT: return 2;
-    default: break;
+    case SQL_IS_USMALLINT:
+      return 2;
+    default:
+      break;
   }
   if (buffer_length <= 0) return option_value_width(option);
   if (buffer_length >= 8) return 8;
@@ -123,8 +126,8 @@ extern "C" SQLRETURN SQLGetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribu
   auto* dbc = dm_record<dm_dbc>(hdbc);
   if (dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_HY010);
   if (dbc->driver_rec != nullptr) {
-    const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLGetConnectOption,
-                                      drv::ids::SQLGetConnectAttr);
+    const drv::Chosen e =
+        drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLGetConnectOption, drv::ids::SQLGetConnectAttr);
     if (e.pick == dm_entry::odbc3)
       return from_driver(dbc, e.proc, Attribute, ValuePtr, BufferLength, StringLengthPtr, width);
   }

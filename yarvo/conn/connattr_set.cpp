@@ -39,8 +39,8 @@ SQLRETURN to_driver(dm_dbc* dbc, void* proc, SQLINTEGER attr, SQLPOINTER value, 
       drv::invoke<decltype(SQLSetConnectAttr)>(dbc, dbc, proc, dbc->driver_hdbc, attr, value, length).rc;
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return rc;
   // Kept in the caller's width and as the caller gave it.
-  if (record_option(dbc, static_cast<uint32_t>(attr), reinterpret_cast<SQLULEN>(original),
-                    width, length_in_chars(original_length, width)) != SQL_SUCCESS)
+  if (record_option(dbc, static_cast<uint32_t>(attr), reinterpret_cast<SQLULEN>(original), width,
+                    length_in_chars(original_length, width)) != SQL_SUCCESS)
     return SQL_ERROR;
   return rc;
 }
@@ -64,8 +64,8 @@ extern "C" SQLRETURN SQLSetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribu
   auto* dbc = dm_record<dm_dbc>(hdbc);
   if (dbc->dbc_state == DBC_NEED_DATA) return fail(dbc, en_HY010);
   if (dbc->driver_rec != nullptr) {
-    const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLSetConnectOption,
-                                      drv::ids::SQLSetConnectAttr);
+    const drv::Chosen e =
+        drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLSetConnectOption, drv::ids::SQLSetConnectAttr);
     if (e.pick == dm_entry::odbc3) return to_driver(dbc, e.proc, Attribute, ValuePtr, StringLength, width);
   }
   if (Attribute == kAttrAutoIpd) return fail(dbc, en_HY092);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_connect.h"
 #include "dm_conv.h"
@@ -20,7 +21,6 @@
 #include "dm_pool.h"
 #include "dm_profile.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ rc_t connect_driver(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* u
       r = drv::invoke<decltype(SQLConnectW)>(dbc, dbc, entry, dbc->driver_hdbc, d.wide(), len(d), u.wide(), len(u),
                                              p.wide(), len(p));
     else
-      r = drv::invoke<decltype(SQLConnect)>(dbc, dbc, entry, dbc->driver_hdbc, d.narrow(), len(d), u.narrow(),
-                                            len(u), p.narrow(), len(p));
+      r = drv::invoke<decltype(SQLConnect)>(dbc, dbc, entry, dbc->driver_hdbc, d.narrow(), len(d), u.narrow(), len(u),
+                                            p.narrow(), len(p));
   }
   if (!r.succeeded()) return r.rc;
   // The driver's warnings outlive the calls the manager makes on the connection next.

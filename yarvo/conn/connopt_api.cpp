@@ -4,10 +4,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_connopt.h"
 #include "dm_frame.h"
-#include "../trace/trace_writers.h"
 
 using namespace yarvo::frame;
 
@@ -41,11 +41,10 @@ SQLRETURN SQL_API SQLGetConnectOptionW(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLPO
                                   [&] { return _yarvodm_GetConnectOption(hdbc, fOption, pvParam, 'W'); });
 }
 
-SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
-                                    SQLINTEGER StringLength) {
-  return run<kConnectionUnlocked>(
-      hdbc, writer(trace_SQLSetConnectAttr, hdbc, Attribute, ValuePtr, StringLength),
-      [&] { return SQLSetConnectAttr_Internal(hdbc, Attribute, ValuePtr, StringLength, 'A'); });
+SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr, SQLINTEGER StringLength) {
+  return run<kConnectionUnlocked>(hdbc, writer(trace_SQLSetConnectAttr, hdbc, Attribute, ValuePtr, StringLength), [&] {
+    return SQLSetConnectAttr_Internal(hdbc, Attribute, ValuePtr, StringLength, 'A');
+  });
 }
 
 SQLRETURN SQL_API SQLSetConnectAttrA(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValue) {
@@ -53,13 +52,12 @@ SQLRETURN SQL_API SQLSetConnectAttrA(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOI
 }
 
 SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValue) {
-  return run<kConnectionUnlocked>(
-      hdbc, writer(trace_SQLSetConnectAttrW, hdbc, fAttribute, rgbValue, cbValue),
-      [&] { return SQLSetConnectAttr_Internal(hdbc, fAttribute, rgbValue, cbValue, 'W'); });
+  return run<kConnectionUnlocked>(hdbc, writer(trace_SQLSetConnectAttrW, hdbc, fAttribute, rgbValue, cbValue),
+                                  [&] { return SQLSetConnectAttr_Internal(hdbc, fAttribute, rgbValue, cbValue, 'W'); });
 }
 
-SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
-                                    SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr) {
+SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr, SQLINTEGER BufferLength,
+                                    SQLINTEGER* StringLengthPtr) {
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLGetConnectAttr, hdbc, Attribute, ValuePtr, BufferLength, StringLengthPtr),
       [&] { return SQLGetConnectAttr_Internal(hdbc, Attribute, ValuePtr, BufferLength, StringLengthPtr, 'A'); });

@@ -40,9 +40,11 @@ SQLRETURN put_trace_file(dm_dbc* dbc, void* place, char width, int chars) {
   const char* text = name != nullptr ? name.get() : "";  // no name: an empty one
   bool whole;
   if (width == drv::kWideCall)
-    whole = dm_StrCopyOut2_U8toW(text, static_cast<wchar_t*>(place), static_cast<unsigned long long>(chars), nullptr) == 0;
+    whole =
+        dm_StrCopyOut2_U8toW(text, static_cast<wchar_t*>(place), static_cast<unsigned long long>(chars), nullptr) == 0;
   else
-    whole = _yarvodm_strlcpy(static_cast<char*>(place), text, static_cast<std::size_t>(chars)) < static_cast<std::size_t>(chars);
+    whole = _yarvodm_strlcpy(static_cast<char*>(place), text, static_cast<std::size_t>(chars)) <
+            static_cast<std::size_t>(chars);
   return whole ? SQL_SUCCESS : cut(dbc);
 }
 
@@ -67,8 +69,8 @@ SQLRETURN ask_driver(dm_dbc* dbc, uint16_t option, void* place, char width, int 
   drv::OutText text(width, driver_wide, through_buffer ? place : nullptr, chars, kOptionStringChars);
   if (!text.ok()) return fail(dbc, en_HY001);
 
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetConnectOption,
-                                    drv::ids::SQLGetConnectAttr);
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLGetConnectOption, drv::ids::SQLGetConnectAttr);
   // A Unicode driver's ODBC 2 call has no length to keep to, and a wide
   // caller's buffer holds only SQL_MAX_OPTION_STRING_LENGTH bytes.
   const bool bounce = text_option && !through_buffer && width == drv::kWideCall && e.pick == dm_entry::odbc2;
@@ -107,7 +109,7 @@ SQLRETURN get_connect_option(dm_dbc* dbc, SQLUSMALLINT fOption, SQLPOINTER pvPar
   if (fOption == kOptTraceFile) return put_trace_file(dbc, pvParam, width, chars);
   if (allocated) {
     put_value(pvParam, fOption,
-              fOption == kOptAccessMode ? dbc->access_mode
+              fOption == kOptAccessMode   ? dbc->access_mode
               : fOption == kOptAutocommit ? dbc->autocommit
                                           : dbc->login_timeout);
     return SQL_SUCCESS;

@@ -39,15 +39,21 @@ inline constexpr int kOptionStringChars = 256;
 // from the option functions: asynchronous enable, connection timeout,
 // connection dead, automatic IPD and metadata id.
 constexpr bool refused_by_attr_entry(uint32_t option) noexcept {
-  return option == SQL_ATTR_ASYNC_ENABLE || option == SQL_ATTR_CONNECTION_TIMEOUT || option == SQL_ATTR_CONNECTION_DEAD ||
-         option == SQL_ATTR_AUTO_IPD || option == SQL_ATTR_METADATA_ID;
+  return option == SQL_ATTR_ASYNC_ENABLE || option == SQL_ATTR_CONNECTION_TIMEOUT ||
+         option == SQL_ATTR_CONNECTION_DEAD || option == SQL_ATTR_AUTO_IPD || option == SQL_ATTR_METADATA_ID;
 }
 
 // Integer options handed to the driver's attribute entry with length 0.
 constexpr bool integer_option(uint32_t option) noexcept {
   switch (option) {
-    case SQL_ACCESS_MODE: case SQL_AUTOCOMMIT: case SQL_LOGIN_TIMEOUT: case SQL_TRANSLATE_OPTION:
-    case SQL_TXN_ISOLATION: case SQL_ODBC_CURSORS: case SQL_QUIET_MODE: case SQL_PACKET_SIZE:
+    case SQL_ACCESS_MODE:
+    case SQL_AUTOCOMMIT:
+    case SQL_LOGIN_TIMEOUT:
+    case SQL_TRANSLATE_OPTION:
+    case SQL_TXN_ISOLATION:
+    case SQL_ODBC_CURSORS:
+    case SQL_QUIET_MODE:
+    case SQL_PACKET_SIZE:
       return true;
     default:
       return false;
@@ -71,7 +77,7 @@ inline void put_integer(void* place, uint64_t v, size_t width) noexcept {
   const auto u32 = static_cast<uint32_t>(v);
   const auto u16 = static_cast<uint16_t>(v);
   const auto u8 = static_cast<uint8_t>(v);
-  const void* from = width == 8 ? static_cast<const void*>(&v)
+  const void* from = width == 8   ? static_cast<const void*>(&v)
                      : width == 4 ? static_cast<const void*>(&u32)
                      : width == 2 ? static_cast<const void*>(&u16)
                                   : static_cast<const void*>(&u8);

@@ -20,9 +20,7 @@ using namespace yarvo::connopt;
 
 using yarvo::fail;
 
-bool connected(const dm_dbc* dbc) noexcept {
-  return dbc->dbc_state == DBC_CONNECTED || dbc->dbc_state == DBC_HAS_STMT;
-}
+bool connected(const dm_dbc* dbc) noexcept { return dbc->dbc_state == DBC_CONNECTED || dbc->dbc_state == DBC_HAS_STMT; }
 
 // A statement of the connection inside data at execution or with an
 // asynchronous call still pending.
@@ -83,13 +81,12 @@ SQLRETURN call_driver(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
   if (!converted.ok()) return fail(dbc, en_S1001);
   if (converted.converted()) value = reinterpret_cast<SQLULEN>(converted.get());
 
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLSetConnectOption,
-                                    drv::ids::SQLSetConnectAttr);
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLSetConnectOption, drv::ids::SQLSetConnectAttr);
   if (e.pick == dm_entry::odbc3) {
     if (refused_by_attr_entry(option)) return fail(dbc, en_IM001);
     const SQLINTEGER length = integer_option(option) ? 0 : SQL_NTS;
-    return drv::invoke<decltype(SQLSetConnectAttr)>(dbc, dbc, e.proc, dbc->driver_hdbc,
-                                                    static_cast<SQLINTEGER>(option),
+    return drv::invoke<decltype(SQLSetConnectAttr)>(dbc, dbc, e.proc, dbc->driver_hdbc, static_cast<SQLINTEGER>(option),
                                                     reinterpret_cast<SQLPOINTER>(value), length);
   }
   if (e.pick == dm_entry::odbc2)
@@ -125,23 +122,35 @@ extern "C" SQLRETURN _yarvodm_SetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOptio
 
 SQLRETURN yarvo::connopt::record_option(dm_dbc* dbc, uint32_t option, SQLULEN value, char width, long units) {
   switch (option) {
-    case kOptAccessMode: dbc->access_mode = value; break;
-    case kOptAutocommit: dbc->autocommit = value; break;
+    case kOptAccessMode:
+      dbc->access_mode = value;
+      break;
+    case kOptAutocommit:
+      dbc->autocommit = value;
+      break;
     case kOptLoginTimeout:
       if (!connected(dbc)) dbc->login_timeout = value;  // no use to a connected driver
       break;
-    case kOptTxnIsolation: dbc->txn_isolation = value; break;
-    case kOptQuietMode: dbc->quiet_mode = value; break;
+    case kOptTxnIsolation:
+      dbc->txn_isolation = value;
+      break;
+    case kOptQuietMode:
+      dbc->quiet_mode = value;
+      break;
     // What a connection is matched by in the pool stays what was asked before
     // connecting; a driver that took another value afterwards has a driver
     // connection that no longer fits its record.
     case kOptOdbcCursors:
     case kOptPacketSize:
-      if (connected(dbc)) dbc->cp_untracked_attr = 1;
-      else if (option == kOptOdbcCursors) dbc->odbc_cursors = value;
-      else dbc->packet_size = value;
+      if (connected(dbc))
+        dbc->cp_untracked_attr = 1;
+      else if (option == kOptOdbcCursors)
+        dbc->odbc_cursors = value;
+      else
+        dbc->packet_size = value;
       break;
-    case kOptCurrentQualifier: return record_qualifier(dbc, reinterpret_cast<const void*>(value), width, units);
+    case kOptCurrentQualifier:
+      return record_qualifier(dbc, reinterpret_cast<const void*>(value), width, units);
     default:
       // The driver connection now differs in a way the pool cannot undo.
       if (connected(dbc)) dbc->cp_untracked_attr = 1;

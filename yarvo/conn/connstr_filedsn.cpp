@@ -5,8 +5,8 @@
 #include <odbcinst.h>
 #include <sql.h>
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -104,13 +104,14 @@ bool widen_into(const char* narrow, wchar_t* out, std::size_t size) {
 
 }  // namespace
 
-extern "C" int _yarvodm_cfg_merge_filedsn(dm_cfg* image, const char* filedsn, void* out, size_t size,
-                                          int wide) {
+extern "C" int _yarvodm_cfg_merge_filedsn(dm_cfg* image, const char* filedsn, void* out, size_t size, int wide) {
   if (!_yarvodm_cfg_valid(image) || filedsn == nullptr || out == nullptr) return -1;
   if (size < (wide ? sizeof(wchar_t) : 1)) return -1;  // not even room for the terminator
   // Whatever fails on the way, the caller never finds a part of a string.
-  if (wide) *static_cast<wchar_t*>(out) = L'\0';
-  else *static_cast<char*>(out) = '\0';
+  if (wide)
+    *static_cast<wchar_t*>(out) = L'\0';
+  else
+    *static_cast<char*>(out) = '\0';
   try {
     // A file without a driver of its own, or with the string's, only fills gaps.
     char file_driver[kDriverSize] = "";
@@ -119,8 +120,7 @@ extern "C" int _yarvodm_cfg_merge_filedsn(dm_cfg* image, const char* filedsn, vo
     const bool file_wins =
         file_driver[0] != '\0' && !(string_driver != nullptr && equal_nocase(string_driver, file_driver));
 
-    if (!delete_all(image, "DSN") || !take_file_keys(image, filedsn, file_wins) ||
-        !delete_all(image, "FILEDSN"))
+    if (!delete_all(image, "DSN") || !take_file_keys(image, filedsn, file_wins) || !delete_all(image, "FILEDSN"))
       return -1;
 
     char kept[kDriverSize] = "";
@@ -136,11 +136,12 @@ extern "C" int _yarvodm_cfg_merge_filedsn(dm_cfg* image, const char* filedsn, vo
     } else {
       formatted = format_merged(image, driver, static_cast<char*>(out), size);
     }
-    if (!driver.empty() && _yarvodm_cfg_write(image, kSection, kDriver, driver.c_str()) != 0)
-      formatted = false;
+    if (!driver.empty() && _yarvodm_cfg_write(image, kSection, kDriver, driver.c_str()) != 0) formatted = false;
     if (formatted) return 0;
-    if (wide) *static_cast<wchar_t*>(out) = L'\0';
-    else *static_cast<char*>(out) = '\0';
+    if (wide)
+      *static_cast<wchar_t*>(out) = L'\0';
+    else
+      *static_cast<char*>(out) = '\0';
     return -1;
   } catch (const std::bad_alloc&) {
     return -1;

@@ -52,8 +52,7 @@ extern "C" int _yarvodm_cfg_to_string(dm_cfg* image, const char* section, char* 
       continue;
     }
     if (!inside || kind != ENTRY_KEY) continue;  // continuation lines have no pair
-    if ((!first && !text.append(";")) ||
-        !yarvo::connstr::append_pair(text, image->cur_key, image->cur_value)) {
+    if ((!first && !text.append(";")) || !yarvo::connstr::append_pair(text, image->cur_key, image->cur_value)) {
       out[0] = '\0';  // never a string cut in the middle of a pair
       return -1;
     }

@@ -60,8 +60,10 @@ inline bool whole_segment(std::string_view text) noexcept {
 class Appender {
  public:
   Appender(char* out, std::size_t size) noexcept : out_(out), size_(size) {
-    if (size_ > 0) out_[0] = '\0';
-    else ok_ = false;
+    if (size_ > 0)
+      out_[0] = '\0';
+    else
+      ok_ = false;
   }
   bool append(std::string_view s) noexcept {
     if (!ok_ || s.size() >= size_ - used_) return ok_ = false;
@@ -73,9 +75,7 @@ class Appender {
   bool ok() const noexcept { return ok_; }
   std::size_t length() const noexcept { return used_; }
   // What was written from mark on; dropping it puts the buffer back there.
-  std::string_view since(std::size_t mark) const noexcept {
-    return std::string_view(out_ + mark, used_ - mark);
-  }
+  std::string_view since(std::size_t mark) const noexcept { return std::string_view(out_ + mark, used_ - mark); }
   void drop_since(std::size_t mark) noexcept {
     if (mark >= used_) return;
     used_ = mark;

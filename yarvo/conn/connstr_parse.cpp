@@ -58,8 +58,7 @@ extern "C" int _yarvodm_cfg_parse_str_Internal(dm_cfg* image, const char* text) 
   _yarvodm_cfg_freeimage(image);
   if (text == nullptr) return 0;
   image->file_text = copy_bytes(text, std::strlen(text));
-  if (image->file_text == nullptr ||
-      _yarvodm_cfg_storeentry(image, kSection, nullptr, nullptr, nullptr, 0) != 0 ||
+  if (image->file_text == nullptr || _yarvodm_cfg_storeentry(image, kSection, nullptr, nullptr, nullptr, 0) != 0 ||
       !store_pairs(image, image->file_text)) {
     _yarvodm_cfg_freeimage(image);  // no half image for a caller to look into
     return -1;

@@ -112,8 +112,7 @@ extern "C" int _yarvodm_cfg_savefile(const char* filedsn, const void* connect_st
   const Image file = open_file_image(path, lock);
   // One write-back for the whole save: the file holds either its old text or
   // the new one, never a part of the keys.
-  const bool saved =
-      file && copy_pairs(string_image.get(), file.get(), driver) && _yarvodm_cfg_commit(file.get()) == 0;
+  const bool saved = file && copy_pairs(string_image.get(), file.get(), driver) && _yarvodm_cfg_commit(file.get()) == 0;
   if (!saved && created) ::unlink(path);
   return saved ? 0 : -1;
 }

@@ -4,11 +4,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_enum.h"
 #include "dm_frame.h"
 #include "enum_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -23,46 +23,41 @@ constinit dm_enum_cursor g_cursor{-1, 0, nullptr};
 }  // namespace
 
 extern "C" SQLRETURN SQLDataSources_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
-                                             SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN,
-                                             SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
-                                             SQLSMALLINT* pcbDescription) {
-  return yarvo::enumeration::fetch(g_cursor, kDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN,
-                                   szDescription, cbDescriptionMax, pcbDescription);
+                                             SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN, SQLCHAR* szDescription,
+                                             SQLSMALLINT cbDescriptionMax, SQLSMALLINT* pcbDescription) {
+  return yarvo::enumeration::fetch(g_cursor, kDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription,
+                                   cbDescriptionMax, pcbDescription);
 }
 
-extern "C" SQLRETURN SQL_API SQLDataSources(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
-                                            SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN,
-                                            SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
+extern "C" SQLRETURN SQL_API SQLDataSources(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN, SQLSMALLINT cbDSNMax,
+                                            SQLSMALLINT* pcbDSN, SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
                                             SQLSMALLINT* pcbDescription) {
   using namespace yarvo::frame;
   return run<kEnvironment>(henv,
-                           writer(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN,
-                                  szDescription, cbDescriptionMax, pcbDescription),
+                           writer(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription,
+                                  cbDescriptionMax, pcbDescription),
                            [&] {
-                             return SQLDataSources_Internal(henv, fDirection, szDSN, cbDSNMax, pcbDSN,
-                                                            szDescription, cbDescriptionMax, pcbDescription);
+                             return SQLDataSources_Internal(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription,
+                                                            cbDescriptionMax, pcbDescription);
                            });
 }
 
 extern "C" SQLRETURN SQL_API SQLDataSourcesA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
-                                             SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN,
-                                             SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
-                                             SQLSMALLINT* pcbDescription) {
-  return SQLDataSources(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription, cbDescriptionMax,
-                     pcbDescription);
+                                             SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN, SQLCHAR* szDescription,
+                                             SQLSMALLINT cbDescriptionMax, SQLSMALLINT* pcbDescription) {
+  return SQLDataSources(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription, cbDescriptionMax, pcbDescription);
 }
 
 extern "C" SQLRETURN SQL_API SQLDataSourcesW(SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDSN,
-                                             SQLSMALLINT cchDSNMax, SQLSMALLINT* pcchDSN,
-                                             SQLWCHAR* wszDescription, SQLSMALLINT cchDescriptionMax,
-                                             SQLSMALLINT* pcchDescription) {
+                                             SQLSMALLINT cchDSNMax, SQLSMALLINT* pcchDSN, SQLWCHAR* wszDescription,
+                                             SQLSMALLINT cchDescriptionMax, SQLSMALLINT* pcchDescription) {
   using namespace yarvo::frame;
   return run<kEnvironment>(henv,
-                           writer(trace_SQLDataSourcesW, henv, fDirection, szDSN, cchDSNMax, pcchDSN,
-                                  wszDescription, cchDescriptionMax, pcchDescription),
+                           writer(trace_SQLDataSourcesW, henv, fDirection, szDSN, cchDSNMax, pcchDSN, wszDescription,
+                                  cchDescriptionMax, pcchDescription),
                            [&] {
-                             return yarvo::enumeration::wide_call(SQLDataSources_Internal, henv, fDirection,
-                                                                  szDSN, cchDSNMax, pcchDSN, wszDescription,
-                                                                  cchDescriptionMax, pcchDescription);
+                             return yarvo::enumeration::wide_call(SQLDataSources_Internal, henv, fDirection, szDSN,
+                                                                  cchDSNMax, pcchDSN, wszDescription, cchDescriptionMax,
+                                                                  pcchDescription);
                            });
 }

@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_connect.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
@@ -12,7 +13,6 @@
 #include "dm_pool.h"
 #include "dm_stmt_handles.h"
 #include "dm_stmt_state.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 

@@ -22,6 +22,6 @@ int16_t _yarvodm_con_settracing(dm_dbc* dbc, const char* dsn, int dsn_len, char 
 int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn_len, const void* uid, int16_t uid_len,
                             const void* pwd, int16_t pwd_len, char wa);
 int16_t SQLDisconnect_Internal(dm_dbc* dbc);
-int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32_t in_len, void* out_buffer,
-                              int32_t out_capacity, int32_t* out_len_ptr, char wa);
+int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32_t in_len, void* out_buffer, int32_t out_capacity,
+                              int32_t* out_len_ptr, char wa);
 }

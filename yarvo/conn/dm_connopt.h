@@ -15,8 +15,14 @@
 // driver-defined string options).
 inline constexpr bool dm_connopt_is_string(uint32_t option) noexcept {
   switch (option) {
-    case SQL_OPT_TRACEFILE: case SQL_TRANSLATE_DLL: case SQL_CURRENT_QUALIFIER:
-    case 1051: case 1207: case 1212: case 1214: case 1254:
+    case SQL_OPT_TRACEFILE:
+    case SQL_TRANSLATE_DLL:
+    case SQL_CURRENT_QUALIFIER:
+    case 1051:
+    case 1207:
+    case 1212:
+    case 1214:
+    case 1254:
       return true;
     default:
       return false;
@@ -30,8 +36,8 @@ inline constexpr bool dm_connopt_is_string(uint32_t option) noexcept {
 struct dm_drvopt {
   uint16_t option = 0;
   void* value = nullptr;
-  char wa_mode = 'A';          // width marker of the call that set it: 'A' or 'W'
-  dm_drvopt* next = nullptr;   // new records go to the head of drvopt_list
+  char wa_mode = 'A';         // width marker of the call that set it: 'A' or 'W'
+  dm_drvopt* next = nullptr;  // new records go to the head of drvopt_list
 
   dm_drvopt() noexcept = default;
   dm_drvopt(const dm_drvopt&) = delete;
@@ -57,8 +63,8 @@ SQLRETURN _yarvodm_SetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLULEN 
 SQLRETURN _yarvodm_GetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOption, SQLPOINTER pvParam, char width);
 
 // Workers of SQLSetConnectAttr / SQLGetConnectAttr; lengths count bytes.
-SQLRETURN SQLSetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
-                                     SQLINTEGER StringLength, char width);
-SQLRETURN SQLGetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
-                                     SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr, char width);
+SQLRETURN SQLSetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr, SQLINTEGER StringLength,
+                                     char width);
+SQLRETURN SQLGetConnectAttr_Internal(SQLHDBC hdbc, SQLINTEGER Attribute, SQLPOINTER ValuePtr, SQLINTEGER BufferLength,
+                                     SQLINTEGER* StringLengthPtr, char width);
 }

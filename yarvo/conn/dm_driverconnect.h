@@ -14,7 +14,6 @@ extern "C" {
 // around the prompt dialog and the driver's own SQLDriverConnect. Lengths
 // count characters of the caller's width; conn_out_len_ptr receives bytes of
 // the completed string for an 'A' call, 4 x its characters for a 'W' call.
-int16_t SQLDriverConnect_Internal(dm_dbc* dbc, SQLHWND hwnd, const void* conn_in, int16_t conn_in_len,
-                                  void* conn_out, int16_t conn_out_max, int16_t* conn_out_len_ptr,
-                                  uint16_t completion, char wa);
+int16_t SQLDriverConnect_Internal(dm_dbc* dbc, SQLHWND hwnd, const void* conn_in, int16_t conn_in_len, void* conn_out,
+                                  int16_t conn_out_max, int16_t* conn_out_len_ptr, uint16_t completion, char wa);
 }

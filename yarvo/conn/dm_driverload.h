@@ -30,8 +30,8 @@ void _yarvodm_free_driver_list(dm_genv* env) REQUIRES(yarvo::global_mutex);
 int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa);
 // Asks the bound driver for SQL_CURSOR_COMMIT_BEHAVIOR or
 // SQL_CURSOR_ROLLBACK_BEHAVIOR; -1 without a call for any other type.
-int16_t _yarvodm_getInfo_init(dm_dbc* dbc, uint16_t info_type, void* buffer, int16_t buffer_length,
-                              int16_t* length_ptr, char wa);
+int16_t _yarvodm_getInfo_init(dm_dbc* dbc, uint16_t info_type, void* buffer, int16_t buffer_length, int16_t* length_ptr,
+                              char wa);
 // After a connect: passes the recorded options that differ from their
 // defaults and reads the cursor behaviours. 0, 1 (something gave info) or -1.
 int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa);

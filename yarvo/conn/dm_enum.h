@@ -17,9 +17,9 @@ struct dm_enum_entry {
 };
 inline constexpr int32_t DM_ENUM_MAX_ENTRIES = 512;
 struct dm_enum_cursor {
-  int32_t position;          // entry the next call returns; -1 until the first snapshot
-  int32_t count;             // entries in the snapshot
-  dm_enum_entry* snapshot;   // DM_ENUM_MAX_ENTRIES zeroed slots once built
+  int32_t position;         // entry the next call returns; -1 until the first snapshot
+  int32_t count;            // entries in the snapshot
+  dm_enum_entry* snapshot;  // DM_ENUM_MAX_ENTRIES zeroed slots once built
 };
 
 extern "C" {
@@ -33,12 +33,11 @@ int SectSorter(const void* p1, const void* p2);
 // on an environment the frame has checked. The text comes back as the
 // configuration files hold it (UTF-8), cut to fit and terminated; a cut is
 // not reported.
-SQLRETURN SQLDataSources_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
-                                  SQLSMALLINT cbDSNMax, SQLSMALLINT* pcbDSN, SQLCHAR* szDescription,
-                                  SQLSMALLINT cbDescriptionMax, SQLSMALLINT* pcbDescription);
-SQLRETURN SQLDrivers_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
-                              SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
-                              SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
+SQLRETURN SQLDataSources_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN, SQLSMALLINT cbDSNMax,
+                                  SQLSMALLINT* pcbDSN, SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
+                                  SQLSMALLINT* pcbDescription);
+SQLRETURN SQLDrivers_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc, SQLSMALLINT cbDriverDescMax,
+                              SQLSMALLINT* pcbDriverDesc, SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
                               SQLSMALLINT* pcbDrvrAttr);
 }
 

@@ -10,8 +10,8 @@ extern "C" {
 // SQLGetInfo's worker. Buffer length and reported length in bytes of the
 // caller's width ('A' or 'W'); diagnostics go onto the connection and the
 // driver's return code into its last_rc.
-int16_t SQLGetInfo_Internal(dm_dbc* dbc, uint16_t info_type, void* value, int16_t buffer_length,
-                            int16_t* string_length, char width);
+int16_t SQLGetInfo_Internal(dm_dbc* dbc, uint16_t info_type, void* value, int16_t buffer_length, int16_t* string_length,
+                            char width);
 // The same answer with every handle left as it is: no diagnostic pushed, no
 // last_rc stored. For SQLGetDiagField, which reads the connection's records
 // while it asks and already holds the global mutex.

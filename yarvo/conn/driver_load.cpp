@@ -61,8 +61,10 @@ DriverConfig resolve(const char* dsn, const char* driver) {
     for (std::size_t at = 0; (at = name.find("}}", at)) != std::string::npos; ++at) name.erase(at, 1);
   }
   if (name.empty()) return cfg;
-  if (yarvo::read_profile(name.c_str(), "Driver", value, sizeof value, "odbcinst.ini") > 0) cfg.path = value;
-  else cfg.path = name;
+  if (yarvo::read_profile(name.c_str(), "Driver", value, sizeof value, "odbcinst.ini") > 0)
+    cfg.path = value;
+  else
+    cfg.path = name;
   read_pool_keys(name.c_str(), cfg);
   return cfg;
 }
@@ -81,15 +83,15 @@ int16_t is_unicode_driver(dm_dbc* dbc) {
 // allocation entry or refused it.
 bool alloc_driver_env(dm_dbc* dbc, dm_genv* env, dm_env* rec) {
   if (void* alloc = drv::lookup(dbc, drv::ids::SQLAllocHandle)) {
-    const drv::Result r = drv::invoke<decltype(SQLAllocHandle)>(dbc, env, alloc, SQL_HANDLE_ENV, SQLHANDLE{},
-                                                                &rec->driver_henv);
+    const drv::Result r =
+        drv::invoke<decltype(SQLAllocHandle)>(dbc, env, alloc, SQL_HANDLE_ENV, SQLHANDLE{}, &rec->driver_henv);
     if (r.rc == SQL_ERROR) return false;
     if (r.succeeded()) {
       rec->driver_odbc_version = 2;
       if (void* set = drv::lookup(dbc, drv::ids::SQLSetEnvAttr)) {
         const auto version = reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(env->odbc_version));
-        const drv::Result v = drv::invoke<decltype(SQLSetEnvAttr)>(dbc, env, set, rec->driver_henv,
-                                                                   SQL_ATTR_ODBC_VERSION, version, 0);
+        const drv::Result v =
+            drv::invoke<decltype(SQLSetEnvAttr)>(dbc, env, set, rec->driver_henv, SQL_ATTR_ODBC_VERSION, version, 0);
         if (v.rc == SQL_SUCCESS) rec->driver_odbc_version = 3;
       }
     }

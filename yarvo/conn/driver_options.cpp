@@ -30,9 +30,8 @@ struct OptionValue {
 OptionValue in_driver_width(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa) {
   OptionValue v{value, nullptr};
   if (value == 0 || !dm_connopt_is_string(option) || !drv::width_mismatch(wa, drv::unicode(dbc))) return v;
-  void* copy = wa == drv::kWideCall
-                   ? static_cast<void*>(dm_SQL_W2A(reinterpret_cast<const wchar_t*>(value), SQL_NTS))
-                   : static_cast<void*>(dm_SQL_A2W(reinterpret_cast<const char*>(value), SQL_NTS));
+  void* copy = wa == drv::kWideCall ? static_cast<void*>(dm_SQL_W2A(reinterpret_cast<const wchar_t*>(value), SQL_NTS))
+                                    : static_cast<void*>(dm_SQL_A2W(reinterpret_cast<const char*>(value), SQL_NTS));
   v.converted.reset(copy);
   v.value = reinterpret_cast<uintptr_t>(copy);
   v.ok = copy != nullptr;
@@ -98,8 +97,9 @@ extern "C" int _yarvodm_dbcdelayset(dm_dbc* dbc, char wa) {
     dm_push_diag(dbc, en_IM006);
     combined = -1;
   }
-  combined |= _yarvodm_getInfo_init(dbc, SQL_CURSOR_COMMIT_BEHAVIOR, &dbc->cb_commit, sizeof dbc->cb_commit, nullptr, wa);
-  combined |= _yarvodm_getInfo_init(dbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &dbc->cb_rollback, sizeof dbc->cb_rollback,
-                                    nullptr, wa);
+  combined |=
+      _yarvodm_getInfo_init(dbc, SQL_CURSOR_COMMIT_BEHAVIOR, &dbc->cb_commit, sizeof dbc->cb_commit, nullptr, wa);
+  combined |=
+      _yarvodm_getInfo_init(dbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &dbc->cb_rollback, sizeof dbc->cb_rollback, nullptr, wa);
   return combined == SQL_SUCCESS || combined == SQL_SUCCESS_WITH_INFO ? combined : -1;
 }

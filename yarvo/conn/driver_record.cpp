@@ -2,8 +2,7 @@
 // driver bound to a connection: its width, its ODBC version and its lock.
 #include "dm_env.h"
 
-dm_env::dm_env(void* dll, int16_t thread_safe_flag) noexcept
-    : dll_handle(dll), thread_safe(thread_safe_flag) {
+dm_env::dm_env(void* dll, int16_t thread_safe_flag) noexcept : dll_handle(dll), thread_safe(thread_safe_flag) {
   if (thread_safe == 0) pthread_mutex_init(&drv_lock, nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "../trace/trace_writers.h"
 #include "connstr_internal.h"
 #include "dm_aforms.h"
 #include "dm_cfg.h"
@@ -31,7 +32,6 @@
 #include "dm_profile.h"
 #include "dm_width.h"
 #include "driverconnect_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -202,16 +202,15 @@ rc_t prompt(Call& c) REQUIRES(yarvo::global_mutex) {
   c.completion = SQL_DRIVER_NOPROMPT;
   c.config_mode = mode;
   c.replace_string(c.dialog.get());
-  if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0)
-    return fail(c.dbc, en_HY001);
+  if (_yarvodm_cfg_parse_str(c.image.get(), c.dialog.get(), SQL_NTS, c.wide_call()) != 0) return fail(c.dbc, en_HY001);
   return take_dsn_and_driver(c, false);
 }
 
 // Saves the completed string (in the driver's width) unless the own buffer
 // may have cut it: a cut string would save a cut value and lose later keys.
 bool save_completed(const char* name, const void* completed, bool wide) {
-  const std::size_t n = wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed))
-                             : std::strlen(static_cast<const char*>(completed));
+  const std::size_t n =
+      wide ? std::wcslen(static_cast<const SQLWCHAR*>(completed)) : std::strlen(static_cast<const char*>(completed));
   return n + 1 < static_cast<std::size_t>(kOwnBufferChars) && _yarvodm_cfg_savefile(name, completed, wide) == 0;
 }
 
@@ -273,8 +272,7 @@ rc_t connect_driver(Call& c) REQUIRES(yarvo::global_mutex) {
     const auto len = static_cast<SQLSMALLINT>(in.length());
     if (wide)
       r = drv::invoke<decltype(SQLDriverConnectW)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.wide(), len,
-                                                   static_cast<SQLWCHAR*>(result), capacity, &driver_len,
-                                                   c.completion);
+                                                   static_cast<SQLWCHAR*>(result), capacity, &driver_len, c.completion);
     else
       r = drv::invoke<decltype(SQLDriverConnect)>(dbc, dbc, entry, dbc->driver_hdbc, c.hwnd, in.narrow(), len,
                                                   static_cast<SQLCHAR*>(result), capacity, &driver_len, c.completion);
@@ -293,11 +291,15 @@ rc_t connect_driver(Call& c) REQUIRES(yarvo::global_mutex) {
   std::size_t completed_len;
   if (direct) {
     dconn::terminate_within(c.out, c.out_max, c.wa);
-    if (driver_len != kNoLength) completed_len = driver_whole;
-    else completed_len = c.out_max > 0 ? dconn::text_length(c.out, c.wa) : 0;
+    if (driver_len != kNoLength)
+      completed_len = driver_whole;
+    else
+      completed_len = c.out_max > 0 ? dconn::text_length(c.out, c.wa) : 0;
   } else {
-    if (wide) static_cast<SQLWCHAR*>(own.get())[capacity] = L'\0';
-    else static_cast<char*>(own.get())[capacity] = '\0';
+    if (wide)
+      static_cast<SQLWCHAR*>(own.get())[capacity] = L'\0';
+    else
+      static_cast<char*>(own.get())[capacity] = '\0';
     completed_len = dconn::copy_completed(own.get(), wide, c.out, c.out_max, c.wa);
     if (driver_cut) completed_len = std::max(completed_len, driver_whole);
   }
@@ -361,10 +363,9 @@ extern "C" int16_t SQLDriverConnect_Internal(dm_dbc* dbc, SQLHWND hwnd, const vo
 
 using namespace yarvo::frame;
 
-extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn,
-                                              SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut,
-                                              SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
-                                              SQLUSMALLINT fDriverCompletion) {
+extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                              SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                              SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion) {
   return run<kConnectionLocked>(hdbc,
                                 writer(trace_SQLDriverConnect, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut,
                                        cbConnStrOutMax, pcbConnStrOut, fDriverCompletion),

@@ -17,9 +17,7 @@ namespace {
 
 // The length stored for the caller: bytes of narrow text, characters of
 // wide text, kept inside 16 bits.
-int16_t out_length(std::size_t units) {
-  return static_cast<int16_t>(std::min<std::size_t>(units, SHRT_MAX));
-}
+int16_t out_length(std::size_t units) { return static_cast<int16_t>(std::min<std::size_t>(units, SHRT_MAX)); }
 
 std::size_t bounded_length(const void* out, std::size_t max, char wa) {
   if (wa == kWideCall) return ::wcsnlen(static_cast<const SQLWCHAR*>(out), max);
@@ -62,8 +60,10 @@ void terminate_within(void* out, int16_t max, char wa) noexcept {
   if (out == nullptr || max <= 0) return;
   const auto cap = static_cast<std::size_t>(max);
   if (bounded_length(out, cap, wa) < cap) return;
-  if (wa == kWideCall) static_cast<SQLWCHAR*>(out)[cap - 1] = L'\0';
-  else static_cast<char*>(out)[cap - 1] = '\0';
+  if (wa == kWideCall)
+    static_cast<SQLWCHAR*>(out)[cap - 1] = L'\0';
+  else
+    static_cast<char*>(out)[cap - 1] = '\0';
 }
 
 bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suffix& suffix,
@@ -91,8 +91,10 @@ bool append_suffix(void* out, int16_t max, int16_t* out_len, char wa, const Suff
 bool copy_input(Text in, void* out, int16_t max, int16_t* out_len, char wa) noexcept {
   std::size_t n = 0;
   if (in.text != nullptr) {
-    if (in.length == SQL_NTS) n = text_length(in.text, wa);
-    else n = bounded_length(in.text, static_cast<std::size_t>(in.length), wa);
+    if (in.length == SQL_NTS)
+      n = text_length(in.text, wa);
+    else
+      n = bounded_length(in.text, static_cast<std::size_t>(in.length), wa);
   }
   if (out_len != nullptr) *out_len = out_length(n);
   if (out == nullptr) return false;

@@ -84,8 +84,8 @@ Prompt run_prompt(dm_dbc* dbc, SQLHWND hwnd, Text current, char wa, uint16_t com
   {
     GlobalUnlock unlocked;  // the user may take a while
     if (wide)
-      result = reinterpret_cast<dm_prompt_dialboxw_fn>(entry)(hwnd, buffer.wide(), kWideCapacity, &code, completion,
-                                                              &mode);
+      result =
+          reinterpret_cast<dm_prompt_dialboxw_fn>(entry)(hwnd, buffer.wide(), kWideCapacity, &code, completion, &mode);
     else
       result = reinterpret_cast<dm_prompt_dialbox_fn>(entry)(hwnd, reinterpret_cast<SQLCHAR*>(buffer.narrow()),
                                                              kNarrowCapacity, &code, completion, &mode);

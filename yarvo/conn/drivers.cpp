@@ -4,11 +4,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_enum.h"
 #include "dm_frame.h"
 #include "enum_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -23,46 +23,46 @@ constinit dm_enum_cursor g_cursor{-1, 0, nullptr};
 }  // namespace
 
 extern "C" SQLRETURN SQLDrivers_Internal(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
-                                             SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
-                                             SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
-                                             SQLSMALLINT* pcbDrvrAttr) {
+                                         SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
+                                         SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
+                                         SQLSMALLINT* pcbDrvrAttr) {
   return yarvo::enumeration::fetch(g_cursor, kDrivers, henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
                                    szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
 }
 
 extern "C" SQLRETURN SQL_API SQLDrivers(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
-                                            SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
-                                            SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
-                                            SQLSMALLINT* pcbDrvrAttr) {
+                                        SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
+                                        SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
+                                        SQLSMALLINT* pcbDrvrAttr) {
   using namespace yarvo::frame;
   return run<kEnvironment>(henv,
                            writer(trace_SQLDrivers, henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
                                   szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr),
                            [&] {
                              return SQLDrivers_Internal(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
-                                                            szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
+                                                        szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
                            });
 }
 
 extern "C" SQLRETURN SQL_API SQLDriversA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
-                                             SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
-                                             SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
-                                             SQLSMALLINT* pcbDrvrAttr) {
+                                         SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
+                                         SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
+                                         SQLSMALLINT* pcbDrvrAttr) {
   return SQLDrivers(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc, szDriverAttributes, cbDrvrAttrMax,
                     pcbDrvrAttr);
 }
 
 extern "C" SQLRETURN SQL_API SQLDriversW(SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDriverDesc,
-                                             SQLSMALLINT cchDriverDescMax, SQLSMALLINT* pcchDriverDesc,
-                                             SQLWCHAR* szDriverAttributes, SQLSMALLINT cchDrvrAttrMax,
-                                             SQLSMALLINT* pcchDrvrAttr) {
+                                         SQLSMALLINT cchDriverDescMax, SQLSMALLINT* pcchDriverDesc,
+                                         SQLWCHAR* szDriverAttributes, SQLSMALLINT cchDrvrAttrMax,
+                                         SQLSMALLINT* pcchDrvrAttr) {
   using namespace yarvo::frame;
   return run<kEnvironment>(henv,
                            writer(trace_SQLDriversW, henv, fDirection, szDriverDesc, cchDriverDescMax, pcchDriverDesc,
                                   szDriverAttributes, cchDrvrAttrMax, pcchDrvrAttr),
                            [&] {
-                             return yarvo::enumeration::wide_call(SQLDrivers_Internal, henv, fDirection,
-                                                                  szDriverDesc, cchDriverDescMax, pcchDriverDesc, szDriverAttributes,
+                             return yarvo::enumeration::wide_call(SQLDrivers_Internal, henv, fDirection, szDriverDesc,
+                                                                  cchDriverDescMax, pcchDriverDesc, szDriverAttributes,
                                                                   cchDrvrAttrMax, pcchDrvrAttr);
                            });
 }

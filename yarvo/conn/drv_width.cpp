@@ -193,7 +193,8 @@ int64_t TextReply::finish(int64_t said, bool* cut) const {
   // Still cut by the driver (it kept to no length, or the length's type is
   // too small): the most its count can take.
   const bool driver_cut = driver_units >= units_;
-  if (driver_cut) whole = std::max(whole, driver_wide_ ? driver_units * static_cast<int64_t>(MB_CUR_MAX) : driver_units);
+  if (driver_cut)
+    whole = std::max(whole, driver_wide_ ? driver_units * static_cast<int64_t>(MB_CUR_MAX) : driver_units);
   // A buffer too small for one character of the caller's width holds none of a text.
   *cut = app_ != nullptr && given_ && (f.written < f.whole || driver_cut);
   return bytes_ && wide_caller_ ? whole * static_cast<int64_t>(sizeof(SQLWCHAR)) : whole;

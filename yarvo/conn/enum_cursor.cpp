@@ -135,9 +135,9 @@ bool first_direction(SQLUSMALLINT d) noexcept {
 
 }  // namespace
 
-SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction,
-                SQLCHAR* name, SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text,
-                SQLSMALLINT text_max, SQLSMALLINT* text_len) {
+SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction, SQLCHAR* name,
+                SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text, SQLSMALLINT text_max,
+                SQLSMALLINT* text_len) {
   auto* env = dm_record<dm_genv>(henv);
   if (name_max < 0 || text_max < 0) {
     dm_push_diag(env, en_S1090);

@@ -22,19 +22,18 @@ inline constexpr int kMaxEntryBytes = 4096;
 
 // The worker of both enumerations on its cursor (the caller holds the
 // global mutex and the frame has checked the environment).
-SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction,
-                SQLCHAR* name, SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text,
-                SQLSMALLINT text_max, SQLSMALLINT* text_len);
+SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLUSMALLINT direction, SQLCHAR* name,
+                SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text, SQLSMALLINT text_max,
+                SQLSMALLINT* text_len);
 
 // A worker's signature (SQLDataSources_Internal, SQLDrivers_Internal).
-using NarrowWorker = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*,
-                                   SQLSMALLINT, SQLSMALLINT*);
+using NarrowWorker = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*, SQLSMALLINT,
+                                   SQLSMALLINT*);
 
 // The body of a wide form inside its frame: narrow buffers that hold any
 // entry whole, the worker, and the results decoded from UTF-8, cut to the
 // wide buffers with their whole lengths in characters.
-SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name,
-                    SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max,
-                    SQLSMALLINT* text_len);
+SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name, SQLSMALLINT name_max,
+                    SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max, SQLSMALLINT* text_len);
 
 }  // namespace yarvo::enumeration

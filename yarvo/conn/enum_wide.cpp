@@ -58,9 +58,8 @@ class NarrowBuffer {
 
 }  // namespace
 
-SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name,
-                    SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max,
-                    SQLSMALLINT* text_len) {
+SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name, SQLSMALLINT name_max,
+                    SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max, SQLSMALLINT* text_len) {
   NarrowBuffer narrow_name, narrow_text;
   if (!narrow_name.allocate(name_max) || !narrow_text.allocate(text_max)) {
     // Ends through the frame like any failure: exit trace, then the mutex released.

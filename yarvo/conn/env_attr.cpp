@@ -5,9 +5,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
-#include "../trace/trace_writers.h"
 
 #ifndef SQL_ATTR_DM_WCHAR_SIZE
 #define SQL_ATTR_DM_WCHAR_SIZE 1056
@@ -25,9 +25,7 @@ constexpr SQLINTEGER kWideCharSize = sizeof(wchar_t);  // bytes of one wide char
 using yarvo::fail;
 
 // The 32-bit value passed in the pointer-sized argument.
-int32_t value_of(SQLPOINTER value) noexcept {
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(value));
-}
+int32_t value_of(SQLPOINTER value) noexcept { return static_cast<int32_t>(reinterpret_cast<intptr_t>(value)); }
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "../trace/trace_writers.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_funcid.h"
 #include "dm_getinfo.h"
-#include "../trace/trace_writers.h"
 
 namespace drv = yarvo::drv;
 
@@ -18,7 +18,7 @@ namespace {
 using yarvo::rc_t;
 
 // The layouts of the two whole-set answers.
-constexpr int kFlagCount = 100;                             // SQL_API_ALL_FUNCTIONS
+constexpr int kFlagCount = 100;                                 // SQL_API_ALL_FUNCTIONS
 constexpr int kBitmapWords = SQL_API_ODBC3_ALL_FUNCTIONS_SIZE;  // SQL_API_ODBC3_ALL_FUNCTIONS
 constexpr int kBitmapCodes = kBitmapWords * 16;
 
@@ -31,10 +31,18 @@ constexpr bool manager_function(uint16_t api) {
 // ODBC 3 functions the manager provides on an ODBC 2 driver.
 constexpr bool emulated_on_odbc2(uint16_t api) {
   switch (api) {
-    case SQL_API_SQLCOLATTRIBUTE: case SQL_API_SQLBULKOPERATIONS: case SQL_API_SQLALLOCHANDLE:
-    case SQL_API_SQLENDTRAN: case SQL_API_SQLFREEHANDLE: case SQL_API_SQLGETCONNECTATTR:
-    case SQL_API_SQLGETDIAGFIELD: case SQL_API_SQLGETDIAGREC: case SQL_API_SQLGETSTMTATTR:
-    case SQL_API_SQLSETCONNECTATTR: case SQL_API_SQLSETSTMTATTR: case SQL_API_SQLFETCHSCROLL:
+    case SQL_API_SQLCOLATTRIBUTE:
+    case SQL_API_SQLBULKOPERATIONS:
+    case SQL_API_SQLALLOCHANDLE:
+    case SQL_API_SQLENDTRAN:
+    case SQL_API_SQLFREEHANDLE:
+    case SQL_API_SQLGETCONNECTATTR:
+    case SQL_API_SQLGETDIAGFIELD:
+    case SQL_API_SQLGETDIAGREC:
+    case SQL_API_SQLGETSTMTATTR:
+    case SQL_API_SQLSETCONNECTATTR:
+    case SQL_API_SQLSETSTMTATTR:
+    case SQL_API_SQLFETCHSCROLL:
       return true;
     default:
       return false;

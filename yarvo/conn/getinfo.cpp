@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_conv.h"
 #include "dm_diag.h"
@@ -17,7 +18,6 @@
 #include "dm_lock.h"
 #include "dm_release.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace drv = yarvo::drv;
 namespace rel = yarvo::release;
@@ -35,16 +35,43 @@ constexpr uint16_t kOjCapabilitiesOdbc2 = 65003;
 // width between a caller and a driver of the other width.
 constexpr bool is_text_info(uint16_t type) {
   switch (type) {
-    case SQL_DATA_SOURCE_NAME: case SQL_DRIVER_NAME: case SQL_DRIVER_VER: case SQL_ROW_UPDATES:
-    case SQL_SERVER_NAME: case SQL_SEARCH_PATTERN_ESCAPE: case SQL_DATABASE_NAME: case SQL_DBMS_NAME:
-    case SQL_DBMS_VER: case SQL_ACCESSIBLE_TABLES: case SQL_ACCESSIBLE_PROCEDURES: case SQL_PROCEDURES:
-    case SQL_DATA_SOURCE_READ_ONLY: case SQL_EXPRESSIONS_IN_ORDERBY: case SQL_IDENTIFIER_QUOTE_CHAR:
-    case SQL_MULT_RESULT_SETS: case SQL_MULTIPLE_ACTIVE_TXN: case SQL_OUTER_JOINS: case SQL_SCHEMA_TERM:
-    case SQL_PROCEDURE_TERM: case SQL_CATALOG_NAME_SEPARATOR: case SQL_CATALOG_TERM: case SQL_TABLE_TERM:
-    case SQL_USER_NAME: case SQL_INTEGRITY: case SQL_DRIVER_ODBC_VER: case SQL_COLUMN_ALIAS:
-    case SQL_KEYWORDS: case SQL_ORDER_BY_COLUMNS_IN_SELECT: case SQL_SPECIAL_CHARACTERS:
-    case SQL_MAX_ROW_SIZE_INCLUDES_LONG: case SQL_NEED_LONG_DATA_LEN: case SQL_LIKE_ESCAPE_CLAUSE:
-    case SQL_XOPEN_CLI_YEAR: case SQL_DESCRIBE_PARAMETER: case SQL_CATALOG_NAME: case SQL_COLLATION_SEQ:
+    case SQL_DATA_SOURCE_NAME:
+    case SQL_DRIVER_NAME:
+    case SQL_DRIVER_VER:
+    case SQL_ROW_UPDATES:
+    case SQL_SERVER_NAME:
+    case SQL_SEARCH_PATTERN_ESCAPE:
+    case SQL_DATABASE_NAME:
+    case SQL_DBMS_NAME:
+    case SQL_DBMS_VER:
+    case SQL_ACCESSIBLE_TABLES:
+    case SQL_ACCESSIBLE_PROCEDURES:
+    case SQL_PROCEDURES:
+    case SQL_DATA_SOURCE_READ_ONLY:
+    case SQL_EXPRESSIONS_IN_ORDERBY:
+    case SQL_IDENTIFIER_QUOTE_CHAR:
+    case SQL_MULT_RESULT_SETS:
+    case SQL_MULTIPLE_ACTIVE_TXN:
+    case SQL_OUTER_JOINS:
+    case SQL_SCHEMA_TERM:
+    case SQL_PROCEDURE_TERM:
+    case SQL_CATALOG_NAME_SEPARATOR:
+    case SQL_CATALOG_TERM:
+    case SQL_TABLE_TERM:
+    case SQL_USER_NAME:
+    case SQL_INTEGRITY:
+    case SQL_DRIVER_ODBC_VER:
+    case SQL_COLUMN_ALIAS:
+    case SQL_KEYWORDS:
+    case SQL_ORDER_BY_COLUMNS_IN_SELECT:
+    case SQL_SPECIAL_CHARACTERS:
+    case SQL_MAX_ROW_SIZE_INCLUDES_LONG:
+    case SQL_NEED_LONG_DATA_LEN:
+    case SQL_LIKE_ESCAPE_CLAUSE:
+    case SQL_XOPEN_CLI_YEAR:
+    case SQL_DESCRIBE_PARAMETER:
+    case SQL_CATALOG_NAME:
+    case SQL_COLLATION_SEQ:
       return true;
     default:
       return false;
@@ -62,8 +89,7 @@ int64_t unit_of(char width) { return width == drv::kWideCall ? static_cast<int64
 // terminated inside the buffer, so a wide buffer shorter than one character
 // gets nothing at all. The length reported is what was copied or, with no
 // buffer to copy into, the whole text; in bytes of the caller's width.
-rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes, int16_t* length,
-                  char width) {
+rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes, int16_t* length, char width) {
   const int64_t unit = unit_of(width);
   const auto full = static_cast<int64_t>(std::strlen(text));
   if (value == nullptr || bytes == 0) {
@@ -74,8 +100,7 @@ rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes,
   const int64_t copied = capacity > 0 ? std::min(full, capacity - 1) : 0;
   if (capacity > 0) {
     if (width == drv::kWideCall) {
-      dm_StrCopyOut2_U8toW(text, static_cast<wchar_t*>(value), static_cast<unsigned long long>(capacity),
-                           nullptr);
+      dm_StrCopyOut2_U8toW(text, static_cast<wchar_t*>(value), static_cast<unsigned long long>(capacity), nullptr);
     } else {
       _yarvodm_strlcpy(static_cast<char*>(value), text, static_cast<size_t>(capacity));
     }
@@ -94,8 +119,8 @@ rc_t put_own_text(dm_head* report, const char* text, void* value, int16_t bytes,
   if (type == SQL_ODBC_VER) {
     std::snprintf(text, sizeof text, "%02d.%02d.0000", rel::kVersionMajor, rel::kVersionMinor);
   } else {
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d.%04d", rel::kVersionMajor, rel::kVersionMinor,
-                  rel::kVersionBuild, rel::kVersionRelease);
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d.%04d", rel::kVersionMajor, rel::kVersionMinor, rel::kVersionBuild,
+                  rel::kVersionRelease);
   }
   return put_own_text(report, text, value, bytes, length, width);
 }
@@ -160,8 +185,7 @@ rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length
 
 // The driver's answer. In the common case, a number or a text of the
 // caller's own width, the driver writes straight into the caller's buffer.
-rc_t ask_driver(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
-                char width) {
+rc_t ask_driver(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length, char width) {
   const bool convert = drv::width_mismatch(width, drv::unicode(dbc)) && is_text_info(type);
   if (convert || type == SQL_DRIVER_ODBC_VER) return ask_driver_text(dbc, report, type, value, bytes, length, width);
   const uint16_t asked = type == SQL_OJ_CAPABILITIES && drv::driver_version(dbc) == 2 ? kOjCapabilitiesOdbc2 : type;
@@ -212,8 +236,8 @@ inline rc_t get_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, i
 
 extern "C" {
 
-int16_t SQLGetInfo_Internal(dm_dbc* dbc, uint16_t info_type, void* value, int16_t buffer_length,
-                            int16_t* string_length, char width) {
+int16_t SQLGetInfo_Internal(dm_dbc* dbc, uint16_t info_type, void* value, int16_t buffer_length, int16_t* string_length,
+                            char width) {
   return get_info(dbc, dbc, info_type, value, buffer_length, string_length, width);
 }
 
@@ -222,8 +246,8 @@ int16_t _yarvodm_getinfo_quiet(dm_dbc* dbc, uint16_t info_type, void* value, int
   return get_info(dbc, nullptr, info_type, value, buffer_length, string_length, width);
 }
 
-SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
-                             SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue) {
+SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
+                             SQLSMALLINT* pcbInfoValue) {
   using namespace yarvo::frame;
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLGetInfo, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue), [&] {
@@ -233,13 +257,13 @@ SQLRETURN SQL_API SQLGetInfo(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rg
       });
 }
 
-SQLRETURN SQL_API SQLGetInfoA(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
-                              SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue) {
+SQLRETURN SQL_API SQLGetInfoA(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
+                              SQLSMALLINT* pcbInfoValue) {
   return SQLGetInfo(hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
 }
 
-SQLRETURN SQL_API SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
-                              SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue) {
+SQLRETURN SQL_API SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
+                              SQLSMALLINT* pcbInfoValue) {
   using namespace yarvo::frame;
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLGetInfoW, hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue), [&] {

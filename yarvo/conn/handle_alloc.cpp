@@ -3,9 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ SQLRETURN alloc_handle(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* out, int en
     return run<kEnvironmentAllocation>(
         nullptr, trace, [&]() REQUIRES(yarvo::global_mutex) { return SQLAllocEnv_Internal(out, env_version); });
   }
-  return run<kOtherHandleAllocation>(input, trace,
-                                     [&] { return SQLAllocHandle_Internal(type, input, out); });
+  return run<kOtherHandleAllocation>(input, trace, [&] { return SQLAllocHandle_Internal(type, input, out); });
 }
 
 }  // namespace
@@ -53,13 +52,11 @@ extern "C" SQLRETURN SQLAllocHandle_Internal(SQLSMALLINT type, SQLHANDLE input, 
   }
 }
 
-extern "C" SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle,
-                                            SQLHANDLE* OutputHandle) {
+extern "C" SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle) {
   return alloc_handle(HandleType, InputHandle, OutputHandle, 0);
 }
 
-extern "C" SQLRETURN SQL_API SQLAllocHandleStd(SQLSMALLINT HandleType, SQLHANDLE InputHandle,
-                                               SQLHANDLE* OutputHandle) {
+extern "C" SQLRETURN SQL_API SQLAllocHandleStd(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle) {
   return alloc_handle(HandleType, InputHandle, OutputHandle, SQL_OV_ODBC3);
 }
 
@@ -74,13 +71,11 @@ extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Han
       return run<kConnectionRelease>(Handle, trace,
                                      [&]() REQUIRES(yarvo::global_mutex) { return SQLFreeConnect_Internal(Handle); });
     case SQL_HANDLE_STMT:
-      return run<kStatementRelease>(Handle, trace, [&] {
-        return SQLFreeStmt_Internal(dm_record<dm_stmt>(Handle), SQL_DROP);
-      });
+      return run<kStatementRelease>(Handle, trace,
+                                    [&] { return SQLFreeStmt_Internal(dm_record<dm_stmt>(Handle), SQL_DROP); });
     case SQL_HANDLE_DESC:
-      return run<kDescriptorRelease>(Handle, trace, [&] {
-        return _SQLFreeHandle_DESC(HandleType, dm_record<dm_desc>(Handle));
-      });
+      return run<kDescriptorRelease>(Handle, trace,
+                                     [&] { return _SQLFreeHandle_DESC(HandleType, dm_record<dm_desc>(Handle)); });
     default:
       return run<kOtherHandleType>(Handle, no_trace, [&] { return other_handle_type_answer(Handle); });
   }

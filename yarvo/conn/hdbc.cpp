@@ -5,12 +5,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_connopt.h"
 #include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
 #include "dm_list.h"
-#include "../trace/trace_writers.h"
 
 extern "C" SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc) {
   auto* env = dm_record<dm_genv>(henv);

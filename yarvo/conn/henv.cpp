@@ -5,11 +5,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_driverload.h"
 #include "dm_frame.h"
 #include "dm_handle_workers.h"
 #include "dm_pool.h"
-#include "../trace/trace_writers.h"
 
 extern "C" {
 int64_t _yarvo_env_counter = 0;

@@ -47,9 +47,7 @@ namespace {
 
 // Stores a 16-bit length; texts here are far below its range, but a long
 // loader message must not wrap into a negative length.
-SQLSMALLINT short_len(std::size_t n) {
-  return n > 32767 ? 32767 : static_cast<SQLSMALLINT>(n);
-}
+SQLSMALLINT short_len(std::size_t n) { return n > 32767 ? 32767 : static_cast<SQLSMALLINT>(n); }
 
 void put_state(const char* state, SQLPOINTER buf, char width) {
   if (buf == nullptr) return;
@@ -63,8 +61,8 @@ void put_state(const char* state, SQLPOINTER buf, char width) {
 
 }  // namespace
 
-SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER* native,
-                             SQLPOINTER msg, SQLSMALLINT cb_max, SQLSMALLINT* pcb, char width) {
+SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                             SQLSMALLINT cb_max, SQLSMALLINT* pcb, char width) {
   if (msg != nullptr && cb_max < 0) return SQL_ERROR;
   put_state(_yarvodm_getsqlstate(rec, sqlerrmsg_tab), state, width);
   if (native != nullptr) *native = 0;
@@ -87,8 +85,7 @@ SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER*
   return rc;
 }
 
-void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, SQLSMALLINT cap,
-                   SQLSMALLINT* len) {
+void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, SQLSMALLINT cap, SQLSMALLINT* len) {
   const bool dst_wide = width == kWide;
   if (src_wide && !dst_wide) {
     dm_StrCopyOut2_W2A(static_cast<const wchar_t*>(src), static_cast<char*>(dst), cap, len);
@@ -98,23 +95,20 @@ void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, S
     const auto* s = static_cast<const char*>(src);
     const std::size_t full = std::strlen(s);
     if (len != nullptr) *len = short_len(full);
-    if (dst != nullptr && cap > 0)
-      _yarvodm_strlcpy(static_cast<char*>(dst), s, static_cast<std::size_t>(cap));
+    if (dst != nullptr && cap > 0) _yarvodm_strlcpy(static_cast<char*>(dst), s, static_cast<std::size_t>(cap));
   } else {
     const auto* s = static_cast<const wchar_t*>(src);
     const std::size_t full = std::wcslen(s);
     if (len != nullptr) *len = short_len(full);
     if (dst != nullptr && cap > 0) {
-      const std::size_t n =
-          full < static_cast<std::size_t>(cap) ? full : static_cast<std::size_t>(cap) - 1;
+      const std::size_t n = full < static_cast<std::size_t>(cap) ? full : static_cast<std::size_t>(cap) - 1;
       std::wmemcpy(static_cast<wchar_t*>(dst), s, n);
       static_cast<wchar_t*>(dst)[n] = L'\0';
     }
   }
 }
 
-SQLRETURN put_field_string(const char* s, SQLPOINTER dst, SQLSMALLINT cap, SQLSMALLINT* len,
-                           char width) {
+SQLRETURN put_field_string(const char* s, SQLPOINTER dst, SQLSMALLINT cap, SQLSMALLINT* len, char width) {
   copy_text_out(s ? s : "", false, dst, width, cap, len);
   return SQL_SUCCESS;
 }

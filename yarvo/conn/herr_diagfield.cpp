@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_env.h"
 #include "dm_frame.h"
@@ -10,16 +11,13 @@
 #include "dm_getinfo.h"
 #include "dm_stmt_state.h"
 #include "herr_internal.h"
-#include "../trace/trace_writers.h"
 
 using namespace yarvo::diag;
 
 namespace {
 
 // Codes of rows HY001 to IM014 belong to ODBC 3; the rest to ISO 9075.
-const char* class_origin(int32_t code) {
-  return code >= en_HY001 && code <= en_IM014 ? "ODBC 3.0" : "ISO 9075";
-}
+const char* class_origin(int32_t code) { return code >= en_HY001 && code <= en_IM014 ? "ODBC 3.0" : "ISO 9075"; }
 
 void put_int(SQLPOINTER info, SQLINTEGER value) {
   if (info != nullptr) std::memcpy(info, &value, sizeof value);
@@ -78,8 +76,8 @@ SQLRETURN header_field(const Call& c) {
       } else if (c.dbc == nullptr || c.dbc->driver_rec == nullptr) {
         count = n;
       } else if (void* proc = diagfield_entry(c.dbc)) {
-        const SQLRETURN rc = driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), 0,
-                                              SQL_DIAG_NUMBER, &count, 0, nullptr, c.width);
+        const SQLRETURN rc = driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), 0, SQL_DIAG_NUMBER, &count, 0,
+                                              nullptr, c.width);
         c.h->last_rc = rc;
         if (rc != SQL_SUCCESS) return rc;
         count += n;
@@ -106,8 +104,8 @@ SQLRETURN header_field(const Call& c) {
       // Only in the states in which the driver can tell about the last execution.
       if (stmt->stmt_state < SS_EXECUTED_UNCHECKED || stmt->stmt_state > SS_CURSOR_OPEN) return SQL_ERROR;
       if (void* proc = diagfield_entry(c.dbc)) {
-        const SQLRETURN rc = driver_diagfield(c.dbc, proc, SQL_HANDLE_STMT, stmt->driver_hstmt, 0,
-                                              c.id, c.info, c.len, c.pcb, c.width);
+        const SQLRETURN rc =
+            driver_diagfield(c.dbc, proc, SQL_HANDLE_STMT, stmt->driver_hstmt, 0, c.id, c.info, c.len, c.pcb, c.width);
         c.h->last_rc = rc;
         return rc;
       }
@@ -145,8 +143,8 @@ SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
     case SQL_DIAG_ROW_NUMBER: {
       if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       if (void* proc = diagfield_entry(c.dbc)) {
-        const SQLRETURN rc = driver_diagfield(c.dbc, proc, SQL_HANDLE_STMT, driver_handle_of(c.h),
-                                              c.rec, c.id, c.info, c.len, c.pcb, c.width);
+        const SQLRETURN rc = driver_diagfield(c.dbc, proc, SQL_HANDLE_STMT, driver_handle_of(c.h), c.rec, c.id, c.info,
+                                              c.len, c.pcb, c.width);
         c.h->last_rc = rc;
         return rc;
       }
@@ -167,8 +165,7 @@ SQLRETURN kept_field(const Call& c, const KeptDiags& k, const KeptRecord& r) {
   switch (c.id) {
     case SQL_DIAG_SQLSTATE:
     case SQL_DIAG_MESSAGE_TEXT: {
-      const SQLRETURN rc =
-          put_kept_text(k, r, c.id == SQL_DIAG_MESSAGE_TEXT, c.info, text_cap(c), c.pcb, c.width);
+      const SQLRETURN rc = put_kept_text(k, r, c.id == SQL_DIAG_MESSAGE_TEXT, c.info, text_cap(c), c.pcb, c.width);
       length_in_callers_unit(c);
       return rc;
     }
@@ -205,7 +202,8 @@ SQLRETURN driver_field_by_record(const Call& c, SQLSMALLINT rec) {
   KeptDiags read;
   read.wide = driver_wide(c.dbc);
   const bool origin = c.id == SQL_DIAG_CLASS_ORIGIN || c.id == SQL_DIAG_SUBCLASS_ORIGIN;
-  const bool of_record = origin || c.id == SQL_DIAG_SQLSTATE || c.id == SQL_DIAG_NATIVE || c.id == SQL_DIAG_MESSAGE_TEXT;
+  const bool of_record =
+      origin || c.id == SQL_DIAG_SQLSTATE || c.id == SQL_DIAG_NATIVE || c.id == SQL_DIAG_MESSAGE_TEXT;
   // The other fields are answered without the record.
   if (!of_record) return kept_field(c, read, KeptRecord{});
   SQLRETURN rc = SQL_SUCCESS;
@@ -229,8 +227,8 @@ SQLRETURN driver_field(const Call& c, SQLSMALLINT rec) {
     return kept_field(c, *k, k->records[static_cast<std::size_t>(rec) - 1]);
   }
   if (void* proc = diagfield_entry(c.dbc)) {
-    const SQLRETURN rc = driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), rec, c.id,
-                                          c.info, c.len, c.pcb, c.width);
+    const SQLRETURN rc =
+        driver_diagfield(c.dbc, proc, c.type, driver_handle_of(c.h), rec, c.id, c.info, c.len, c.pcb, c.width);
     c.h->last_rc = rc;
     return rc;
   }
@@ -239,17 +237,15 @@ SQLRETURN driver_field(const Call& c, SQLSMALLINT rec) {
 
 }  // namespace
 
-extern "C" SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle,
-                                              SQLSMALLINT RecNumber, SQLSMALLINT DiagIdentifier,
-                                              SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
-                                              SQLSMALLINT* StringLengthPtr, char width) {
+extern "C" SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                              SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
+                                              SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr, char width) {
   if (HandleType < SQL_HANDLE_ENV || HandleType > SQL_HANDLE_DESC) return SQL_INVALID_HANDLE;
   dm_head* h = valid_handle(Handle, HandleType);
   if (h == nullptr) return SQL_INVALID_HANDLE;
   if (RecNumber < 0) return SQL_ERROR;
-  const Call c{HandleType,     h,           connection_of(h), RecNumber,
-               DiagIdentifier, DiagInfoPtr, BufferLength,     StringLengthPtr,
-               width};
+  const Call c{HandleType,      h,    connection_of(h), RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
+               StringLengthPtr, width};
   if (RecNumber == 0) return header_field(c);
   const int n = error_rec_count(h->diag_list);
   if (RecNumber <= n) return manager_field(c, get_nth_error(h->diag_list, RecNumber - 1));
@@ -259,35 +255,36 @@ extern "C" SQLRETURN SQLGetDiagField_Internal(SQLSMALLINT HandleType, SQLHANDLE 
 extern "C" {
 
 SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                  SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
-                                  SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
+                                  SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
+                                  SQLSMALLINT* StringLengthPtr) {
   using namespace yarvo::frame;
-  return run<kTestedByWorker>(
-      nullptr, writer(trace_SQLGetDiagField, HandleType, Handle, RecNumber, DiagIdentifier,
-                      DiagInfoPtr, BufferLength, StringLengthPtr), [&] {
-        return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
-                                        StringLengthPtr, 'A');
-      });
+  return run<kTestedByWorker>(nullptr,
+                              writer(trace_SQLGetDiagField, HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr,
+                                     BufferLength, StringLengthPtr),
+                              [&] {
+                                return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier,
+                                                                DiagInfoPtr, BufferLength, StringLengthPtr, 'A');
+                              });
 }
 
 SQLRETURN SQL_API SQLGetDiagFieldA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
-                                   SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
+                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
+                                   SQLSMALLINT* StringLengthPtr) {
   // The narrow form is the plain one under its other name.
-  return SQLGetDiagField(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
-                         StringLengthPtr);
+  return SQLGetDiagField(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength, StringLengthPtr);
 }
 
 SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr,
-                                   SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr) {
+                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
+                                   SQLSMALLINT* StringLengthPtr) {
   using namespace yarvo::frame;
-  return run<kTestedByWorker>(
-      nullptr, writer(trace_SQLGetDiagFieldW, HandleType, Handle, RecNumber, DiagIdentifier,
-                      DiagInfoPtr, BufferLength, StringLengthPtr), [&] {
-        return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
-                                        StringLengthPtr, 'W');
-      });
+  return run<kTestedByWorker>(nullptr,
+                              writer(trace_SQLGetDiagFieldW, HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr,
+                                     BufferLength, StringLengthPtr),
+                              [&] {
+                                return SQLGetDiagField_Internal(HandleType, Handle, RecNumber, DiagIdentifier,
+                                                                DiagInfoPtr, BufferLength, StringLengthPtr, 'W');
+                              });
 }
 
 }  // extern "C"

@@ -1,17 +1,15 @@
 // SQLGetDiagRec: one diagnostic record by number, the manager's records first
 // (oldest as record 1), then the driver's; nothing is removed.
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_frame.h"
 #include "herr_internal.h"
-#include "../trace/trace_writers.h"
 
 using namespace yarvo::diag;
 
-extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle,
-                                            SQLSMALLINT RecNumber, SQLPOINTER Sqlstate,
-                                            SQLINTEGER* NativeErrorPtr, SQLPOINTER MessageText,
-                                            SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr,
-                                            char width) {
+extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                            SQLPOINTER Sqlstate, SQLINTEGER* NativeErrorPtr, SQLPOINTER MessageText,
+                                            SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr, char width) {
   if (RecNumber < 1 || BufferLength < 0) return SQL_ERROR;
   if (HandleType < SQL_HANDLE_ENV || HandleType > SQL_HANDLE_DESC) return SQL_INVALID_HANDLE;
   dm_head* h = valid_handle(Handle, HandleType);
@@ -19,8 +17,8 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
 
   const int n = error_rec_count(h->diag_list);
   if (RecNumber <= n)
-    return put_manager_record(get_nth_error(h->diag_list, RecNumber - 1), Sqlstate, NativeErrorPtr,
-                              MessageText, BufferLength, TextLengthPtr, width);
+    return put_manager_record(get_nth_error(h->diag_list, RecNumber - 1), Sqlstate, NativeErrorPtr, MessageText,
+                              BufferLength, TextLengthPtr, width);
 
   dm_dbc* dbc = connection_of(h);
   // An environment has no driver records, nor has a connection without a driver.
@@ -28,15 +26,15 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
   const SQLSMALLINT rec = static_cast<SQLSMALLINT>(RecNumber - n);
   if (const KeptDiags* k = kept(h); k != nullptr && k->complete) {
     if (static_cast<std::size_t>(rec) > k->records.size()) return SQL_NO_DATA;
-    return put_kept_record(*k, k->records[static_cast<std::size_t>(rec) - 1], Sqlstate, NativeErrorPtr,
-                           MessageText, BufferLength, TextLengthPtr, width);
+    return put_kept_record(*k, k->records[static_cast<std::size_t>(rec) - 1], Sqlstate, NativeErrorPtr, MessageText,
+                           BufferLength, TextLengthPtr, width);
   }
   const RecordEntry entry = choose_record_call(dbc);
   SQLRETURN rc;
   switch (entry.kind) {
     case RecordCall::DiagRec:
-      rc = driver_diagrec(dbc, entry.proc, HandleType, driver_handle_of(h), rec, Sqlstate,
-                          NativeErrorPtr, MessageText, BufferLength, TextLengthPtr, width);
+      rc = driver_diagrec(dbc, entry.proc, HandleType, driver_handle_of(h), rec, Sqlstate, NativeErrorPtr, MessageText,
+                          BufferLength, TextLengthPtr, width);
       break;
     case RecordCall::Error: {
       // SQLError knows only the current record, and no descriptors; it gives
@@ -44,8 +42,7 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
       if (rec > 1 || h->handle_tag == DM_TAG_DESC) return SQL_NO_DATA;
       const KeptRecord* r = kept_first_by_error(h, dbc, entry.proc, &rc);
       if (r == nullptr) return rc;
-      return put_kept_record(*kept(h), *r, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
-                             TextLengthPtr, width);
+      return put_kept_record(*kept(h), *r, Sqlstate, NativeErrorPtr, MessageText, BufferLength, TextLengthPtr, width);
     }
     case RecordCall::None:
     default:
@@ -57,38 +54,38 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
 
 extern "C" {
 
-SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText,
-                                SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr) {
+SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* Sqlstate,
+                                SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
+                                SQLSMALLINT* TextLengthPtr) {
   using namespace yarvo::frame;
-  return run<kTestedByWorker>(
-      nullptr, writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate,
-                      NativeErrorPtr, MessageText, BufferLength, TextLengthPtr), [&] {
-        return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
-                                      BufferLength, TextLengthPtr, 'A');
-      });
+  return run<kTestedByWorker>(nullptr,
+                              writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                     MessageText, BufferLength, TextLengthPtr),
+                              [&] {
+                                return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                                              MessageText, BufferLength, TextLengthPtr, 'A');
+                              });
 }
 
-SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                 SQLCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
-                                 SQLCHAR* MessageText, SQLSMALLINT BufferLength,
+SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* Sqlstate,
+                                 SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLengthPtr) {
   // The narrow form is the plain one under its other name.
-  return SQLGetDiagRec(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
-                       BufferLength, TextLengthPtr);
+  return SQLGetDiagRec(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength,
+                       TextLengthPtr);
 }
 
-SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                 SQLWCHAR* Sqlstate, SQLINTEGER* NativeErrorPtr,
-                                 SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
+SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLWCHAR* Sqlstate,
+                                 SQLINTEGER* NativeErrorPtr, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLengthPtr) {
   using namespace yarvo::frame;
-  return run<kTestedByWorker>(
-      nullptr, writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate,
-                      NativeErrorPtr, MessageText, BufferLength, TextLengthPtr), [&] {
-        return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
-                                      BufferLength, TextLengthPtr, 'W');
-      });
+  return run<kTestedByWorker>(nullptr,
+                              writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                     MessageText, BufferLength, TextLengthPtr),
+                              [&] {
+                                return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                                              MessageText, BufferLength, TextLengthPtr, 'W');
+                              });
 }
 
 }  // extern "C"

@@ -16,16 +16,14 @@ namespace yarvo::diag {
 
 namespace {
 
-using ErrorA = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
-                             SQLSMALLINT, SQLSMALLINT*);
-using ErrorW = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*,
-                             SQLSMALLINT, SQLSMALLINT*);
-using DiagRecA = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
-                               SQLSMALLINT, SQLSMALLINT*);
-using DiagRecW = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*,
-                               SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
-using DiagField = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
-                                SQLSMALLINT, SQLSMALLINT*);
+using ErrorA = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
+using ErrorW = SQLRETURN (*)(SQLHENV, SQLHDBC, SQLHSTMT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
+using DiagRecA = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
+                               SQLSMALLINT*);
+using DiagRecW = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*, SQLWCHAR*, SQLSMALLINT,
+                               SQLSMALLINT*);
+using DiagField = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLSMALLINT,
+                                SQLSMALLINT*);
 using RowCount = SQLRETURN (*)(SQLHSTMT, SQLLEN*);
 
 template <class Fn>
@@ -45,17 +43,14 @@ bool is_text_field(SQLSMALLINT id) {
 // when the driver's whole text reached the temporary buffer; when the driver
 // cut it (or had no buffer), the driver's count. driver_chars and driver_cap
 // count characters of the driver's width.
-SQLSMALLINT full_length(SQLSMALLINT converted, SQLSMALLINT driver_chars, SQLSMALLINT driver_cap,
-                        bool had_buffer) {
+SQLSMALLINT full_length(SQLSMALLINT converted, SQLSMALLINT driver_chars, SQLSMALLINT driver_cap, bool had_buffer) {
   const bool whole = had_buffer && driver_chars < driver_cap;
   return whole ? converted : std::max(converted, driver_chars);
 }
 
 }  // namespace
 
-bool driver_wide(dm_dbc* dbc) {
-  return yarvo::drv::unicode(dbc);
-}
+bool driver_wide(dm_dbc* dbc) { return yarvo::drv::unicode(dbc); }
 
 void* driver_entry(dm_dbc* dbc, int plain, int wide, int narrow) {
   return yarvo::drv::lookup(dbc, yarvo::drv::FuncIds{plain, wide, narrow});
@@ -64,16 +59,13 @@ void* driver_entry(dm_dbc* dbc, int plain, int wide, int narrow) {
 RecordEntry choose_record_call(dm_dbc* dbc) {
   // SQLError against SQLGetDiagRec, by the ODBC 2 preference rule.
   namespace drv = yarvo::drv;
-  const drv::Chosen e =
-      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLError, drv::ids::SQLGetDiagRec);
+  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLError, drv::ids::SQLGetDiagRec);
   if (e.pick == dm_entry::odbc2) return {RecordCall::Error, e.proc};
   if (e.pick == dm_entry::odbc3) return {RecordCall::DiagRec, e.proc};
   return {};
 }
 
-void DriverText::FreeDeleter::operator()(void* p) const noexcept {
-  std::free(p);
-}
+void DriverText::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
 
 DriverText::DriverText(bool drv_wide, char width, SQLPOINTER app, SQLSMALLINT cap, bool always)
     : drv_wide_(drv_wide), mismatch_(drv_wide != (width == kWide)), app_(app), cap_(cap) {
@@ -104,8 +96,8 @@ void DriverText::copy_back(SQLSMALLINT* len) {
   copy_text_out(buffer_, drv_wide_, app_, drv_wide_ ? 'A' : kWide, cap_, len);
 }
 
-SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
-                            SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb) {
+SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state, SQLINTEGER* native,
+                            void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb) {
   DriverCall lock(dbc);
   if (driver_wide(dbc))
     return as_fn<ErrorW>(proc)(nullptr, drv_hdbc, drv_hstmt, static_cast<SQLWCHAR*>(state), native,
@@ -114,15 +106,13 @@ SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_h
                              static_cast<SQLCHAR*>(msg), cb, pcb);
 }
 
-SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
-                       SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width) {
+SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state, SQLINTEGER* native,
+                       SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
   const bool wide = driver_wide(dbc);
   DriverText st(wide, width, state, kStateUnits, true);
   DriverText text(wide, width, msg, cb);
   if (!text.ok()) return SQL_ERROR;
-  const SQLRETURN rc = call_driver_error(dbc, proc, drv_hdbc, drv_hstmt, st.buffer(), native,
-                                         text.buffer(), cb, pcb);
+  const SQLRETURN rc = call_driver_error(dbc, proc, drv_hdbc, drv_hstmt, st.buffer(), native, text.buffer(), cb, pcb);
   if (yarvo::succeeded(rc)) {
     st.copy_back(nullptr);
     // SQLError counts characters in either width; a converted text counts
@@ -135,9 +125,8 @@ SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt,
   return rc;
 }
 
-SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
-                         SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
-                         SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
+SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec, SQLPOINTER state,
+                         SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
   const bool wide = driver_wide(dbc);
   DriverText st(wide, width, state, kStateUnits, true);
   DriverText text(wide, width, msg, cb);
@@ -159,9 +148,8 @@ SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_ha
   return rc;
 }
 
-SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
-                           SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len,
-                           SQLSMALLINT* pcb, char width) {
+SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec, SQLSMALLINT id,
+                           SQLPOINTER info, SQLSMALLINT len, SQLSMALLINT* pcb, char width) {
   const bool wide = driver_wide(dbc);
   if (!is_text_field(id) || !yarvo::drv::width_mismatch(width, wide)) {
     DriverCall lock(dbc);

@@ -32,17 +32,15 @@ void* driver_handle_of(dm_head* h);
 
 // A record as SQLError and SQLGetDiagRec return it: SQLSTATE, native error 0
 // (when native is given) and the prefixed message, cut to the buffer.
-SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER* native,
-                             SQLPOINTER msg, SQLSMALLINT cb_max, SQLSMALLINT* pcb, char width);
+SQLRETURN put_manager_record(const dm_sqlerr* rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                             SQLSMALLINT cb_max, SQLSMALLINT* pcb, char width);
 
 // Copies text of the given width into the caller's buffer of the caller's
 // width, capacity in characters, full length through len. Never writes when
 // the capacity is 0 or below or the buffer is NULL.
-void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, SQLSMALLINT cap,
-                   SQLSMALLINT* len);
+void copy_text_out(const void* src, bool src_wide, SQLPOINTER dst, char width, SQLSMALLINT cap, SQLSMALLINT* len);
 // A narrow string answer of SQLGetDiagField: SQL_SUCCESS whether cut or not.
-SQLRETURN put_field_string(const char* s, SQLPOINTER dst, SQLSMALLINT cap, SQLSMALLINT* len,
-                           char width);
+SQLRETURN put_field_string(const char* s, SQLPOINTER dst, SQLSMALLINT cap, SQLSMALLINT* len, char width);
 
 // --- The driver's records ---
 
@@ -93,21 +91,18 @@ class DriverText {
 
 // The driver's SQLError (proc) for (NULL, drv_hdbc, drv_hstmt), strings
 // passed straight through (in the driver's width). Under the driver lock.
-SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state,
-                            SQLINTEGER* native, void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb);
+SQLRETURN call_driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, void* state, SQLINTEGER* native,
+                            void* msg, SQLSMALLINT cb, SQLSMALLINT* pcb);
 // The same, into the caller's buffers of the caller's width; a converted
 // message reports its whole length in the caller's characters through pcb.
-SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state,
-                       SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb,
-                       char width);
+SQLRETURN driver_error(dm_dbc* dbc, void* proc, void* drv_hdbc, void* drv_hstmt, SQLPOINTER state, SQLINTEGER* native,
+                       SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
 // The driver's SQLGetDiagRec (proc) into the caller's buffers.
-SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
-                         SQLSMALLINT rec, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
-                         SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
+SQLRETURN driver_diagrec(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec, SQLPOINTER state,
+                         SQLINTEGER* native, SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
 // The driver's SQLGetDiagField (proc); string fields converted on a width mismatch.
-SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle,
-                           SQLSMALLINT rec, SQLSMALLINT id, SQLPOINTER info, SQLSMALLINT len,
-                           SQLSMALLINT* pcb, char width);
+SQLRETURN driver_diagfield(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* drv_handle, SQLSMALLINT rec, SQLSMALLINT id,
+                           SQLPOINTER info, SQLSMALLINT len, SQLSMALLINT* pcb, char width);
 // The driver's SQLRowCount.
 SQLRETURN driver_rowcount(dm_dbc* dbc, void* proc, void* drv_hstmt, SQLLEN* count);
 
@@ -144,8 +139,8 @@ SQLRETURN read_driver_record(dm_dbc* dbc, void* proc, SQLSMALLINT type, void* dr
 // A kept record as SQLError and SQLGetDiagRec return it: SQLSTATE, native
 // error, and the message cut to cb characters of the caller's width with its
 // full length through pcb; SQL_SUCCESS_WITH_INFO when cut.
-SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native,
-                          SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
+SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                          SQLSMALLINT cb, SQLSMALLINT* pcb, char width);
 // One text field of a kept record (SQL_DIAG_SQLSTATE, SQL_DIAG_MESSAGE_TEXT)
 // into a buffer of cap characters of the caller's width; SQL_SUCCESS_WITH_INFO when cut.
 SQLRETURN put_kept_text(const KeptDiags& k, const KeptRecord& r, bool message, SQLPOINTER dst, SQLSMALLINT cap,

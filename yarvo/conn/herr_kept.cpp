@@ -12,9 +12,7 @@
 
 struct dm_kept_diags : yarvo::diag::KeptDiags {};
 
-void dm_kept_deleter::operator()(dm_kept_diags* k) const noexcept {
-  delete k;
-}
+void dm_kept_deleter::operator()(dm_kept_diags* k) const noexcept { delete k; }
 
 namespace yarvo::diag {
 
@@ -95,9 +93,7 @@ std::size_t length_of(const KeptDiags& k, const KeptRecord& r, bool message) {
 
 }  // namespace
 
-KeptDiags* kept(dm_head* h) {
-  return h->kept_diags.get();
-}
+KeptDiags* kept(dm_head* h) { return h->kept_diags.get(); }
 
 void keep_driver_records(dm_dbc* dbc) {
   dbc->kept_diags.reset();
@@ -136,7 +132,10 @@ const KeptRecord* kept_first_by_error(dm_head* h, dm_dbc* dbc, void* proc, SQLRE
   }
   const bool wide = driver_wide(dbc);
   const bool is_stmt = h->handle_tag == DM_TAG_STMT;
-  const Source src{{RecordCall::Error, proc}, 0, nullptr, is_stmt ? nullptr : dbc->driver_hdbc,
+  const Source src{{RecordCall::Error, proc},
+                   0,
+                   nullptr,
+                   is_stmt ? nullptr : dbc->driver_hdbc,
                    is_stmt ? driver_handle_of(h) : nullptr};
   try {
     KeptRecord r;
@@ -164,8 +163,8 @@ SQLRETURN put_kept_text(const KeptDiags& k, const KeptRecord& r, bool message, S
   return cut && dst != nullptr ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
-SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native,
-                          SQLPOINTER msg, SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
+SQLRETURN put_kept_record(const KeptDiags& k, const KeptRecord& r, SQLPOINTER state, SQLINTEGER* native, SQLPOINTER msg,
+                          SQLSMALLINT cb, SQLSMALLINT* pcb, char width) {
   if (state != nullptr) copy_text_out(text_of(k, r, false), k.wide, state, width, kStateUnits, nullptr);
   if (native != nullptr) *native = r.native;
   return put_kept_text(k, r, true, msg, cb, pcb, width);

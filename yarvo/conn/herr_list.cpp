@@ -8,9 +8,7 @@
 
 namespace {
 
-void* default_alloc(std::size_t n) {
-  return std::malloc(n);
-}
+void* default_alloc(std::size_t n) { return std::malloc(n); }
 
 yarvo::DiagAllocFn g_alloc = default_alloc;
 
@@ -73,9 +71,7 @@ void _yarvodm_freesqlerrlist(dm_sqlerr* list) {
   while (list) list = _yarvodm_popsqlerr(list);
 }
 
-int error_rec_count(const dm_sqlerr* list) {
-  return list ? list->err_index + 1 : 0;
-}
+int error_rec_count(const dm_sqlerr* list) { return list ? list->err_index + 1 : 0; }
 
 dm_sqlerr* get_nth_error(dm_sqlerr* list, int n) {
   for (; list; list = list->next_older)
@@ -103,9 +99,7 @@ const char* _yarvodm_getsqlerrmsg(const dm_sqlerr* rec, const dm_sqlerrmsg* tabl
 
 }  // extern "C"
 
-void dm_diag_deleter::operator()(dm_sqlerr* list) const noexcept {
-  _yarvodm_freesqlerrlist(list);
-}
+void dm_diag_deleter::operator()(dm_sqlerr* list) const noexcept { _yarvodm_freesqlerrlist(list); }
 
 void dm_push_diag(dm_head* h, dm_sqlerr_code code, const char* text) {
   if (!h) return;

@@ -11,13 +11,13 @@
 #include <cwchar>
 #include <memory>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_connect.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -94,17 +94,17 @@ extern "C" int16_t SQLNativeSql_Internal(dm_dbc* dbc, const void* in_text, int32
 
 using namespace yarvo::frame;
 
-extern "C" SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
-                                          SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
+extern "C" SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn, SQLCHAR* szSqlStr,
+                                          SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLNativeSql, hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr), [&] {
-        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax,
-                                     pcbSqlStr, 'A');
+        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr,
+                                     'A');
       });
 }
 
-extern "C" SQLRETURN SQL_API SQLNativeSqlA(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
-                                           SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
+extern "C" SQLRETURN SQL_API SQLNativeSqlA(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn, SQLCHAR* szSqlStr,
+                                           SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
   return SQLNativeSql(hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr);
 }
 
@@ -112,7 +112,7 @@ extern "C" SQLRETURN SQL_API SQLNativeSqlW(SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, S
                                            SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr) {
   return run<kConnectionUnlocked>(
       hdbc, writer(trace_SQLNativeSqlW, hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr), [&] {
-        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax,
-                                     pcbSqlStr, 'W');
+        return SQLNativeSql_Internal(dm_record<dm_dbc>(hdbc), szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr,
+                                     'W');
       });
 }

@@ -14,8 +14,7 @@ constexpr int32_t emitted_ids[] = {
 #define DM_ID_W_(name, plain, w, a) w,
 #define DM_ID_A_ONLY_(name, plain, a) a,
 #define DM_ID_A_(name, plain, w, a) a,
-    DM_FUNCS_PLAIN(DM_ID_PLAIN_) DM_FUNCS_TEXT(DM_ID_W_) DM_FUNCS_A_ONLY(DM_ID_A_ONLY_)
-        DM_FUNCS_TEXT(DM_ID_A_)
+    DM_FUNCS_PLAIN(DM_ID_PLAIN_) DM_FUNCS_TEXT(DM_ID_W_) DM_FUNCS_A_ONLY(DM_ID_A_ONLY_) DM_FUNCS_TEXT(DM_ID_A_)
 #undef DM_ID_PLAIN_
 #undef DM_ID_W_
 #undef DM_ID_A_ONLY_
@@ -33,10 +32,9 @@ static_assert(sizeof emitted_ids / sizeof emitted_ids[0] == DM_FUNCID_COUNT);
 static_assert(ids_in_order());
 
 // SQL_API_ codes of the plain functions, by identifier.
-constexpr int32_t plain_codes[] = {
-    0,
+constexpr int32_t plain_codes[] = {0,
 #define DM_CODE_PLAIN_(name, id, api) api,
-    DM_FUNCS_PLAIN(DM_CODE_PLAIN_)
+                                   DM_FUNCS_PLAIN(DM_CODE_PLAIN_)
 #undef DM_CODE_PLAIN_
 };
 
@@ -47,8 +45,7 @@ extern "C" const char* const odbcapi_symtab[DM_FUNCID_COUNT] = {
 #define DM_SYM_PLAIN_(name, id, api) #name,
 #define DM_SYM_W_(name, plain, w, a) #name "W",
 #define DM_SYM_A_(name, plain, ...) #name "A",
-    DM_FUNCS_PLAIN(DM_SYM_PLAIN_) DM_FUNCS_TEXT(DM_SYM_W_) DM_FUNCS_A_ONLY(DM_SYM_A_)
-        DM_FUNCS_TEXT(DM_SYM_A_)
+    DM_FUNCS_PLAIN(DM_SYM_PLAIN_) DM_FUNCS_TEXT(DM_SYM_W_) DM_FUNCS_A_ONLY(DM_SYM_A_) DM_FUNCS_TEXT(DM_SYM_A_)
 #undef DM_SYM_PLAIN_
 #undef DM_SYM_W_
 #undef DM_SYM_A_

@@ -55,7 +55,8 @@ dm_dbc* find_record(dm_dbc* dbc, const Keys& keys) REQUIRES(yarvo::global_mutex)
 
 // Frees the manager's records pushed on the connection since mark.
 void forget_diags_since(dm_dbc* dbc, const dm_sqlerr* mark) {
-  while (dbc->diag_list != nullptr && dbc->diag_list != mark) dbc->diag_list.reset(_yarvodm_popsqlerr(dbc->diag_list.release()));
+  while (dbc->diag_list != nullptr && dbc->diag_list != mark)
+    dbc->diag_list.reset(_yarvodm_popsqlerr(dbc->diag_list.release()));
 }
 
 void refresh_cursor_behaviours(dm_dbc* dbc) {

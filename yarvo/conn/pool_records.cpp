@@ -139,8 +139,8 @@ extern "C" int _yarvodm_pool_put_conn(dm_dbc* dbc) REQUIRES(yarvo::global_mutex)
   }
   dm_owned_str qualifier;
   if (giving && dbc->current_qualifier != nullptr) {
-    qualifier.reset(static_cast<char*>(
-        yarvo::connopt::copy_string(dbc->current_qualifier.get(), -1, dbc->current_qualifier_wa)));
+    qualifier.reset(
+        static_cast<char*>(yarvo::connopt::copy_string(dbc->current_qualifier.get(), -1, dbc->current_qualifier_wa)));
     if (qualifier == nullptr) {
       // The driver disconnects instead; a record this connection held is
       // free again, without a driver connection.
@@ -178,10 +178,10 @@ extern "C" int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc) {
   const dm_dbc* record = dbc->pool_rec;
   if (record != nullptr && record->cp_in_use == 0) return record->cp_retry_wait;
   char value[kRetryWaitSize] = {};
-  const int64_t wait = yarvo::read_profile("ODBC Connection Pooling", "Retry Wait", value, sizeof value,
-                                           "odbcinst.ini") > 0
-                           ? std::atoi(value)
-                           : 0;
+  const int64_t wait =
+      yarvo::read_profile("ODBC Connection Pooling", "Retry Wait", value, sizeof value, "odbcinst.ini") > 0
+          ? std::atoi(value)
+          : 0;
   dbc->cp_retry_wait = pool::now() + wait;
   return dbc->cp_retry_wait;
 }

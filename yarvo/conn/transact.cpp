@@ -6,11 +6,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_stmt_state.h"
-#include "../trace/trace_writers.h"
 
 namespace yarvo::txn {
 namespace {
@@ -32,20 +32,28 @@ constexpr FixUp kFixUps[] = {
 
 bool holds(Prepared p, const dm_stmt* stmt) {
   switch (p) {
-    case Prepared::Any: return true;
-    case Prepared::Yes: return stmt->is_prepared != 0;
-    case Prepared::No: return stmt->is_prepared == 0;
+    case Prepared::Any:
+      return true;
+    case Prepared::Yes:
+      return stmt->is_prepared != 0;
+    case Prepared::No:
+      return stmt->is_prepared == 0;
   }
   return false;
 }
 
 bool holds(Behaviour b, int16_t behaviour) {
   switch (b) {
-    case Behaviour::Any: return true;
-    case Behaviour::Delete: return behaviour == SQL_CB_DELETE;
-    case Behaviour::Close: return behaviour == SQL_CB_CLOSE;
-    case Behaviour::Preserve: return behaviour == SQL_CB_PRESERVE;
-    case Behaviour::NotPreserve: return behaviour != SQL_CB_PRESERVE;
+    case Behaviour::Any:
+      return true;
+    case Behaviour::Delete:
+      return behaviour == SQL_CB_DELETE;
+    case Behaviour::Close:
+      return behaviour == SQL_CB_CLOSE;
+    case Behaviour::Preserve:
+      return behaviour == SQL_CB_PRESERVE;
+    case Behaviour::NotPreserve:
+      return behaviour != SQL_CB_PRESERVE;
   }
   return false;
 }
@@ -57,8 +65,7 @@ std::span<const FixUp> fixup_rows() noexcept { return kFixUps; }
 void fix_up(dm_stmt* stmt, int16_t behaviour) noexcept {
   if (stmt->stmt_state >= SS_COUNT) return;
   for (const FixUp& f : kFixUps) {
-    if ((f.states & st::state_bit(stmt->stmt_state)) == 0 || !holds(f.prepared, stmt) ||
-        !holds(f.behaviour, behaviour))
+    if ((f.states & st::state_bit(stmt->stmt_state)) == 0 || !holds(f.prepared, stmt) || !holds(f.behaviour, behaviour))
       continue;
     if (f.to_state != kKeep) stmt->stmt_state = static_cast<StmtState>(f.to_state);
     if (f.to_prepared != kKeep) stmt->is_prepared = f.to_prepared;

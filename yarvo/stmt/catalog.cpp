@@ -11,16 +11,16 @@
 #include <initializer_list>
 #include <span>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_catalog.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
-#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_stmt_width.h"
 #include "dm_typecodes.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -147,9 +147,9 @@ extern "C" int16_t SQLTables_Internal(dm_stmt* stmt, void* CatalogName, int16_t 
                                       int16_t SchemaNameLength, void* TableName, int16_t TableNameLength,
                                       void* TableType, int16_t TableTypeLength, char width) {
   Names<4> n{{{{CatalogName, CatalogNameLength},
-              {SchemaName, SchemaNameLength},
-              {TableName, TableNameLength},
-              {TableType, TableTypeLength}}}};
+               {SchemaName, SchemaNameLength},
+               {TableName, TableNameLength},
+               {TableType, TableTypeLength}}}};
   return catalog_call(stmt, kTables, n, {}, width, [&](dm_dbc* dbc, void* entry, bool wide) {
     if (wide)
       return drv::invoke<decltype(SQLTablesW)>(dbc, stmt, entry, stmt->driver_hstmt, n.w(0), n.len(0), n.w(1), n.len(1),
@@ -163,9 +163,9 @@ extern "C" int16_t SQLColumns_Internal(dm_stmt* stmt, void* CatalogName, int16_t
                                        int16_t SchemaNameLength, void* TableName, int16_t TableNameLength,
                                        void* ColumnName, int16_t ColumnNameLength, char width) {
   Names<4> n{{{{CatalogName, CatalogNameLength},
-              {SchemaName, SchemaNameLength},
-              {TableName, TableNameLength},
-              {ColumnName, ColumnNameLength}}}};
+               {SchemaName, SchemaNameLength},
+               {TableName, TableNameLength},
+               {ColumnName, ColumnNameLength}}}};
   return catalog_call(stmt, kColumns, n, {}, width, [&](dm_dbc* dbc, void* entry, bool wide) {
     if (wide)
       return drv::invoke<decltype(SQLColumnsW)>(dbc, stmt, entry, stmt->driver_hstmt, n.w(0), n.len(0), n.w(1),
@@ -180,9 +180,9 @@ extern "C" int16_t SQLColumnPrivileges_Internal(dm_stmt* stmt, void* CatalogName
                                                 int16_t TableNameLength, void* ColumnName, int16_t ColumnNameLength,
                                                 char width) {
   Names<4> n{{{{CatalogName, CatalogNameLength},
-              {SchemaName, SchemaNameLength},
-              {TableName, TableNameLength},
-              {ColumnName, ColumnNameLength}}}};
+               {SchemaName, SchemaNameLength},
+               {TableName, TableNameLength},
+               {ColumnName, ColumnNameLength}}}};
   return catalog_call(stmt, kColumnPrivileges, n, {}, width, [&](dm_dbc* dbc, void* entry, bool wide) {
     if (wide)
       return drv::invoke<decltype(SQLColumnPrivilegesW)>(dbc, stmt, entry, stmt->driver_hstmt, n.w(0), n.len(0), n.w(1),
@@ -197,9 +197,9 @@ extern "C" int16_t SQLProcedureColumns_Internal(dm_stmt* stmt, void* CatalogName
                                                 int16_t ProcNameLength, void* ColumnName, int16_t ColumnNameLength,
                                                 char width) {
   Names<4> n{{{{CatalogName, CatalogNameLength},
-              {SchemaName, SchemaNameLength},
-              {ProcName, ProcNameLength},
-              {ColumnName, ColumnNameLength}}}};
+               {SchemaName, SchemaNameLength},
+               {ProcName, ProcNameLength},
+               {ColumnName, ColumnNameLength}}}};
   return catalog_call(stmt, kProcedureColumns, n, {}, width, [&](dm_dbc* dbc, void* entry, bool wide) {
     if (wide)
       return drv::invoke<decltype(SQLProcedureColumnsW)>(dbc, stmt, entry, stmt->driver_hstmt, n.w(0), n.len(0), n.w(1),
@@ -283,11 +283,11 @@ extern "C" int16_t SQLForeignKeys_Internal(dm_stmt* stmt, void* PkCatalogName, i
                                            void* FkSchemaName, int16_t FkSchemaNameLength, void* FkTableName,
                                            int16_t FkTableNameLength, char width) {
   Names<6> n{{{{PkCatalogName, PkCatalogNameLength},
-              {PkSchemaName, PkSchemaNameLength},
-              {PkTableName, PkTableNameLength},
-              {FkCatalogName, FkCatalogNameLength},
-              {FkSchemaName, FkSchemaNameLength},
-              {FkTableName, FkTableNameLength}}}};
+               {PkSchemaName, PkSchemaNameLength},
+               {PkTableName, PkTableNameLength},
+               {FkCatalogName, FkCatalogNameLength},
+               {FkSchemaName, FkSchemaNameLength},
+               {FkTableName, FkTableNameLength}}}};
   return catalog_call(stmt, kForeignKeys, n, {}, width, [&](dm_dbc* dbc, void* entry, bool wide) {
     if (wide)
       return drv::invoke<decltype(SQLForeignKeysW)>(dbc, stmt, entry, stmt->driver_hstmt, n.w(0), n.len(0), n.w(1),
@@ -298,7 +298,6 @@ extern "C" int16_t SQLForeignKeys_Internal(dm_stmt* stmt, void* PkCatalogName, i
                                                  n.len(5));
   });
 }
-
 
 // ---- entry points ----------------------------------------------------------
 //
@@ -387,9 +386,8 @@ extern "C" SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT hstmt, SQLWCHAR* c, S
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                             SQLCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeys, hstmt, c, cl, s, sl, t, tl), [&] {
-    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A');
-  });
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeys, hstmt, c, cl, s, sl, t, tl),
+                         [&] { return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeysA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -399,16 +397,14 @@ extern "C" SQLRETURN SQL_API SQLPrimaryKeysA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMAL
 
 extern "C" SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                              SQLWCHAR* t, SQLSMALLINT tl) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeysW, hstmt, c, cl, s, sl, t, tl), [&] {
-    return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W');
-  });
+  return run<kStatement>(hstmt, writer(trace_SQLPrimaryKeysW, hstmt, c, cl, s, sl, t, tl),
+                         [&] { return SQLPrimaryKeys_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, t, tl, 'W'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLProcedures(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
                                            SQLCHAR* p, SQLSMALLINT pl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProcedures, hstmt, c, cl, s, sl, p, pl), [&] {
-    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'A');
-  });
+  return run<kStatement>(hstmt, writer(trace_SQLProcedures, hstmt, c, cl, s, sl, p, pl),
+                         [&] { return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'A'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLProceduresA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -418,9 +414,8 @@ extern "C" SQLRETURN SQL_API SQLProceduresA(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALL
 
 extern "C" SQLRETURN SQL_API SQLProceduresW(SQLHSTMT hstmt, SQLWCHAR* c, SQLSMALLINT cl, SQLWCHAR* s, SQLSMALLINT sl,
                                             SQLWCHAR* p, SQLSMALLINT pl) {
-  return run<kStatement>(hstmt, writer(trace_SQLProceduresW, hstmt, c, cl, s, sl, p, pl), [&] {
-    return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'W');
-  });
+  return run<kStatement>(hstmt, writer(trace_SQLProceduresW, hstmt, c, cl, s, sl, p, pl),
+                         [&] { return SQLProcedures_Internal(dm_record<dm_stmt>(hstmt), c, cl, s, sl, p, pl, 'W'); });
 }
 
 extern "C" SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR* c, SQLSMALLINT cl, SQLCHAR* s, SQLSMALLINT sl,
@@ -486,11 +481,11 @@ extern "C" SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT hstmt, SQLUSMALLINT id,
 extern "C" SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
                                             SQLCHAR* pt, SQLSMALLINT ptl, SQLCHAR* fc, SQLSMALLINT fcl, SQLCHAR* fs,
                                             SQLSMALLINT fsl, SQLCHAR* ft, SQLSMALLINT ftl) {
-  return run<kStatement>(hstmt, writer(trace_SQLForeignKeys, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
-                                       ftl), [&] {
-    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
-                                   'A');
-  });
+  return run<kStatement>(
+      hstmt, writer(trace_SQLForeignKeys, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl), [&] {
+        return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                       'A');
+      });
 }
 
 extern "C" SQLRETURN SQL_API SQLForeignKeysA(SQLHSTMT hstmt, SQLCHAR* pc, SQLSMALLINT pcl, SQLCHAR* ps, SQLSMALLINT psl,
@@ -503,9 +498,9 @@ extern "C" SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT hstmt, SQLWCHAR* pc, SQLSM
                                              SQLSMALLINT psl, SQLWCHAR* pt, SQLSMALLINT ptl, SQLWCHAR* fc,
                                              SQLSMALLINT fcl, SQLWCHAR* fs, SQLSMALLINT fsl, SQLWCHAR* ft,
                                              SQLSMALLINT ftl) {
-  return run<kStatement>(hstmt, writer(trace_SQLForeignKeysW, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft,
-                                       ftl), [&] {
-    return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
-                                   'W');
-  });
+  return run<kStatement>(
+      hstmt, writer(trace_SQLForeignKeysW, hstmt, pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl), [&] {
+        return SQLForeignKeys_Internal(dm_record<dm_stmt>(hstmt), pc, pcl, ps, psl, pt, ptl, fc, fcl, fs, fsl, ft, ftl,
+                                       'W');
+      });
 }

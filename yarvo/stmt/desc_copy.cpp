@@ -2,13 +2,13 @@
 // must be descriptors of connections bound to the same driver library.
 #include <sql.h>
 
+#include "../trace/trace_writers.h"
 #include "desc_internal.h"
 #include "dm_diag.h"
 #include "dm_env.h"
 #include "dm_frame.h"
 #include "dm_lock.h"
 #include "dm_widebuf.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -60,7 +60,6 @@ extern "C" int16_t SQLCopyDesc_Internal(dm_desc* source, void* target_handle) {
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLCopyDesc(SQLHDESC SourceDescHandle, SQLHDESC TargetDescHandle) {
-  return run<kDescriptor>(SourceDescHandle, writer(trace_SQLCopyDesc, SourceDescHandle, TargetDescHandle), [&] {
-    return SQLCopyDesc_Internal(dm_record<dm_desc>(SourceDescHandle), TargetDescHandle);
-  });
+  return run<kDescriptor>(SourceDescHandle, writer(trace_SQLCopyDesc, SourceDescHandle, TargetDescHandle),
+                          [&] { return SQLCopyDesc_Internal(dm_record<dm_desc>(SourceDescHandle), TargetDescHandle); });
 }

@@ -8,13 +8,13 @@
 #include <climits>
 #include <memory>
 
+#include "../trace/trace_writers.h"
 #include "desc_internal.h"
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_frame.h"
 #include "dm_widebuf.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ extern "C" int16_t SQLSetDescField_Internal(dm_desc* d, int16_t record, int16_t 
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLGetDescField(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField,
-                                             SQLPOINTER rgbValue, SQLINTEGER cbBufferLength,
-                                             SQLINTEGER* StringLength) {
+                                             SQLPOINTER rgbValue, SQLINTEGER cbBufferLength, SQLINTEGER* StringLength) {
   return run<kDescriptor>(
       hdesc, writer(trace_SQLGetDescField, hdesc, iRecord, iField, rgbValue, cbBufferLength, StringLength), [&] {
         return SQLGetDescField_Internal(dm_record<dm_desc>(hdesc), iRecord, iField, rgbValue, cbBufferLength,
@@ -117,8 +116,8 @@ extern "C" SQLRETURN SQL_API SQLSetDescFieldA(SQLHDESC hdesc, SQLSMALLINT RecNum
 
 extern "C" SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC hdesc, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
                                               SQLPOINTER Value, SQLINTEGER BufferLength) {
-  return run<kDescriptor>(hdesc,
-                          writer(trace_SQLSetDescFieldW, hdesc, RecNumber, FieldIdentifier, Value, BufferLength), [&] {
+  return run<kDescriptor>(hdesc, writer(trace_SQLSetDescFieldW, hdesc, RecNumber, FieldIdentifier, Value, BufferLength),
+                          [&] {
                             return SQLSetDescField_Internal(dm_record<dm_desc>(hdesc), RecNumber, FieldIdentifier,
                                                             Value, BufferLength, drv::kWideCall);
                           });

@@ -21,7 +21,6 @@ rc_t forward(dm_desc* desc, drv::FuncIds ids, Args&&... args) {
   return drv::call<Sig>(desc->owner_dbc, desc, ids, desc->driver_hdesc, std::forward<Args>(args)...);
 }
 
-
 // A result that reached the caller cut by the manager's own copy although the
 // driver fitted it: "01004" and SQL_SUCCESS_WITH_INFO; otherwise rc.
 rc_t with_truncation(dm_desc* desc, rc_t rc, bool cut);

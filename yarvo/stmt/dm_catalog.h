@@ -15,14 +15,14 @@ int16_t SQLColumnPrivileges_Internal(dm_stmt* stmt, void* catalog, int16_t catal
                                      int16_t schema_len, void* table, int16_t table_len, void* column,
                                      int16_t column_len, char width);
 int16_t SQLProcedureColumns_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema,
-                                     int16_t schema_len, void* proc, int16_t proc_len, void* column,
-                                     int16_t column_len, char width);
+                                     int16_t schema_len, void* proc, int16_t proc_len, void* column, int16_t column_len,
+                                     char width);
 int16_t SQLPrimaryKeys_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema, int16_t schema_len,
                                 void* table, int16_t table_len, char width);
 int16_t SQLProcedures_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema, int16_t schema_len,
                                void* proc, int16_t proc_len, char width);
-int16_t SQLTablePrivileges_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema,
-                                    int16_t schema_len, void* table, int16_t table_len, char width);
+int16_t SQLTablePrivileges_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema, int16_t schema_len,
+                                    void* table, int16_t table_len, char width);
 int16_t SQLStatistics_Internal(dm_stmt* stmt, void* catalog, int16_t catalog_len, void* schema, int16_t schema_len,
                                void* table, int16_t table_len, uint16_t unique, uint16_t accuracy, char width);
 int16_t SQLSpecialColumns_Internal(dm_stmt* stmt, uint16_t identifier_type, void* catalog, int16_t catalog_len,

@@ -45,8 +45,7 @@ void* converted_copy(const void* text, int32_t length, bool to_wide) noexcept;
 extern "C" {
 int16_t SQLGetDescField_Internal(dm_desc* desc, int16_t record, int16_t field, void* value, int32_t length,
                                  int32_t* string_length, char width);
-int16_t SQLSetDescField_Internal(dm_desc* desc, int16_t record, int16_t field, void* value, int32_t length,
-                                 char width);
+int16_t SQLSetDescField_Internal(dm_desc* desc, int16_t record, int16_t field, void* value, int32_t length, char width);
 int16_t SQLGetDescRec_Internal(dm_desc* desc, int16_t record, void* name, int16_t capacity, int16_t* name_length,
                                int16_t* type, int16_t* subtype, int64_t* length, int16_t* precision, int16_t* scale,
                                int16_t* nullable, char width);

@@ -24,20 +24,20 @@
 
 // One parameter binding.
 struct dm_param {
-  uint16_t param_number = 0;      // 1 to 1024; 0 in an element never bound
-  int16_t c_type = 0;             // the C type in force (the execution code sets SQL_C_CHAR once it narrowed)
-  int16_t bound_c_type = 0;       // the C type as bound, mapped to the driver's version; never changed
-  int64_t default_length = 0;     // length of a parameter without a length buffer (no value of its own)
-  int16_t sql_type = 0;           // the SQL type as the application gave it
+  uint16_t param_number = 0;   // 1 to 1024; 0 in an element never bound
+  int16_t c_type = 0;          // the C type in force (the execution code sets SQL_C_CHAR once it narrowed)
+  int16_t bound_c_type = 0;    // the C type as bound, mapped to the driver's version; never changed
+  int64_t default_length = 0;  // length of a parameter without a length buffer (no value of its own)
+  int16_t sql_type = 0;        // the SQL type as the application gave it
   uint64_t column_size = 0;
   int16_t decimal_digits = 0;
-  void* data_ptr = nullptr;       // first element of the application's values
-  SQLLEN* length_ptr = nullptr;   // the application's length/indicator buffer
-  SQLLEN* indicator_ptr = nullptr;// the same pointer as length_ptr
-  int64_t buffer_length = 0;      // in bytes, as bound (-1 from SQLSetParam, 256 from SQLBindParam)
-  int16_t param_type = 0;         // SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT or SQL_PARAM_OUTPUT
+  void* data_ptr = nullptr;         // first element of the application's values
+  SQLLEN* length_ptr = nullptr;     // the application's length/indicator buffer
+  SQLLEN* indicator_ptr = nullptr;  // the same pointer as length_ptr
+  int64_t buffer_length = 0;        // in bytes, as bound (-1 from SQLSetParam, 256 from SQLBindParam)
+  int16_t param_type = 0;           // SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT or SQL_PARAM_OUTPUT
   // What the driver was told, for the conversions around an execution.
-  int16_t driver_c_type = 0;      // SQL_C_CHAR for wide text on a narrow driver, else c_type
+  int16_t driver_c_type = 0;  // SQL_C_CHAR for wide text on a narrow driver, else c_type
   int64_t driver_buffer_length = 0;
   // Bytes between the values of two rows of a column-wise array in the
   // application's buffer: buffer_length, or the size of a fixed-length C type
@@ -58,12 +58,11 @@ extern "C" {
 int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t length, char width);
 int16_t SQLSetCursorName_Internal(dm_stmt* stmt, const void* name, int16_t length, char width);
 int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_t capacity, int16_t* length_out, char width);
-int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int16_t param_type, int16_t c_type,
-                                  int16_t sql_type, uint64_t column_size, int16_t decimal_digits, void* data,
-                                  int64_t buffer_length, SQLLEN* length_ind);
+int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int16_t param_type, int16_t c_type, int16_t sql_type,
+                                  uint64_t column_size, int16_t decimal_digits, void* data, int64_t buffer_length,
+                                  SQLLEN* length_ind);
 int16_t SQLParamOptions_Internal(dm_stmt* stmt, uint64_t row_count, SQLULEN* rows_processed);
-int16_t SQLSetScrollOptions_Internal(dm_stmt* stmt, uint16_t concurrency, int64_t keyset_size,
-                                     uint16_t rowset_size);
+int16_t SQLSetScrollOptions_Internal(dm_stmt* stmt, uint16_t concurrency, int64_t keyset_size, uint16_t rowset_size);
 }
 
 namespace yarvo::params {

@@ -77,8 +77,7 @@ rc_t release(dm_stmt* stmt, rc_t rc) noexcept;
 // with (driver statement, text, length, rest...), the transition of row id,
 // the copies released.
 template <class NarrowSig, class WideSig, class Len, class... Rest>
-rc_t text_call(dm_stmt* stmt, dm_funcid id, drv::FuncIds ids, char width, const void* text, Len length,
-               Rest... rest) {
+rc_t text_call(dm_stmt* stmt, dm_funcid id, drv::FuncIds ids, char width, const void* text, Len length, Rest... rest) {
   dm_dbc* dbc = stmt->owner_dbc;
   const SlotIn in(stmt, 0, width, text, static_cast<int32_t>(length));
   if (!in.ok()) return release(stmt, fail(stmt, en_S1001));

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "../trace/trace_writers.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_stmt_handles.h"
 #include "dm_stmt_state.h"
-#include "../trace/trace_writers.h"
 
 namespace yarvo::stmt {
 namespace {
@@ -166,7 +166,6 @@ extern "C" int16_t SQLAllocStmt_Internal(dm_dbc* dbc, void** out) {
 
 extern "C" SQLRETURN SQL_API SQLAllocStmt(SQLHDBC hdbc, SQLHSTMT* phstmt) {
   using namespace yarvo::frame;
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLAllocStmt, hdbc, phstmt), [&] {
-    return SQLAllocStmt_Internal(dm_record<dm_dbc>(hdbc), phstmt);
-  });
+  return run<kConnectionLocked>(hdbc, writer(trace_SQLAllocStmt, hdbc, phstmt),
+                                [&] { return SQLAllocStmt_Internal(dm_record<dm_dbc>(hdbc), phstmt); });
 }

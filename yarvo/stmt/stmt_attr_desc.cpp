@@ -17,7 +17,7 @@ using namespace yarvo::stmtp;
 // an explicit descriptor of the statement's connection, or a refusal.
 struct Choice {
   dm_sqlerr_code refusal = en_00000;  // en_00000 when the value is usable
-  dm_desc* desc = nullptr;  // the explicit descriptor; NULL for a reset
+  dm_desc* desc = nullptr;            // the explicit descriptor; NULL for a reset
   void* driver_hdesc = nullptr;
 };
 
@@ -54,9 +54,9 @@ int16_t set_app_desc(dm_stmt* stmt, int32_t attribute, void* value, int32_t stri
     choice = choose_locked(stmt, role, value);
   }
   if (choice.refusal != 0) return fail(stmt, choice.refusal);
-  const drv::Result r = drv::call<decltype(SQLSetStmtAttr)>(stmt->owner_dbc, stmt, drv::ids::SQLSetStmtAttr,
-                                                            stmt->driver_hstmt, attribute, choice.driver_hdesc,
-                                                            string_length);
+  const drv::Result r =
+      drv::call<decltype(SQLSetStmtAttr)>(stmt->owner_dbc, stmt, drv::ids::SQLSetStmtAttr, stmt->driver_hstmt,
+                                          attribute, choice.driver_hdesc, string_length);
   if (!r.succeeded()) return SQL_ERROR;
   GlobalLock held;
   // A descriptor freed while the driver was called is not put in place.

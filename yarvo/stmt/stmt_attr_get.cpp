@@ -6,15 +6,15 @@
 
 #include <cstring>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
-#include "dm_stmt_width.h"
 #include "dm_lock.h"
 #include "dm_stmt_attr.h"
+#include "dm_stmt_width.h"
 #include "stmt_attr_internal.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -57,13 +57,18 @@ rc_t get_from_odbc2(dm_stmt* stmt, int32_t attribute, Group group, void* place, 
       return answer(place, SQLULEN{0});
     case Group::Kept:
       switch (attribute) {
-        case SQL_ATTR_FETCH_BOOKMARK_PTR: return answer(place, stmt->dm_bookmark_ptr);
-        case SQL_ATTR_PARAMS_PROCESSED_PTR: return answer(place, stmt->dm_params_done_ptr);
-        case SQL_ATTR_PARAMSET_SIZE: return answer(place, SQLULEN{stmt->paramset_rows});
+        case SQL_ATTR_FETCH_BOOKMARK_PTR:
+          return answer(place, stmt->dm_bookmark_ptr);
+        case SQL_ATTR_PARAMS_PROCESSED_PTR:
+          return answer(place, stmt->dm_params_done_ptr);
+        case SQL_ATTR_PARAMSET_SIZE:
+          return answer(place, SQLULEN{stmt->paramset_rows});
         case SQL_ATTR_ROW_STATUS_PTR:
           return answer(place, stmt->row_status_array.owned() ? nullptr : stmt->row_status_array.get());
-        case SQL_ATTR_ROWS_FETCHED_PTR: return answer(place, stmt->fetched_count_ptr);
-        default: return answer(place, SQLULEN{stmt->dm_row_array_size});
+        case SQL_ATTR_ROWS_FETCHED_PTR:
+          return answer(place, stmt->fetched_count_ptr);
+        default:
+          return answer(place, SQLULEN{stmt->dm_row_array_size});
       }
     default:
       return driver_get_attr(stmt, attribute, place, buffer_length, string_length);
@@ -126,11 +131,9 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&] {
-        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A');
-      });
+  return run<kStatement>(hstmt, writer(trace_SQLGetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue), [&] {
+    return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -140,9 +143,7 @@ extern "C" SQLRETURN SQL_API SQLGetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax, SQLINTEGER* pcbValue) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue),
-      [&] {
-        return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'W');
-      });
+  return run<kStatement>(hstmt, writer(trace_SQLGetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax, pcbValue), [&] {
+    return SQLGetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, pcbValue, 'W');
+  });
 }

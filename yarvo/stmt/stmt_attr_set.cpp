@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
-#include "dm_stmt_width.h"
 #include "dm_stmt_attr.h"
+#include "dm_stmt_width.h"
 #include "stmt_attr_internal.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ drv::Result driver_set_attr(dm_stmt* stmt, int32_t attribute, void* value, int32
 }
 
 drv::Result driver_set_option(dm_stmt* stmt, int32_t attribute, uint64_t value) {
-  return drv::call<decltype(SQLSetStmtOption)>(stmt->owner_dbc, stmt, drv::ids::SQLSetStmtOption,
-                                               stmt->driver_hstmt, static_cast<SQLUSMALLINT>(attribute), value);
+  return drv::call<decltype(SQLSetStmtOption)>(stmt->owner_dbc, stmt, drv::ids::SQLSetStmtOption, stmt->driver_hstmt,
+                                               static_cast<SQLUSMALLINT>(attribute), value);
 }
 
 // A row status array of the manager's: 4 bytes for each row.
@@ -77,10 +77,18 @@ rc_t emulate_row_array_size(dm_stmt* stmt, void* value) {
 void note_accepted(dm_stmt* stmt, int32_t attribute, void* value, rc_t rc) {
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return;
   switch (attribute) {
-    case SQL_ATTR_ROW_BIND_TYPE: stmt->bind_stride = static_cast<uint32_t>(as_number(value)); break;
-    case SQL_ATTR_PARAM_BIND_TYPE: stmt->param_bind_stride = static_cast<uint32_t>(as_number(value)); break;
-    case SQL_ATTR_ROW_BIND_OFFSET_PTR: stmt->row_bind_offset_ptr = static_cast<SQLULEN*>(value); break;
-    case SQL_ATTR_PARAM_BIND_OFFSET_PTR: stmt->param_bind_offset_ptr = static_cast<SQLULEN*>(value); break;
+    case SQL_ATTR_ROW_BIND_TYPE:
+      stmt->bind_stride = static_cast<uint32_t>(as_number(value));
+      break;
+    case SQL_ATTR_PARAM_BIND_TYPE:
+      stmt->param_bind_stride = static_cast<uint32_t>(as_number(value));
+      break;
+    case SQL_ATTR_ROW_BIND_OFFSET_PTR:
+      stmt->row_bind_offset_ptr = static_cast<SQLULEN*>(value);
+      break;
+    case SQL_ATTR_PARAM_BIND_OFFSET_PTR:
+      stmt->param_bind_offset_ptr = static_cast<SQLULEN*>(value);
+      break;
     case SQL_ROWSET_SIZE:
     case SQL_ATTR_ROW_ARRAY_SIZE:
       yarvo::stmtattr::follow_rowset_size(stmt, rc, attribute, as_number(value));
@@ -100,19 +108,30 @@ void note_accepted(dm_stmt* stmt, int32_t attribute, void* value, rc_t rc) {
       stmt->paramset_rows = static_cast<uint32_t>(held);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 // The kept attributes of an ODBC 2 driver.
 rc_t keep_for_odbc2(dm_stmt* stmt, int32_t attribute, void* value) {
   switch (attribute) {
-    case SQL_ATTR_FETCH_BOOKMARK_PTR: stmt->dm_bookmark_ptr = value; return SQL_SUCCESS;
-    case SQL_ATTR_PARAMS_PROCESSED_PTR: stmt->dm_params_done_ptr = value; return SQL_SUCCESS;
-    case SQL_ATTR_ROWS_FETCHED_PTR: stmt->fetched_count_ptr = value; return SQL_SUCCESS;
-    case SQL_ATTR_PARAMSET_SIZE: stmt->paramset_rows = static_cast<uint32_t>(as_number(value)); return SQL_SUCCESS;
-    case SQL_ATTR_ROW_STATUS_PTR: return keep_row_status(stmt, value);
-    default: return emulate_row_array_size(stmt, value);
+    case SQL_ATTR_FETCH_BOOKMARK_PTR:
+      stmt->dm_bookmark_ptr = value;
+      return SQL_SUCCESS;
+    case SQL_ATTR_PARAMS_PROCESSED_PTR:
+      stmt->dm_params_done_ptr = value;
+      return SQL_SUCCESS;
+    case SQL_ATTR_ROWS_FETCHED_PTR:
+      stmt->fetched_count_ptr = value;
+      return SQL_SUCCESS;
+    case SQL_ATTR_PARAMSET_SIZE:
+      stmt->paramset_rows = static_cast<uint32_t>(as_number(value));
+      return SQL_SUCCESS;
+    case SQL_ATTR_ROW_STATUS_PTR:
+      return keep_row_status(stmt, value);
+    default:
+      return emulate_row_array_size(stmt, value);
   }
 }
 
@@ -139,8 +158,7 @@ rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string
     case Group::Metadata:
       return driver_set_attr(stmt, attribute, value, string_length).rc;
     case Group::Kept:
-      return odbc3 ? driver_set_attr(stmt, attribute, value, string_length).rc
-                   : keep_for_odbc2(stmt, attribute, value);
+      return odbc3 ? driver_set_attr(stmt, attribute, value, string_length).rc : keep_for_odbc2(stmt, attribute, value);
     case Group::Descriptor:
       if (attribute == SQL_ATTR_APP_ROW_DESC) return set_row_desc(stmt, value, string_length);
       if (attribute == SQL_ATTR_APP_PARAM_DESC)
@@ -171,9 +189,9 @@ using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                             SQLINTEGER cbValueMax) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLSetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax),
-      [&] { return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'A'); });
+  return run<kStatement>(hstmt, writer(trace_SQLSetStmtAttr, hstmt, fAttribute, rgbValue, cbValueMax), [&] {
+    return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -183,7 +201,7 @@ extern "C" SQLRETURN SQL_API SQLSetStmtAttrA(SQLHSTMT hstmt, SQLINTEGER fAttribu
 
 extern "C" SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
                                              SQLINTEGER cbValueMax) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLSetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax),
-      [&] { return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'W'); });
+  return run<kStatement>(hstmt, writer(trace_SQLSetStmtAttrW, hstmt, fAttribute, rgbValue, cbValueMax), [&] {
+    return SQLSetStmtAttr_Internal(dm_record<dm_stmt>(hstmt), fAttribute, rgbValue, cbValueMax, 'W');
+  });
 }

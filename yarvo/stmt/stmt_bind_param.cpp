@@ -4,12 +4,12 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_bind.h"
 #include "dm_frame.h"
 #include "dm_params.h"
 #include "dm_typecodes.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -70,14 +70,13 @@ int16_t bind_in_driver(dm_stmt* stmt, const dm_param& p, void* data, int64_t buf
                                     drv::exactly(drv::ids::SQLBindParam.plain));
   const int16_t sql_type = _yarvodm_map_sql_type(p.sql_type, drv::driver_version(dbc));
   if (e.pick == dm_entry::odbc2)
-    return drv::invoke<decltype(SQLBindParameter)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number,
-                                                   p.param_type, p.driver_c_type, sql_type, p.column_size,
-                                                   p.decimal_digits, data, buffer_length, indicator);
+    return drv::invoke<decltype(SQLBindParameter)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number, p.param_type,
+                                                   p.driver_c_type, sql_type, p.column_size, p.decimal_digits, data,
+                                                   buffer_length, indicator);
   // SQLBindParam has no place for the parameter type: it binds inputs only.
   if (e.pick == dm_entry::odbc3 && p.param_type == SQL_PARAM_INPUT)
-    return drv::invoke<decltype(SQLBindParam)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number,
-                                               p.driver_c_type, sql_type, p.column_size, p.decimal_digits, data,
-                                               indicator);
+    return drv::invoke<decltype(SQLBindParam)>(dbc, stmt, e.proc, stmt->driver_hstmt, p.param_number, p.driver_c_type,
+                                               sql_type, p.column_size, p.decimal_digits, data, indicator);
   return drv::missing(stmt);
 }
 
@@ -92,8 +91,8 @@ rc_t bind_in_driver(dm_stmt* stmt, const dm_param& p) {
 }  // namespace
 
 extern "C" int16_t SQLBindParameter_Internal(dm_stmt* stmt, uint16_t number, int16_t param_type, int16_t c_type,
-                                             int16_t sql_type, uint64_t column_size, int16_t decimal_digits,
-                                             void* data, int64_t buffer_length, SQLLEN* length_ind) {
+                                             int16_t sql_type, uint64_t column_size, int16_t decimal_digits, void* data,
+                                             int64_t buffer_length, SQLLEN* length_ind) {
   if (number == 0) return fail(stmt, en_S1093);
   if (data == nullptr && length_ind == nullptr && param_type != SQL_PARAM_OUTPUT) return fail(stmt, en_S1009);
   if (!valid_param_type(param_type)) return fail(stmt, en_S1105);
@@ -118,8 +117,8 @@ extern "C" SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar,
                                               SQLSMALLINT ibScale, SQLPOINTER rgbValue, SQLLEN cbValueMax,
                                               SQLLEN* pcbValue) {
   return run<kStatement>(hstmt,
-                         writer(trace_SQLBindParameter, hstmt, ipar, fParamType, fCType, fSqlType, cbColDef,
-                                ibScale, rgbValue, cbValueMax, pcbValue),
+                         writer(trace_SQLBindParameter, hstmt, ipar, fParamType, fCType, fSqlType, cbColDef, ibScale,
+                                rgbValue, cbValueMax, pcbValue),
                          [&] {
                            return SQLBindParameter_Internal(dm_record<dm_stmt>(hstmt), ipar, fParamType, fCType,
                                                             fSqlType, cbColDef, ibScale, rgbValue, cbValueMax,
@@ -137,6 +136,5 @@ extern "C" SQLRETURN SQL_API SQLSetParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLS
 extern "C" SQLRETURN SQL_API SQLBindParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fCType, SQLSMALLINT fSqlType,
                                           SQLULEN cbParamDef, SQLSMALLINT ibScale, SQLPOINTER rgbValue,
                                           SQLLEN* pcbValue) {
-  return SQLBindParameter(hstmt, ipar, SQL_PARAM_INPUT, fCType, fSqlType, cbParamDef, ibScale, rgbValue, 256,
-                          pcbValue);
+  return SQLBindParameter(hstmt, ipar, SQL_PARAM_INPUT, fCType, fSqlType, cbParamDef, ibScale, rgbValue, 256, pcbValue);
 }

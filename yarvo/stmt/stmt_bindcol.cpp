@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "../trace/trace_writers.h"
 #include "dm_bind.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
@@ -19,17 +20,16 @@
 #include "dm_stmt_state.h"
 #include "dm_typecodes.h"
 #include "dm_widebuf.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
 namespace drv = yarvo::drv;
 
 constexpr int16_t kValidCTypes[] = {
-    SQL_C_UTINYINT, SQL_C_UBIGINT, SQL_C_STINYINT, SQL_C_SBIGINT, SQL_C_ULONG,     SQL_C_USHORT,
-    SQL_C_SLONG,    SQL_C_SSHORT,  SQL_C_GUID,     SQL_C_WCHAR,   SQL_C_BIT,       SQL_C_TINYINT,
-    SQL_C_BINARY,   SQL_C_CHAR,    SQL_C_NUMERIC,  SQL_C_LONG,    SQL_C_SHORT,     SQL_C_FLOAT,
-    SQL_C_DOUBLE,   SQL_C_DATE,    SQL_C_TIME,     SQL_C_TIMESTAMP, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME,
+    SQL_C_UTINYINT,       SQL_C_UBIGINT, SQL_C_STINYINT, SQL_C_SBIGINT,   SQL_C_ULONG,     SQL_C_USHORT,
+    SQL_C_SLONG,          SQL_C_SSHORT,  SQL_C_GUID,     SQL_C_WCHAR,     SQL_C_BIT,       SQL_C_TINYINT,
+    SQL_C_BINARY,         SQL_C_CHAR,    SQL_C_NUMERIC,  SQL_C_LONG,      SQL_C_SHORT,     SQL_C_FLOAT,
+    SQL_C_DOUBLE,         SQL_C_DATE,    SQL_C_TIME,     SQL_C_TIMESTAMP, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME,
     SQL_C_TYPE_TIMESTAMP, SQL_C_DEFAULT,
 };
 
@@ -165,10 +165,9 @@ extern "C" int16_t SQLBindCol_Internal(dm_stmt* stmt, uint16_t column, int16_t t
   const bool widen = column != 0 && !drv::unicode(dbc) && mapped == SQL_C_WCHAR;
   const bool record = widen && (data != nullptr || indicator != nullptr);
   if (!record) {
-    const drv::Result r =
-        drv::invoke<decltype(SQLBindCol)>(dbc, stmt, entry, stmt->driver_hstmt, column,
-                                          static_cast<SQLSMALLINT>(widen ? SQL_C_CHAR : mapped), data,
-                                          static_cast<SQLLEN>(length), reinterpret_cast<SQLLEN*>(indicator));
+    const drv::Result r = drv::invoke<decltype(SQLBindCol)>(
+        dbc, stmt, entry, stmt->driver_hstmt, column, static_cast<SQLSMALLINT>(widen ? SQL_C_CHAR : mapped), data,
+        static_cast<SQLLEN>(length), reinterpret_cast<SQLLEN*>(indicator));
     if (r.succeeded() && column != 0) _yarvodm_UnBindColumn(stmt, column);
     return r.rc;
   }

@@ -13,8 +13,8 @@
 
 #include "dm_bind.h"
 #include "dm_exec.h"
-#include "dm_widebuf.h"
 #include "dm_lock.h"
+#include "dm_widebuf.h"
 
 namespace {
 
@@ -72,8 +72,9 @@ extern "C" int _yarvodm_bindConv_A2W(void* value, int64_t value_bytes, const voi
     return 0;
   }
   const auto* in = static_cast<const unsigned char*>(narrow);
-  const size_t avail =
-      in != nullptr && narrow_bytes > 0 ? strnlen(reinterpret_cast<const char*>(in), static_cast<size_t>(narrow_bytes)) : 0;
+  const size_t avail = in != nullptr && narrow_bytes > 0
+                           ? strnlen(reinterpret_cast<const char*>(in), static_cast<size_t>(narrow_bytes))
+                           : 0;
   // Room for the characters before the terminator.
   const int64_t wide_chars = value != nullptr ? value_bytes / kWideUnit : 0;
   const size_t max_out = wide_chars > 0 ? static_cast<size_t>(wide_chars - 1) : 0;
@@ -147,7 +148,8 @@ bool widen_column(const dm_stmt* stmt, const dm_wbind& b, const Filled& f, uint6
     int64_t told = SQL_NTS;
     if (nb.has_lengths) std::memcpy(&told, nb.length_at(i), sizeof told);
     void* value = b.data_ptr != nullptr ? at(b.data_ptr, offset + i * step) : nullptr;
-    auto* indicator = b.indicator_ptr != nullptr ? reinterpret_cast<int64_t*>(at(b.indicator_ptr, offset + i * ind_step)) : nullptr;
+    auto* indicator =
+        b.indicator_ptr != nullptr ? reinterpret_cast<int64_t*>(at(b.indicator_ptr, offset + i * ind_step)) : nullptr;
     const void* narrow = nb.has_data ? nb.element(i) : nullptr;
     cut = _yarvodm_bindConv_A2W(value, b.buffer_length, narrow, nb.room, told, indicator) != 0 || cut;
   }

@@ -3,6 +3,7 @@
 // statement's state moved only when no other call owns the statement.
 #include <sql.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_exec.h"
@@ -10,7 +11,6 @@
 #include "dm_lock.h"
 #include "dm_stmt_handles.h"
 #include "dm_stmt_state.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ extern "C" int16_t SQLCancel_Internal(dm_stmt* stmt, int busy) {
   if (entry == nullptr) return drv::missing(stmt).rc;
   // last_rc belongs to the call in progress, if any: it is stored below, under
   // the mutex, only when the statement was idle.
-  const drv::Result r =
-      drv::invoke<decltype(SQLCancel), drv::Locking::Never>(dbc, nullptr, entry, stmt->driver_hstmt);
+  const drv::Result r = drv::invoke<decltype(SQLCancel), drv::Locking::Never>(dbc, nullptr, entry, stmt->driver_hstmt);
   if (!seen.idle) return r.rc;
   yarvo::GlobalLock held;
   if (stmt->in_call) return r.rc;

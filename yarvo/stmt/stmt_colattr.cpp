@@ -11,17 +11,17 @@
 #include <new>
 #include <optional>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_result.h"
 #include "dm_scratch.h"
-#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_stmt_width.h"
 #include "dm_typecodes.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -40,34 +40,47 @@ bool member(const uint16_t (&set)[N], uint16_t v) {
 // Field identifiers whose values are text.
 constexpr uint16_t kColAttributesText[] = {SQL_COLUMN_NAME,       SQL_COLUMN_TYPE_NAME,      SQL_COLUMN_TABLE_NAME,
                                            SQL_COLUMN_OWNER_NAME, SQL_COLUMN_QUALIFIER_NAME, SQL_COLUMN_LABEL};
-constexpr uint16_t kColAttributeText[] = {
-    SQL_COLUMN_NAME,          SQL_COLUMN_TYPE_NAME,     SQL_COLUMN_TABLE_NAME,   SQL_COLUMN_OWNER_NAME,
-    SQL_COLUMN_QUALIFIER_NAME, SQL_COLUMN_LABEL,        SQL_DESC_BASE_COLUMN_NAME, SQL_DESC_BASE_TABLE_NAME,
-    SQL_DESC_LITERAL_PREFIX,  SQL_DESC_LITERAL_SUFFIX, SQL_DESC_LOCAL_TYPE_NAME, SQL_DESC_NAME};
+constexpr uint16_t kColAttributeText[] = {SQL_COLUMN_NAME,           SQL_COLUMN_TYPE_NAME,      SQL_COLUMN_TABLE_NAME,
+                                          SQL_COLUMN_OWNER_NAME,     SQL_COLUMN_QUALIFIER_NAME, SQL_COLUMN_LABEL,
+                                          SQL_DESC_BASE_COLUMN_NAME, SQL_DESC_BASE_TABLE_NAME,  SQL_DESC_LITERAL_PREFIX,
+                                          SQL_DESC_LITERAL_SUFFIX,   SQL_DESC_LOCAL_TYPE_NAME,  SQL_DESC_NAME};
 
 // The identifier an ODBC 3 entry is given for an ODBC 2 one.
 uint16_t odbc3_field(uint16_t field) {
   switch (field) {
-    case SQL_COLUMN_COUNT: return SQL_DESC_COUNT;
-    case SQL_COLUMN_NAME: return SQL_DESC_NAME;
-    case SQL_COLUMN_NULLABLE: return SQL_DESC_NULLABLE;
-    default: return field;
+    case SQL_COLUMN_COUNT:
+      return SQL_DESC_COUNT;
+    case SQL_COLUMN_NAME:
+      return SQL_DESC_NAME;
+    case SQL_COLUMN_NULLABLE:
+      return SQL_DESC_NULLABLE;
+    default:
+      return field;
   }
 }
 
 // The ODBC 2 identifier for an ODBC 3 one, in the emulation.
 uint16_t odbc2_field(uint16_t field) {
   switch (field) {
-    case SQL_DESC_COUNT: return SQL_COLUMN_COUNT;
-    case SQL_DESC_TYPE: return SQL_COLUMN_TYPE;
-    case SQL_DESC_LENGTH: return SQL_COLUMN_LENGTH;
-    case SQL_DESC_PRECISION: return SQL_COLUMN_PRECISION;
-    case SQL_DESC_SCALE: return SQL_COLUMN_SCALE;
-    case SQL_DESC_NULLABLE: return SQL_COLUMN_NULLABLE;
-    case SQL_DESC_NAME: return SQL_COLUMN_NAME;
+    case SQL_DESC_COUNT:
+      return SQL_COLUMN_COUNT;
+    case SQL_DESC_TYPE:
+      return SQL_COLUMN_TYPE;
+    case SQL_DESC_LENGTH:
+      return SQL_COLUMN_LENGTH;
+    case SQL_DESC_PRECISION:
+      return SQL_COLUMN_PRECISION;
+    case SQL_DESC_SCALE:
+      return SQL_COLUMN_SCALE;
+    case SQL_DESC_NULLABLE:
+      return SQL_COLUMN_NULLABLE;
+    case SQL_DESC_NAME:
+      return SQL_COLUMN_NAME;
     // The subcode of a date and time type is read from its type.
-    case SQL_DESC_DATETIME_INTERVAL_CODE: return SQL_COLUMN_TYPE;
-    default: return field;
+    case SQL_DESC_DATETIME_INTERVAL_CODE:
+      return SQL_COLUMN_TYPE;
+    default:
+      return field;
   }
 }
 
@@ -123,8 +136,10 @@ int16_t bookmark_answer(dm_stmt* stmt, uint16_t field, void* buffer, int16_t len
       return SQL_SUCCESS;
     case Col0::Empty:
       if (buffer != nullptr && length >= (width == drv::kWideCall ? kWideUnit : 1)) {
-        if (width == drv::kWideCall) *static_cast<SQLWCHAR*>(buffer) = 0;
-        else *static_cast<char*>(buffer) = '\0';
+        if (width == drv::kWideCall)
+          *static_cast<SQLWCHAR*>(buffer) = 0;
+        else
+          *static_cast<char*>(buffer) = '\0';
       }
       if (string_length != nullptr) *string_length = 0;
       return SQL_SUCCESS;
@@ -203,8 +218,8 @@ extern "C" int16_t SQLColAttributes_Internal(dm_stmt* stmt, uint16_t column, uin
     make_reply(reply, stmt, width, buffer, length);
     if (!reply->ok()) return fail(stmt, en_HY001);
   }
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLColAttributes,
-                                    drv::ids::SQLColAttribute);
+  const drv::Chosen e =
+      drv::choose(dbc, _yarvodm_odbc2_preference, drv::ids::SQLColAttributes, drv::ids::SQLColAttribute);
   if (e.pick == dm_entry::none) return yarvo::stmt::release(stmt, fail(stmt, en_IM001));
   const uint16_t driver_field = e.pick == dm_entry::odbc3 ? odbc3_field(field) : field;
   bool cut = false;
@@ -220,8 +235,7 @@ extern "C" int16_t SQLColAttribute_Internal(dm_stmt* stmt, uint16_t column, uint
   if (st::check(stmt, en_SQLColAttribute) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const bool wide = drv::unicode(dbc);
-  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLColAttributes,
-                                    drv::ids::SQLColAttribute);
+  const drv::Chosen e = drv::choose(dbc, _yarvodm_odbc3_entry, drv::ids::SQLColAttributes, drv::ids::SQLColAttribute);
   const bool emulate = e.pick != dm_entry::odbc3;
   if (emulate && column == 0) return bookmark_answer(stmt, field, buffer, length, string_length, numeric, width);
   if (emulate && member(kNoOdbc2Field, field)) return fail(stmt, en_HY091);
@@ -273,9 +287,8 @@ extern "C" SQLRETURN SQL_API SQLColAttributesW(SQLHSTMT hstmt, SQLUSMALLINT colu
       });
 }
 
-extern "C" SQLRETURN SQL_API SQLColAttribute(SQLHSTMT hstmt, SQLUSMALLINT column, SQLUSMALLINT field,
-                                             SQLPOINTER buffer, SQLSMALLINT length, SQLSMALLINT* string_length,
-                                             SQLLEN* numeric) {
+extern "C" SQLRETURN SQL_API SQLColAttribute(SQLHSTMT hstmt, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER buffer,
+                                             SQLSMALLINT length, SQLSMALLINT* string_length, SQLLEN* numeric) {
   return run<kStatement>(
       hstmt, writer(trace_SQLColAttribute, hstmt, column, field, buffer, length, string_length, numeric), [&] {
         return SQLColAttribute_Internal(dm_record<dm_stmt>(hstmt), column, field, buffer, length, string_length,

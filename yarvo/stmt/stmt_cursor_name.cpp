@@ -6,11 +6,11 @@
 
 #include <climits>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_params.h"
 #include "dm_stmt_width.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -68,19 +68,16 @@ extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor),
-                         [&] {
-                           return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
-                         });
+  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor), [&] {
+    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
                                               SQLSMALLINT* pcbCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor),
-                         [&] {
-                           return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursorMax, pcbCursor,
-                                                            'A');
-                         });
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorName, hstmt, szCursor, cbCursorMax, pcbCursor), [&] {
+    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursorMax, pcbCursor, 'A');
+  });
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,
@@ -90,9 +87,7 @@ extern "C" SQLRETURN SQL_API SQLGetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 
 extern "C" SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursorMax,
                                                SQLSMALLINT* pcchCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor),
-                         [&] {
-                           return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursorMax,
-                                                            pcchCursor, 'W');
-                         });
+  return run<kStatement>(hstmt, writer(trace_SQLGetCursorNameW, hstmt, szCursor, cchCursorMax, pcchCursor), [&] {
+    return SQLGetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursorMax, pcchCursor, 'W');
+  });
 }

@@ -7,11 +7,11 @@
 
 #include <climits>
 
+#include "../trace/trace_writers.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_scratch.h"
 #include "dm_stmt_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ const char* narrowed_piece(dm_stmt* stmt, const void* data, int64_t* length) {
 }
 
 bool carries_value(const void* data, int64_t length) {
-  return data != nullptr && length != SQL_NULL_DATA && length != SQL_DEFAULT_PARAM && (length >= 0 || length == SQL_NTS);
+  return data != nullptr && length != SQL_NULL_DATA && length != SQL_DEFAULT_PARAM &&
+         (length >= 0 || length == SQL_NTS);
 }
 
 }  // namespace
@@ -57,8 +58,8 @@ extern "C" int16_t SQLParamData_Internal(dm_stmt* stmt, void** token) {
   if (st::check(stmt, en_SQLParamData) != SQL_SUCCESS) return SQL_ERROR;
   const int32_t origin = stmt->need_data_origin;
   void* value = nullptr;
-  const drv::Result r = drv::call<decltype(SQLParamData)>(stmt->owner_dbc, stmt, drv::ids::SQLParamData,
-                                                          stmt->driver_hstmt, &value);
+  const drv::Result r =
+      drv::call<decltype(SQLParamData)>(stmt->owner_dbc, stmt, drv::ids::SQLParamData, stmt->driver_hstmt, &value);
   if (r.missing) return r.rc;
   if (r.rc == SQL_NEED_DATA) value = _yarvodm_dae_token(stmt, value);
   if (token != nullptr && r.rc == SQL_NEED_DATA) *token = value;

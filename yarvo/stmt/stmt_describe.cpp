@@ -6,18 +6,17 @@
 
 #include <cstdint>
 
-
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_diag.h"
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_result.h"
 #include "dm_scratch.h"
-#include "dm_stmt_width.h"
 #include "dm_stmt_state.h"
+#include "dm_stmt_width.h"
 #include "dm_typecodes.h"
 #include "dm_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -106,15 +105,15 @@ extern "C" SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT column,
       });
 }
 
-extern "C" SQLRETURN SQL_API SQLDescribeColA(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name,
-                                             SQLSMALLINT capacity, SQLSMALLINT* name_length, SQLSMALLINT* type,
-                                             SQLULEN* size, SQLSMALLINT* digits, SQLSMALLINT* nullable) {
+extern "C" SQLRETURN SQL_API SQLDescribeColA(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT capacity,
+                                             SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size,
+                                             SQLSMALLINT* digits, SQLSMALLINT* nullable) {
   return SQLDescribeCol(hstmt, column, name, capacity, name_length, type, size, digits, nullable);
 }
 
-extern "C" SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT column, SQLWCHAR* name,
-                                             SQLSMALLINT capacity, SQLSMALLINT* name_length, SQLSMALLINT* type,
-                                             SQLULEN* size, SQLSMALLINT* digits, SQLSMALLINT* nullable) {
+extern "C" SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT column, SQLWCHAR* name, SQLSMALLINT capacity,
+                                             SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size,
+                                             SQLSMALLINT* digits, SQLSMALLINT* nullable) {
   return run<kStatement>(
       hstmt, writer(trace_SQLDescribeColW, hstmt, column, name, capacity, name_length, type, size, digits, nullable),
       [&] {

@@ -14,13 +14,9 @@ extern "C" dm_exec_state* _yarvodm_ExecState(dm_stmt* stmt) {
   return stmt->exec.get();
 }
 
-extern "C" void _yarvodm_FreeExecState(dm_stmt* stmt) {
-  stmt->exec.reset();
-}
+extern "C" void _yarvodm_FreeExecState(dm_stmt* stmt) { stmt->exec.reset(); }
 
-void dm_exec_deleter::operator()(dm_exec_state* ex) const noexcept {
-  delete ex;
-}
+void dm_exec_deleter::operator()(dm_exec_state* ex) const noexcept { delete ex; }
 
 extern "C" void _yarvodm_ForgetGetData(dm_stmt* stmt) {
   if (stmt->exec != nullptr) stmt->exec->getdata_column = 0;

@@ -4,12 +4,12 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
 #include "dm_typecodes.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -42,9 +42,8 @@ extern "C" int16_t SQLExecute_Internal(dm_stmt* stmt) {
   // Nothing is converted for a driver that cannot execute.
   void* entry = drv::lookup(dbc, drv::ids::SQLExecute);
   if (entry == nullptr) return drv::missing(stmt);
-  const rc_t rc = run_execution(stmt, en_SQLExecute, [&] {
-    return drv::invoke<decltype(SQLExecute)>(dbc, stmt, entry, stmt->driver_hstmt).rc;
-  });
+  const rc_t rc = run_execution(
+      stmt, en_SQLExecute, [&] { return drv::invoke<decltype(SQLExecute)>(dbc, stmt, entry, stmt->driver_hstmt).rc; });
   return st::after(stmt, en_SQLExecute, rc);
 }
 
@@ -69,8 +68,8 @@ extern "C" int16_t SQLExecDirect_Internal(dm_stmt* stmt, const void* text, int32
 extern "C" int16_t SQLNumParams_Internal(dm_stmt* stmt, int16_t* count) {
   if (count == nullptr) return SQL_SUCCESS;
   if (st::check(stmt, en_SQLNumParams) != SQL_SUCCESS) return SQL_ERROR;
-  const drv::Result r = drv::call<decltype(SQLNumParams)>(stmt->owner_dbc, stmt, drv::ids::SQLNumParams,
-                                                          stmt->driver_hstmt, count);
+  const drv::Result r =
+      drv::call<decltype(SQLNumParams)>(stmt->owner_dbc, stmt, drv::ids::SQLNumParams, stmt->driver_hstmt, count);
   if (r.missing) return r.rc;
   return st::after(stmt, en_SQLNumParams, r.rc);
 }
@@ -80,9 +79,9 @@ extern "C" int16_t SQLDescribeParam_Internal(dm_stmt* stmt, uint16_t number, int
   if (number == 0) return yarvo::fail(stmt, en_S1093);
   if (st::check(stmt, en_SQLDescribeParam) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const drv::Result r = drv::call<decltype(SQLDescribeParam)>(dbc, stmt, drv::ids::SQLDescribeParam,
-                                                              stmt->driver_hstmt, number, type,
-                                                              reinterpret_cast<SQLULEN*>(size), digits, nullable);
+  const drv::Result r =
+      drv::call<decltype(SQLDescribeParam)>(dbc, stmt, drv::ids::SQLDescribeParam, stmt->driver_hstmt, number, type,
+                                            reinterpret_cast<SQLULEN*>(size), digits, nullable);
   if (r.missing) return r.rc;
   if (r.succeeded() && type != nullptr) *type = _yarvodm_map_sql_type(*type, drv::app_version(dbc));
   return st::after(stmt, en_SQLDescribeParam, r.rc);
@@ -116,10 +115,9 @@ extern "C" SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar) {
 
 extern "C" SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType,
                                               SQLULEN* pcbParamDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable) {
-  return run<kStatement>(hstmt, writer(trace_SQLDescribeParam, hstmt, ipar, pfSqlType, pcbParamDef, pibScale, pfNullable),
-                         [&] {
-                           return SQLDescribeParam_Internal(dm_record<dm_stmt>(hstmt), ipar, pfSqlType,
-                                                            reinterpret_cast<uint64_t*>(pcbParamDef), pibScale,
-                                                            pfNullable);
-                         });
+  return run<kStatement>(
+      hstmt, writer(trace_SQLDescribeParam, hstmt, ipar, pfSqlType, pcbParamDef, pibScale, pfNullable), [&] {
+        return SQLDescribeParam_Internal(dm_record<dm_stmt>(hstmt), ipar, pfSqlType,
+                                         reinterpret_cast<uint64_t*>(pcbParamDef), pibScale, pfNullable);
+      });
 }

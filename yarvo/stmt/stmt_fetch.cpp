@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "../trace/trace_writers.h"
 #include "dm_bind.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ using yarvo::rc_t;
 
 // The rows an ODBC 2 driver fills in one SQLExtendedFetch: its rowset size,
 // which conv_rows follows however it was set.
-uint32_t rowset_rows(const dm_stmt* stmt) {
-  return std::max<uint32_t>({stmt->conv_rows, stmt->dm_row_array_size, 1u});
-}
+uint32_t rowset_rows(const dm_stmt* stmt) { return std::max<uint32_t>({stmt->conv_rows, stmt->dm_row_array_size, 1u}); }
 
 // The status array the driver fills: the application's when it set one,
 // else the manager's, grown to the rowset size. NULL when out of memory.
@@ -132,7 +130,8 @@ extern "C" int16_t SQLFetchScroll_Internal(dm_stmt* stmt, int16_t orientation, i
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLFetch(SQLHSTMT hstmt) {
-  return run<kFetch>(hstmt, writer(trace_SQLFetch, hstmt), [&] { return SQLFetch_Internal(dm_record<dm_stmt>(hstmt)); });
+  return run<kFetch>(hstmt, writer(trace_SQLFetch, hstmt),
+                     [&] { return SQLFetch_Internal(dm_record<dm_stmt>(hstmt)); });
 }
 
 extern "C" SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
@@ -143,7 +142,6 @@ extern "C" SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetc
 }
 
 extern "C" SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT hstmt, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset) {
-  return run<kFetch>(hstmt, writer(trace_SQLFetchScroll, hstmt, FetchOrientation, FetchOffset), [&] {
-    return SQLFetchScroll_Internal(dm_record<dm_stmt>(hstmt), FetchOrientation, FetchOffset);
-  });
+  return run<kFetch>(hstmt, writer(trace_SQLFetchScroll, hstmt, FetchOrientation, FetchOffset),
+                     [&] { return SQLFetchScroll_Internal(dm_record<dm_stmt>(hstmt), FetchOrientation, FetchOffset); });
 }

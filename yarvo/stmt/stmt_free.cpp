@@ -3,15 +3,15 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_diag.h"
-#include "dm_exec.h"
 #include "dm_drvcall.h"
+#include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_list.h"
 #include "dm_scratch.h"
 #include "dm_stmt_handles.h"
 #include "dm_stmt_state.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -33,21 +33,26 @@ extern "C" int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option) {
   }
   if (yarvo::stmt::check(stmt, en_SQLFreeStmt) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
-  const drv::Result r = option == SQL_DROP
-                            ? release_in_driver(dbc, stmt)
-                            : drv::call<decltype(SQLFreeStmt)>(dbc, stmt, drv::ids::SQLFreeStmt, stmt->driver_hstmt,
-                                                               SQLUSMALLINT{option});
+  const drv::Result r = option == SQL_DROP ? release_in_driver(dbc, stmt)
+                                           : drv::call<decltype(SQLFreeStmt)>(dbc, stmt, drv::ids::SQLFreeStmt,
+                                                                              stmt->driver_hstmt, SQLUSMALLINT{option});
   // A failure, SQL_STILL_EXECUTING included, leaves the statement as it was.
   if (!r.succeeded()) return r.rc;
   switch (option) {
-    case SQL_CLOSE: yarvo::stmt::after(stmt, en_SQLFreeStmt, r.rc); break;
+    case SQL_CLOSE:
+      yarvo::stmt::after(stmt, en_SQLFreeStmt, r.rc);
+      break;
     case SQL_DROP:
       // The statement's own bindings go with its descriptors; an explicit
       // descriptor in force keeps its own.
       _yarvodm_FreeStmtParams(stmt);
       break;
-    case SQL_UNBIND: _yarvodm_RemoveBind(stmt); break;
-    case SQL_RESET_PARAMS: _yarvodm_FreeStmtParams(stmt); break;
+    case SQL_UNBIND:
+      _yarvodm_RemoveBind(stmt);
+      break;
+    case SQL_RESET_PARAMS:
+      _yarvodm_FreeStmtParams(stmt);
+      break;
   }
   return r.rc;
 }

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../trace/trace_writers.h"
 #include "dm_bind.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
 #include "dm_typecodes.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -61,12 +61,12 @@ Read read_value(dm_stmt* stmt, void* entry, dm_exec_state& ex, uint16_t column, 
       ex.getdata_null = true;
       return Read{rc, true};
     }
-    const size_t got = told >= 0 && static_cast<size_t>(told) < chunk
-                           ? static_cast<size_t>(told)
-                           : strnlen(ex.narrow.data() + at, chunk);
+    const size_t got = told >= 0 && static_cast<size_t>(told) < chunk ? static_cast<size_t>(told)
+                                                                      : strnlen(ex.narrow.data() + at, chunk);
     ex.narrow.resize(at + got);
-    const bool cut = rc == SQL_SUCCESS_WITH_INFO && (told == SQL_NO_TOTAL || (told >= 0 && static_cast<size_t>(told) >= chunk) ||
-                                                     (place == nullptr && got + 1 == chunk));
+    const bool cut =
+        rc == SQL_SUCCESS_WITH_INFO && (told == SQL_NO_TOTAL || (told >= 0 && static_cast<size_t>(told) >= chunk) ||
+                                        (place == nullptr && got + 1 == chunk));
     first = false;
     if (!cut) break;
     chunk = told > 0 && static_cast<size_t>(told) > got ? static_cast<size_t>(told) - got + 1 : kMoreChunk;

@@ -3,12 +3,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_frame.h"
 #include "dm_stmt_attr.h"
 #include "dm_version_rules.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ extern "C" int16_t SQLGetStmtOption_Internal(dm_stmt* stmt, uint16_t option, voi
   if (e.pick == dm_entry::odbc3) {
     const OptionRow& row = option_row(option);
     if (row.refused) return fail(stmt, en_IM001);
-    return drv::invoke<decltype(SQLGetStmtAttr)>(dbc, stmt, e.proc, stmt->driver_hstmt, option, place,
-                                                 row.get_length, nullptr);
+    return drv::invoke<decltype(SQLGetStmtAttr)>(dbc, stmt, e.proc, stmt->driver_hstmt, option, place, row.get_length,
+                                                 nullptr);
   }
   if (e.pick == dm_entry::odbc2)
     return drv::invoke<decltype(SQLGetStmtOption)>(dbc, stmt, e.proc, stmt->driver_hstmt, option, place);

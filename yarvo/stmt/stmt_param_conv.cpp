@@ -84,7 +84,8 @@ int16_t narrow_param(dm_stmt* stmt, dm_param& p, dm_param_copy& c) {
     const auto* value = static_cast<const SQLWCHAR*>(dm_param_value_addr(stmt, &p, r));
     SQLLEN v = p.param_type == SQL_PARAM_OUTPUT ? 0 : indicator_of(stmt, p, r);
     if (value != nullptr && p.param_type != SQL_PARAM_OUTPUT && !no_value(v)) {
-      const size_t bytes = yarvo::exec::narrow_into(c.data.data() + r * element, element, value, wide_chars(p, value, v));
+      const size_t bytes =
+          yarvo::exec::narrow_into(c.data.data() + r * element, element, value, wide_chars(p, value, v));
       if (v != SQL_NTS) v = static_cast<SQLLEN>(bytes);
     }
     std::memcpy(c.ind.data() + r * c.ind_stride, &v, sizeof v);

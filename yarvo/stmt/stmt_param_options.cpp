@@ -3,12 +3,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_frame.h"
 #include "dm_params.h"
 #include "dm_stmt_attr.h"
 #include "dm_version_rules.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -19,9 +19,8 @@ using namespace yarvo::stmtp;
 // it after a substitution, even when the rows-processed pointer is refused.
 rc_t set_as_attributes(dm_stmt* stmt, void* set_attr, uint64_t row_count, SQLULEN* rows_processed) {
   dm_dbc* dbc = stmt->owner_dbc;
-  const drv::Result size =
-      drv::invoke<decltype(SQLSetStmtAttr)>(dbc, stmt, set_attr, stmt->driver_hstmt, SQL_ATTR_PARAMSET_SIZE,
-                                            reinterpret_cast<SQLPOINTER>(row_count), 0);
+  const drv::Result size = drv::invoke<decltype(SQLSetStmtAttr)>(
+      dbc, stmt, set_attr, stmt->driver_hstmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(row_count), 0);
   if (!size.succeeded()) return size.rc;
   stmt->paramset_rows = static_cast<uint32_t>(row_count);
   if (size.rc == SQL_SUCCESS_WITH_INFO) {
@@ -45,8 +44,8 @@ extern "C" int16_t SQLParamOptions_Internal(dm_stmt* stmt, uint64_t row_count, S
                                     drv::exactly(drv::ids::SQLSetStmtAttr.plain));
   if (e.pick == dm_entry::odbc3) return set_as_attributes(stmt, e.proc, row_count, rows_processed);
   if (e.pick == dm_entry::none) return drv::missing(stmt);
-  const drv::Result r = drv::invoke<decltype(SQLParamOptions)>(dbc, stmt, e.proc, stmt->driver_hstmt, row_count,
-                                                               rows_processed);
+  const drv::Result r =
+      drv::invoke<decltype(SQLParamOptions)>(dbc, stmt, e.proc, stmt->driver_hstmt, row_count, rows_processed);
   // Rows the driver refused are not recorded.
   if (r.succeeded()) stmt->paramset_rows = static_cast<uint32_t>(row_count);
   return r.rc;

@@ -4,11 +4,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_aforms.h"
 #include "dm_params.h"
 #include "dm_stmt_width.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t 
   if (st::check(stmt, en_SQLPrepare) != SQL_SUCCESS) return SQL_ERROR;
   if (text == nullptr) return fail(stmt, en_S1009);
   if (length < 0 && length != SQL_NTS) return fail(stmt, en_S1090);
-  return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare, drv::ids::SQLPrepare,
-                                                                      width, text, SQLINTEGER{length});
+  return st::text_call<decltype(SQLPrepare), decltype(SQLPrepareW)>(stmt, en_SQLPrepare, drv::ids::SQLPrepare, width,
+                                                                    text, SQLINTEGER{length});
 }
 
 using namespace yarvo::frame;

@@ -3,10 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 

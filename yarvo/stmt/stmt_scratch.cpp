@@ -41,8 +41,10 @@ void* sized(dm_stmt* stmt, dm_scratch* s, size_t size) {
 template <class CH>
 int64_t text_length(const CH* text, int32_t length) {
   if (length == SQL_NTS) {
-    if constexpr (sizeof(CH) == 1) return static_cast<int64_t>(std::strlen(text));
-    else return static_cast<int64_t>(std::wcslen(text));
+    if constexpr (sizeof(CH) == 1)
+      return static_cast<int64_t>(std::strlen(text));
+    else
+      return static_cast<int64_t>(std::wcslen(text));
   }
   return length < 0 ? -1 : length;
 }
@@ -72,12 +74,14 @@ OUT* converted(dm_stmt* stmt, int slot, const IN* text, int32_t length, Units un
 
 extern "C" wchar_t* _yarvodm_conv_var_A2W(dm_stmt* stmt, int slot, const char* text, int32_t length) {
   // n bytes decode to at most n characters, and no byte past n is read.
-  return converted<wchar_t>(stmt, slot, text, length, [](size_t n) { return n; }, dm_widen_n);
+  return converted<wchar_t>(
+      stmt, slot, text, length, [](size_t n) { return n; }, dm_widen_n);
 }
 
 extern "C" char* _yarvodm_conv_var_W2A(dm_stmt* stmt, int slot, const wchar_t* text, int32_t length) {
   // Each character may take the locale's longest encoding.
-  return converted<char>(stmt, slot, text, length, [](size_t n) { return n * MB_CUR_MAX; }, dm_narrow_n);
+  return converted<char>(
+      stmt, slot, text, length, [](size_t n) { return n * MB_CUR_MAX; }, dm_narrow_n);
 }
 
 extern "C" void* _yarvodm_alloc_var(dm_stmt* stmt, int slot, uint32_t size) {

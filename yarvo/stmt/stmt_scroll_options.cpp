@@ -3,11 +3,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "../trace/trace_writers.h"
 #include "dm_frame.h"
 #include "dm_params.h"
 #include "dm_stmt_attr.h"
 #include "stmt_prep_internal.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace yarvo::stmtp;
 // What a keyset size asks for: the information type that describes the
 // concurrency support of that cursor type, and the cursor type itself.
 struct CursorKind {
-  int64_t keyset;        // the keyset size selecting the row (positive sizes: keyset driven)
+  int64_t keyset;  // the keyset size selecting the row (positive sizes: keyset driven)
   uint16_t info_type;
   uint64_t cursor_type;
 };
@@ -50,8 +50,8 @@ rc_t emulate(dm_stmt* stmt, void* set_attr, void* get_info, uint16_t concurrency
   dm_dbc* dbc = stmt->owner_dbc;
   const CursorKind& kind = kind_of(keyset);
   SQLUINTEGER mask = 0;
-  const drv::Result info = drv::invoke<decltype(SQLGetInfo)>(dbc, dbc, get_info, dbc->driver_hdbc, kind.info_type,
-                                                             &mask, 0, nullptr);
+  const drv::Result info =
+      drv::invoke<decltype(SQLGetInfo)>(dbc, dbc, get_info, dbc->driver_hdbc, kind.info_type, &mask, 0, nullptr);
   if (info.rc != SQL_SUCCESS) return info.rc;
   if ((mask & kConcurrencyBits[concurrency - 1]) == 0) return fail(stmt, en_S1C00);
 
@@ -66,8 +66,8 @@ rc_t emulate(dm_stmt* stmt, void* set_attr, void* get_info, uint16_t concurrency
   rc_t result = SQL_SUCCESS;
   for (const Setting& s : settings) {
     if (s.attribute == SQL_ATTR_KEYSET_SIZE && keyset <= 0) continue;
-    const drv::Result r = drv::invoke<decltype(SQLSetStmtAttr)>(
-        dbc, stmt, set_attr, stmt->driver_hstmt, s.attribute, reinterpret_cast<SQLPOINTER>(s.value), 0);
+    const drv::Result r = drv::invoke<decltype(SQLSetStmtAttr)>(dbc, stmt, set_attr, stmt->driver_hstmt, s.attribute,
+                                                                reinterpret_cast<SQLPOINTER>(s.value), 0);
     if (!r.succeeded()) return r.rc;
     if (s.attribute == SQL_ROWSET_SIZE) yarvo::stmtattr::follow_rowset_size(stmt, r.rc, SQL_ROWSET_SIZE, s.value);
     if (r.rc == SQL_SUCCESS_WITH_INFO) result = SQL_SUCCESS_WITH_INFO;
@@ -85,8 +85,8 @@ extern "C" int16_t SQLSetScrollOptions_Internal(dm_stmt* stmt, uint16_t concurre
   const bool both_odbc3 = odbc3_driver(stmt) && drv::app_version(dbc) >= 3;
   if (!both_odbc3) {
     if (void* own = drv::lookup(dbc, drv::exactly(drv::ids::SQLSetScrollOptions.plain))) {
-      const drv::Result r = drv::invoke<decltype(SQLSetScrollOptions)>(dbc, stmt, own, stmt->driver_hstmt,
-                                                                       concurrency, keyset_size, rowset_size);
+      const drv::Result r = drv::invoke<decltype(SQLSetScrollOptions)>(dbc, stmt, own, stmt->driver_hstmt, concurrency,
+                                                                       keyset_size, rowset_size);
       yarvo::stmtattr::follow_rowset_size(stmt, r.rc, SQL_ROWSET_SIZE, rowset_size);
       return r.rc;
     }

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../trace/trace_writers.h"
 #include "dm_bind.h"
 #include "dm_exec.h"
 #include "dm_frame.h"
 #include "dm_stmt_width.h"
-#include "../trace/trace_writers.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ rc_t with_columns(dm_stmt* stmt, uint16_t op, bool bulk, uint64_t row, Call&& ca
   if (_yarvodm_FitWideBinds(stmt) != SQL_SUCCESS) return SQL_ERROR;
   if (sends_values(op, bulk)) narrow_rows(stmt, first, count);
   rc_t rc = call();
-  if (refreshes(op, bulk) && yarvo::succeeded(rc) &&
-      _yarvodm_WidenRows(stmt, first, count) != 0 && rc == SQL_SUCCESS) {
+  if (refreshes(op, bulk) && yarvo::succeeded(rc) && _yarvodm_WidenRows(stmt, first, count) != 0 && rc == SQL_SUCCESS) {
     dm_push_diag(stmt, en_01004);
     rc = SQL_SUCCESS_WITH_INFO;
   }

@@ -17,7 +17,7 @@ dm_sqlerr_code judged(dm_stmt* stmt, Verdict v) {
   // An ODBC 3 driver names a cursor itself; only ODBC 2 applications are refused one never set.
   if (code == kNeedsCursorName)
     return stmt->cursor_phase == CP_NONE && drv::app_version(stmt->owner_dbc) < 3 ? en_S1015
-                                                                                 : static_cast<dm_sqlerr_code>(kPass);
+                                                                                  : static_cast<dm_sqlerr_code>(kPass);
   return static_cast<dm_sqlerr_code>(code);
 }
 
@@ -25,10 +25,14 @@ bool matches(const dm_stmt* stmt, const Transition& t, uint8_t bit) {
   if ((t.from & state_bit(stmt->stmt_state)) == 0 || (t.on & bit) == 0) return false;
   if (t.origin != kAnyOrigin && stmt->need_data_origin != t.origin) return false;
   switch (t.when) {
-    case When::Always: return true;
-    case When::Prepared: return stmt->is_prepared != 0;
-    case When::NotPrepared: return stmt->is_prepared == 0;
-    case When::Odbc2Driver: return drv::driver_version(stmt->owner_dbc) < 3;
+    case When::Always:
+      return true;
+    case When::Prepared:
+      return stmt->is_prepared != 0;
+    case When::NotPrepared:
+      return stmt->is_prepared == 0;
+    case When::Odbc2Driver:
+      return drv::driver_version(stmt->owner_dbc) < 3;
   }
   return false;
 }
@@ -39,12 +43,18 @@ bool valid_state(int32_t s) { return s >= 0 && s < SS_COUNT; }
 
 uint8_t rc_bit(rc_t rc) noexcept {
   switch (rc) {
-    case SQL_SUCCESS: return RC_SUCCESS;
-    case SQL_SUCCESS_WITH_INFO: return RC_INFO;
-    case SQL_NEED_DATA: return RC_NEED_DATA;
-    case SQL_NO_DATA: return RC_NO_DATA;
-    case SQL_ERROR: return RC_ERROR;
-    default: return 0;
+    case SQL_SUCCESS:
+      return RC_SUCCESS;
+    case SQL_SUCCESS_WITH_INFO:
+      return RC_INFO;
+    case SQL_NEED_DATA:
+      return RC_NEED_DATA;
+    case SQL_NO_DATA:
+      return RC_NO_DATA;
+    case SQL_ERROR:
+      return RC_ERROR;
+    default:
+      return 0;
   }
 }
 
@@ -53,8 +63,10 @@ Form set_stmt_option_form(uint16_t option) noexcept {
     case SQL_CURSOR_TYPE:
     case SQL_CONCURRENCY:
     case SQL_SIMULATE_CURSOR:
-    case SQL_USE_BOOKMARKS: return Form::CursorOption;
-    default: return Form::Plain;
+    case SQL_USE_BOOKMARKS:
+      return Form::CursorOption;
+    default:
+      return Form::Plain;
   }
 }
 
@@ -69,9 +81,12 @@ Form fetch_scroll_form(const dm_dbc* dbc) noexcept {
 rc_t check_row(dm_stmt* stmt, const Row& row) {
   if (stmt->pending_call != 0) {
     switch (row.pending) {
-      case Pending::Ignore: break;
-      case Pending::Own: return stmt->pending_call == row.id ? SQL_SUCCESS : fail(stmt, en_S1010);
-      case Pending::Any: return fail(stmt, en_S1010);
+      case Pending::Ignore:
+        break;
+      case Pending::Own:
+        return stmt->pending_call == row.id ? SQL_SUCCESS : fail(stmt, en_S1010);
+      case Pending::Any:
+        return fail(stmt, en_S1010);
       case Pending::Judge: {
         const dm_sqlerr_code code = judged(stmt, row.when_pending);
         return code == kPass ? SQL_SUCCESS : fail(stmt, code);
@@ -96,10 +111,17 @@ void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
     if (!matches(stmt, t, bit)) continue;
     const Effect& e = t.effect;
     switch (e.to) {
-      case To::Keep: break;
-      case To::State: stmt->stmt_state = static_cast<StmtState>(e.state); break;
-      case To::ByPrepared: stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED; break;
-      case To::Examine: _yarvodm_do_cursoropen(stmt); break;
+      case To::Keep:
+        break;
+      case To::State:
+        stmt->stmt_state = static_cast<StmtState>(e.state);
+        break;
+      case To::ByPrepared:
+        stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED;
+        break;
+      case To::Examine:
+        _yarvodm_do_cursoropen(stmt);
+        break;
     }
     if (e.phase != kKeep) stmt->cursor_phase = static_cast<CursorPhase>(e.phase);
     if (e.prepared != kKeep) stmt->is_prepared = e.prepared;
@@ -113,8 +135,7 @@ rc_t after_row(dm_stmt* stmt, const Row& row, rc_t rc) {
     if ((rc_bit(rc) & row.completes) == 0) return rc;  // still running, or not an end of the call
     stmt->pending_call = 0;
   } else if (rc == SQL_STILL_EXECUTING) {
-    if (valid_state(stmt->stmt_state) && (row.async_in & state_bit(stmt->stmt_state)) != 0)
-      stmt->pending_call = row.id;
+    if (valid_state(stmt->stmt_state) && (row.async_in & state_bit(stmt->stmt_state)) != 0) stmt->pending_call = row.id;
     return rc;
   }
   apply(stmt, row, rc);

@@ -222,10 +222,8 @@ constexpr Row kWritten[] = {
     plain(en_SQLSetScrollOptions, Pending::Ignore, {}),
     Row{.id = en_SQLExecute,
         .pending = Pending::Own,
-        .state = verdicts({{A, S1010},
-                           {U | N | O, refuse(kPass, en_S1010)},
-                           {F | E, refuse(en_24000, en_S1010)},
-                           {D, S1010}}),
+        .state = verdicts(
+            {{A, S1010}, {U | N | O, refuse(kPass, en_S1010)}, {F | E, refuse(en_24000, en_S1010)}, {D, S1010}}),
         .async_in = P | N,
         .completes = OK | NEED | NODATA | ERR,
         .transitions = kExecute},
@@ -263,10 +261,7 @@ constexpr Row kWritten[] = {
         .completes = OK | ERR},
     // No state check of its own, but a pending call of another function keeps
     // its converted arguments in the scratch slots this one would reuse.
-    Row{.id = en_SQLDescribeCol,
-        .pending = Pending::Own,
-        .async_in = P | O | F | E,
-        .completes = OK | ERR},
+    Row{.id = en_SQLDescribeCol, .pending = Pending::Own, .async_in = P | O | F | E, .completes = OK | ERR},
     Row{.id = en_SQLColAttributes,
         .pending = Pending::Own,
         .state = verdicts({{A | D, S1010}}),
@@ -325,8 +320,8 @@ constexpr Next success_by(const Row& row, int32_t s, uint8_t code) {
   for (const Transition& t : row.transitions) {
     if ((t.from & state_bit(s)) == 0 || (t.on & code) == 0) continue;
     const Effect& e = t.effect;
-    const bool plain = t.when == When::Always && t.origin == kAnyOrigin && e.prepared == kKeep &&
-                       e.origin == kKeep && (e.to == To::Keep || e.to == To::State);
+    const bool plain = t.when == When::Always && t.origin == kAnyOrigin && e.prepared == kKeep && e.origin == kKeep &&
+                       (e.to == To::Keep || e.to == To::State);
     return plain ? Next{e.to == To::State ? e.state : kKeep, e.phase} : Next{};
   }
   return Next{kKeep, kKeep};  // no transition: nothing changes

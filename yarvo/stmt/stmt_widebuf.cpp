@@ -21,7 +21,9 @@ namespace yarvo::wbuf {
 namespace {
 
 // What the driver adds to every bound address at a fetch.
-uint64_t offset_now(const dm_stmt* stmt) { return stmt->row_bind_offset_ptr != nullptr ? *stmt->row_bind_offset_ptr : 0; }
+uint64_t offset_now(const dm_stmt* stmt) {
+  return stmt->row_bind_offset_ptr != nullptr ? *stmt->row_bind_offset_ptr : 0;
+}
 
 // An address less the bind offset, which the driver adds back.
 template <class T>

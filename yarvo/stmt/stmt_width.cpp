@@ -11,8 +11,9 @@ SlotIn::SlotIn(dm_stmt* stmt, int slot, char width, const void* text, int32_t le
     : text_(const_cast<void*>(text)), length_(length) {
   const bool driver_wide = drv::unicode(stmt->owner_dbc);
   if (text == nullptr || !drv::width_mismatch(width, driver_wide)) return;
-  text_ = driver_wide ? static_cast<void*>(_yarvodm_conv_var_A2W(stmt, slot, static_cast<const char*>(text), length))
-                      : static_cast<void*>(_yarvodm_conv_var_W2A(stmt, slot, static_cast<const wchar_t*>(text), length));
+  text_ = driver_wide
+              ? static_cast<void*>(_yarvodm_conv_var_A2W(stmt, slot, static_cast<const char*>(text), length))
+              : static_cast<void*>(_yarvodm_conv_var_W2A(stmt, slot, static_cast<const wchar_t*>(text), length));
   length_ = SQL_NTS;
   ok_ = text_ != nullptr;
 }

@@ -18,11 +18,8 @@ using yarvo::trace::ptr;
 constexpr const char* _trace_sym_handletype[] = {"SQLHANDLE", "SQLHENV", "SQLHDBC", "SQLHSTMT", "SQLDESC", "SQLSENV"};
 
 constexpr yarvo::trace::ValueName kHandleTypes[] = {
-    {SQL_HANDLE_ENV, "SQL_HANDLE_ENV"},
-    {SQL_HANDLE_DBC, "SQL_HANDLE_DBC"},
-    {SQL_HANDLE_STMT, "SQL_HANDLE_STMT"},
-    {SQL_HANDLE_DESC, "SQL_HANDLE_DESC"},
-    {SQL_HANDLE_SENV, "SQL_HANDLE_SENV"},
+    {SQL_HANDLE_ENV, "SQL_HANDLE_ENV"},   {SQL_HANDLE_DBC, "SQL_HANDLE_DBC"},   {SQL_HANDLE_STMT, "SQL_HANDLE_STMT"},
+    {SQL_HANDLE_DESC, "SQL_HANDLE_DESC"}, {SQL_HANDLE_SENV, "SQL_HANDLE_SENV"},
 };
 
 // A kind outside the table (an application's bad handle type) takes the generic label.
@@ -33,9 +30,12 @@ const char* handle_label(long kind) {
 
 // The pointer line of a place: "0x0" for none, the value in parentheses when shown.
 void place_line(const char* label, const void* place, int show, const char* shown) {
-  if (place == nullptr) trace_emit("\t\t%-15.15s * 0x0\n", label);
-  else if (!show) trace_emit("\t\t%-15.15s * %s\n", label, ptr(place).text);
-  else trace_emit("\t\t%-15.15s * %s (%s)\n", label, ptr(place).text, shown);
+  if (place == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0\n", label);
+  else if (!show)
+    trace_emit("\t\t%-15.15s * %s\n", label, ptr(place).text);
+  else
+    trace_emit("\t\t%-15.15s * %s (%s)\n", label, ptr(place).text, shown);
 }
 
 template <class T>
@@ -69,15 +69,20 @@ void _trace_handletype(SQLSMALLINT type) {
 
 void _trace_handle(SQLSMALLINT kind, SQLHANDLE handle) {
   const char* label = handle_label(kind);
-  if (handle == nullptr) trace_emit("\t\t%-15.15s   0x0 (%s)\n", label, "SQL_NULL_HANDLE");
-  else trace_emit("\t\t%-15.15s   %s\n", label, ptr(handle).text);
+  if (handle == nullptr)
+    trace_emit("\t\t%-15.15s   0x0 (%s)\n", label, "SQL_NULL_HANDLE");
+  else
+    trace_emit("\t\t%-15.15s   %s\n", label, ptr(handle).text);
 }
 
 void _trace_handle_p(SQLSMALLINT kind, const SQLHANDLE* place, int show) {
   const char* label = handle_label(kind);
-  if (place == nullptr) trace_emit("\t\t%-15.15s * 0x0 (%s)\n", label, "SQL_NULL_HANDLE");
-  else if (show) trace_emit("\t\t%-15.15s * %s (%s)\n", label, ptr(place).text, ptr(*place).text);
-  else trace_emit("\t\t%-15.15s * %s\n", label, ptr(place).text);
+  if (place == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0 (%s)\n", label, "SQL_NULL_HANDLE");
+  else if (show)
+    trace_emit("\t\t%-15.15s * %s (%s)\n", label, ptr(place).text, ptr(*place).text);
+  else
+    trace_emit("\t\t%-15.15s * %s\n", label, ptr(place).text);
 }
 
 void _trace_smallint(SQLSMALLINT value) { trace_emit("\t\t%-15.15s   %ld\n", "SQLSMALLINT", static_cast<long>(value)); }
@@ -93,13 +98,17 @@ void _trace_len(SQLLEN value) { trace_emit("\t\t%-15.15s   %ld\n", "SQLLEN", sta
 void _trace_ulen(SQLULEN value) { trace_emit("\t\t%-15.15s   %lu\n", "SQLULEN", static_cast<unsigned long>(value)); }
 
 void _trace_pointer(const void* pointer) {
-  if (pointer == nullptr) trace_emit("\t\t%-15.15s   0x0\n", "SQLPOINTER");
-  else trace_emit("\t\t%-15.15s   %s\n", "SQLPOINTER", ptr(pointer).text);
+  if (pointer == nullptr)
+    trace_emit("\t\t%-15.15s   0x0\n", "SQLPOINTER");
+  else
+    trace_emit("\t\t%-15.15s   %s\n", "SQLPOINTER", ptr(pointer).text);
 }
 
 void _trace_stringlen(const char* label, SQLLEN length) {
-  if (length == SQL_NTS) trace_emit("\t\t%-15.15s   %ld (SQL_NTS)\n", label, static_cast<long>(length));
-  else trace_emit("\t\t%-15.15s   %ld\n", label, static_cast<long>(length));
+  if (length == SQL_NTS)
+    trace_emit("\t\t%-15.15s   %ld (SQL_NTS)\n", label, static_cast<long>(length));
+  else
+    trace_emit("\t\t%-15.15s   %ld\n", label, static_cast<long>(length));
 }
 
 void _trace_smallint_p(const SQLSMALLINT* place, int show) {

@@ -58,7 +58,8 @@ size_t valid_sequence(const unsigned char* p, size_t avail) {
   const unsigned char c = p[0];
   size_t n = 0;
   unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
   else if (c >= 0xE0 && c <= 0xEF) {
     n = 3;
     if (c == 0xE0) low = 0xA0;
@@ -85,8 +86,8 @@ size_t escape_byte(unsigned char c, char* out, size_t size) {
 // Walks a text of length bytes (a NUL ends it early) and frames each character.
 class TextWalk {
  public:
-  TextWalk(const char* text, size_t length, bool utf8) : p_(reinterpret_cast<const unsigned char*>(text)),
-                                                          length_(length), utf8_(utf8) {}
+  TextWalk(const char* text, size_t length, bool utf8)
+      : p_(reinterpret_cast<const unsigned char*>(text)), length_(length), utf8_(utf8) {}
   void run(Box& box) {
     while (i_ < length_ && p_[i_] != 0) step(box);
   }

@@ -32,8 +32,10 @@ constexpr yarvo::trace::ValueName kCompletions[] = {
 };
 
 void pointer_line(const char* label, const void* text) {
-  if (text == nullptr) trace_emit("\t\t%-15.15s * 0x0\n", label);
-  else trace_emit("\t\t%-15.15s * %s\n", label, ptr(text).text);
+  if (text == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0\n", label);
+  else
+    trace_emit("\t\t%-15.15s * %s\n", label, ptr(text).text);
 }
 
 // The length to show. An input (no length place): the length, SQL_NTS being

@@ -56,8 +56,10 @@ size_t value_end(std::string_view s, size_t begin, size_t parser_end) {
   size_t open = begin;
   while (open < parser_end && is_blank(s[open])) ++open;
   size_t end = parser_end;
-  if (open < s.size() && s[open] == '{') end = std::max(end, braced_end(s, open));
-  else if (open < s.size() && is_quote(s[open])) end = std::max(end, quoted_end(s, open));
+  if (open < s.size() && s[open] == '{')
+    end = std::max(end, braced_end(s, open));
+  else if (open < s.size() && is_quote(s[open]))
+    end = std::max(end, quoted_end(s, open));
   return end;
 }
 

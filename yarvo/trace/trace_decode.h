@@ -15,7 +15,8 @@ using trace_name = yarvo::trace::ValueName;
 using trace_names = std::span<const trace_name>;
 
 // A pair whose name is the constant's own name, so the two cannot drift apart.
-#define TRACE_NAME(constant) trace_name{(constant), #constant}
+#define TRACE_NAME(constant) \
+  trace_name { (constant), #constant }
 
 // The name paired with value in table, or fallback when no pair matches.
 // Only the table's own entries are read.
@@ -42,9 +43,8 @@ void trace_print_value(const trace_value_printer& printer, int64_t raw);
 // The printers' descriptions, for the printers below and their tests.
 namespace trace_printers {
 extern const trace_value_printer diag_type, connopt_type, stmtopt_type, freestmt_option, fetchtype, direction,
-    tran_completion, spcols_type, spcols_scope, spcols_null, stats_unique, stats_accuracy, scrollopt_type,
-    setpos_oper, setpos_lock, typeinfo, envattr_type, connattr_type, stmtattr_type, descfield_type,
-    colattr3_type, colattr2_type;
+    tran_completion, spcols_type, spcols_scope, spcols_null, stats_unique, stats_accuracy, scrollopt_type, setpos_oper,
+    setpos_lock, typeinfo, envattr_type, connattr_type, stmtattr_type, descfield_type, colattr3_type, colattr2_type;
 // The names of a returned nullability.
 extern const trace_names nullable_names;
 }  // namespace trace_printers
@@ -74,7 +74,6 @@ void _trace_stmtattr_type(int64_t value);
 void _trace_descfield_type(int64_t value);
 void _trace_colattr3_type(int64_t value);
 void _trace_colattr2_type(int64_t value);
-
 
 // The row number of SQLSetPos, at the full width of SQLSETPOSIROW.
 void _trace_setpos_irow(SQLSETPOSIROW row);

@@ -39,8 +39,10 @@ void _trace_setpos_irow(SQLSETPOSIROW row) {
 }
 
 void _trace_desc_null(const SQLSMALLINT* place, int show) {
-  if (place == nullptr) trace_emit("\t\t%-15.15s * 0x0\n", "SQLSMALLINT");
-  else if (!show) trace_emit("\t\t%-15.15s * %s\n", "SQLSMALLINT", yarvo::trace::ptr(place).text);
+  if (place == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0\n", "SQLSMALLINT");
+  else if (!show)
+    trace_emit("\t\t%-15.15s * %s\n", "SQLSMALLINT", yarvo::trace::ptr(place).text);
   else
     trace_emit("\t\t%-15.15s * %s (%s)\n", "SQLSMALLINT", yarvo::trace::ptr(place).text,
                trace_lookup(trace_printers::nullable_names, *place, "unknown nullable type"));

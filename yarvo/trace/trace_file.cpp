@@ -24,10 +24,10 @@ constexpr char kStderrName[] = "stderr";
 constexpr char kVersionFormat[] = "%02d.%02d.%04d.%04d";
 
 FILE* trace_fp = nullptr;
-int32_t trace_fp_close = 0;      // 1: opened by trace_start, closed by trace_stop
+int32_t trace_fp_close = 0;  // 1: opened by trace_start, closed by trace_stop
 char* trace_fname_template = nullptr;
-char* trace_fname = nullptr;     // the expanded name, used by the next start
-char* trace_open_name = nullptr; // the name of the stream being written
+char* trace_fname = nullptr;      // the expanded name, used by the next start
+char* trace_open_name = nullptr;  // the name of the stream being written
 timeval starttime{};
 
 void replace(char*& slot, char* value) noexcept {
@@ -45,7 +45,7 @@ FILE* open_trace_file(const char* name, bool exclusive) noexcept {
   if (exclusive || geteuid() == 0) flags |= O_EXCL;
   const int fd = open(name, flags, 0600);
   if (fd < 0) return nullptr;
-  struct stat st{};
+  struct stat st {};
   const bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
   const bool taken = ours && ((st.st_mode & 07777) == 0600 || fchmod(fd, 0600) == 0);
   if (!taken || fcntl(fd, F_SETFL, O_WRONLY) != 0 || ftruncate(fd, 0) != 0) {
@@ -164,9 +164,7 @@ void report_stopped(const char* ended) {
 
 namespace yarvo::trace {
 
-bool seek_for_test(off_t position) noexcept {
-  return trace_fp != nullptr && fseeko(trace_fp, position, SEEK_SET) == 0;
-}
+bool seek_for_test(off_t position) noexcept { return trace_fp != nullptr && fseeko(trace_fp, position, SEEK_SET) == 0; }
 
 // The size check of every record head: only a file that tracing opened itself
 // is limited (standard error is never ended).

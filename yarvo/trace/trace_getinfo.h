@@ -53,5 +53,5 @@ void trace_info_mask_names(const trace_mask_table& table, uint32_t value, Visit 
 // The information-type lines of SQLGetInfo's trace records: the type by name,
 // then the buffer, and on a successful exit the answer decoded. width is 'A'
 // for a narrow answer, 'W' for a wide one (lengths in bytes either way).
-void _trace_getinfo(SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT buffer_length, SQLSMALLINT* length_place,
-                    int show, char width);
+void _trace_getinfo(SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT buffer_length, SQLSMALLINT* length_place, int show,
+                    char width);

@@ -9,9 +9,12 @@ namespace {
 using enum trace_info_kind;
 namespace t = trace_info_tables;
 
-#define TRACE_INFO(type, kind) trace_info_type{(type), #type, (kind), nullptr, nullptr}
-#define TRACE_INFO_ENUM(type, table) trace_info_type{(type), #type, enumeration, &t::table, nullptr}
-#define TRACE_INFO_MASK(type, table) trace_info_type{(type), #type, mask, nullptr, &t::table}
+#define TRACE_INFO(type, kind) \
+  trace_info_type { (type), #type, (kind), nullptr, nullptr }
+#define TRACE_INFO_ENUM(type, table) \
+  trace_info_type { (type), #type, enumeration, &t::table, nullptr }
+#define TRACE_INFO_MASK(type, table) \
+  trace_info_type { (type), #type, mask, nullptr, &t::table }
 
 // In ascending order of type, for the binary search below.
 constexpr trace_info_type info_types[] = {

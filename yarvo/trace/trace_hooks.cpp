@@ -17,8 +17,10 @@ Hooks g_hooks;
 void set_hooks(const Hooks& hooks) noexcept { g_hooks = hooks; }
 
 void now(timeval* tv) noexcept {
-  if (g_hooks.now != nullptr) g_hooks.now(tv);
-  else gettimeofday(tv, nullptr);
+  if (g_hooks.now != nullptr)
+    g_hooks.now(tv);
+  else
+    gettimeofday(tv, nullptr);
 }
 
 unsigned long thread_column() noexcept {
@@ -28,9 +30,12 @@ unsigned long thread_column() noexcept {
 
 PtrText ptr(const void* p) noexcept {
   PtrText t{};
-  if (g_hooks.pointer != nullptr) g_hooks.pointer(p, t.text, sizeof t.text);
-  else if (p == nullptr) snprintf(t.text, sizeof t.text, "0x0");
-  else snprintf(t.text, sizeof t.text, "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(p));
+  if (g_hooks.pointer != nullptr)
+    g_hooks.pointer(p, t.text, sizeof t.text);
+  else if (p == nullptr)
+    snprintf(t.text, sizeof t.text, "0x0");
+  else
+    snprintf(t.text, sizeof t.text, "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(p));
   return t;
 }
 

@@ -23,8 +23,10 @@ struct FreeDeleter {
 };
 
 void pointer_line(const char* label, const void* text) {
-  if (text == nullptr) trace_emit("\t\t%-15.15s * 0x0\n", label);
-  else trace_emit("\t\t%-15.15s * %s\n", label, ptr(text).text);
+  if (text == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0\n", label);
+  else
+    trace_emit("\t\t%-15.15s * %s\n", label, ptr(text).text);
 }
 
 void empty_string_line() { trace_emit_string("(empty string)", SQL_NTS, 0); }
@@ -66,8 +68,10 @@ void string_arg(const SQLCHAR* text, SQLLEN length, const Place* place, int show
   SQLLEN slot = 0;
   SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
   if (place != nullptr && length >= 0 && n >= 0) n = yarvo::trace::written_text(n, length);  // a returned text
-  if (n == SQL_NTS) narrow_text(text, narrow_measure(text));
-  else if (n >= 0) narrow_text(text, n);
+  if (n == SQL_NTS)
+    narrow_text(text, narrow_measure(text));
+  else if (n >= 0)
+    narrow_text(text, n);
 }
 
 template <class Place>
@@ -76,8 +80,10 @@ void string_arg_w(const SQLWCHAR* text, SQLLEN length, const Place* place, int s
   if (!show || text == nullptr) return;
   SQLLEN slot = 0;
   const SQLLEN n = yarvo::trace::shown_length(length, widened(place, slot));
-  if (n == SQL_NTS) wide_text(text, wide_measure(text));
-  else if (n >= 0) wide_text(text, n);
+  if (n == SQL_NTS)
+    wide_text(text, wide_measure(text));
+  else if (n >= 0)
+    wide_text(text, n);
 }
 
 constexpr yarvo::trace::ValueName kBufferLengths[] = {
@@ -128,8 +134,10 @@ void _trace_bufferlen(SQLINTEGER length) {
              -static_cast<long>(length) + SQL_LEN_BINARY_ATTR_OFFSET);
     name = binary;
   }
-  if (name != nullptr) trace_emit("\t\t%-15.15s * %ld (%s)\n", "SQLINTEGER", static_cast<long>(length), name);
-  else trace_emit("\t\t%-15.15s * %ld\n", "SQLINTEGER", static_cast<long>(length));
+  if (name != nullptr)
+    trace_emit("\t\t%-15.15s * %ld (%s)\n", "SQLINTEGER", static_cast<long>(length), name);
+  else
+    trace_emit("\t\t%-15.15s * %ld\n", "SQLINTEGER", static_cast<long>(length));
 }
 
 }  // extern "C"

@@ -122,9 +122,12 @@ void named_line(long value, const char* name) { trace_emit("\t\t%-15.15s   %ld (
 
 // A returned value behind a place: "0x0", the place alone, or the place and the value's text.
 void place_with(const void* place, int show, const char* shown) {
-  if (place == nullptr) trace_emit("\t\t%-15.15s * 0x0\n", "SQLSMALLINT");
-  else if (!show) trace_emit("\t\t%-15.15s * %s\n", "SQLSMALLINT", ptr(place).text);
-  else trace_emit("\t\t%-15.15s * %s (%s)\n", "SQLSMALLINT", ptr(place).text, shown);
+  if (place == nullptr)
+    trace_emit("\t\t%-15.15s * 0x0\n", "SQLSMALLINT");
+  else if (!show)
+    trace_emit("\t\t%-15.15s * %s\n", "SQLSMALLINT", ptr(place).text);
+  else
+    trace_emit("\t\t%-15.15s * %s (%s)\n", "SQLSMALLINT", ptr(place).text, shown);
 }
 
 }  // namespace
