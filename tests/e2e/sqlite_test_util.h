@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dm_handles.h"
+#include "odbc_connection_test.h"
 #include "yarvo_test.h"
 
 namespace sqlite_test {
@@ -48,17 +49,7 @@ class SqliteTest : public yarvo_test::TempHomeTest {
   }
 
   // Every diagnostic of the connection, for failure messages.
-  std::string diagnostics() {
-    std::string out;
-    SQLCHAR state[6];
-    SQLCHAR message[512];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc_, i, state, &native, message, sizeof message, &length)); ++i)
-      out += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message) + "\n";
-    return out;
-  }
+  std::string diagnostics() { return yarvo_test::diagnostics(SQL_HANDLE_DBC, hdbc_); }
   dm_dbc* rec() const { return dm_record<dm_dbc>(hdbc_); }
 
   SQLHENV henv_ = SQL_NULL_HENV;

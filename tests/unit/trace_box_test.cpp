@@ -43,19 +43,13 @@ TEST_F(TraceBox, TextCases) {
       {"utf8 two-byte letter is one column", "h\xc3\xa9llo", SQL_NTS, 1, box("h\xc3\xa9llo", 5)},
       {"without utf8 each byte is a column", "h\xc3\xa9llo", SQL_NTS, 0, box("h\xc3\xa9llo", 6)},
       {"stray continuations give one #", "\x80\x80\x80z", SQL_NTS, 1, box("#z")},
-      {"0xFF gives #",
-       "a\xff"
-       "b",
-       SQL_NTS, 1, box("a#b")},
+      {"0xFF gives #", "a\377b", SQL_NTS, 1, box("a#b")},
       {"lead at the end writes what is inside", "ab\xe2\x82", SQL_NTS, 1, box("ab\xe2\x82", 3)},
       {"lead cut by the length", "ab\xe2\x82\xac", 4, 1, box("ab\xe2\x82", 3)},
       {"lead broken by a newline", "a\xc3\nb", SQL_NTS, 1, box("a#\\nb", 5)},
       {"newline and tab escaped", "a\nb\tc\r", SQL_NTS, 0, box("a\\nb\\tc\\r")},
       // Narrow text keeps well-formed UTF-8 and escapes every byte that is no valid text.
-      {"narrow: a stray byte escaped",
-       "a\xff"
-       "b",
-       SQL_NTS, 0, box("a\\xFFb")},
+      {"narrow: a stray byte escaped", "a\377b", SQL_NTS, 0, box("a\\xFFb")},
       {"narrow: a lone continuation", "\x80z", SQL_NTS, 0, box("\\x80z")},
       {"narrow: a Latin-1 letter", "caf\xe9", SQL_NTS, 0, box("caf\\xE9")},
       {"narrow: an overlong form", "\xc0\xaf", SQL_NTS, 0, box("\\xC0\\xAF")},
