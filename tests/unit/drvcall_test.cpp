@@ -197,7 +197,8 @@ TEST_F(DriverTest, NoDriverBoundIsAMissingEntry) {
 
 struct RuleCase {
   const char* variant;
-  BindOptions bind;
+  int app;  // the application's and the driver's ODBC version
+  int drv;
   drv::RuleFn rule;
   drv::FuncIds odbc2;
   drv::FuncIds odbc3;
@@ -210,7 +211,7 @@ class RuleOnDriver : public DriverTest, public ::testing::WithParamInterface<Rul
 
 TEST_P(RuleOnDriver, ChoosesTheEntryTheRuleGives) {
   const RuleCase& c = GetParam();
-  Bound b(c.variant, c.bind);
+  Bound b(c.variant, BindOptions{.app_version = c.app, .driver_version = c.drv});
   const drv::Chosen e = drv::choose(&b.dbc, c.rule, c.odbc2, c.odbc3);
   EXPECT_EQ(e.pick, c.expected);
   if (c.entry == nullptr) {
@@ -221,93 +222,35 @@ TEST_P(RuleOnDriver, ChoosesTheEntryTheRuleGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, RuleOnDriver,
-                         ::testing::Values(
-                             // ODBC 3 application, ODBC 2 driver that also exports SQLCloseCursor and SQLAllocHandle.
-                             RuleCase{"fakedrv2_allochandle",
-                                      {3, 2},
-                                      _yarvodm_odbc3_entry,
-                                      drv::ids::SQLFreeStmt,
-                                      drv::ids::SQLCloseCursor,
-                                      dm_entry::odbc2,
-                                      "SQLFreeStmt",
-                                      "CloseCursorOnOdbc2Driver"},
-                             RuleCase{"fakedrv2_allochandle",
-                                      {3, 2},
-                                      _yarvodm_odbc2_preference,
-                                      drv::ids::SQLAllocStmt,
-                                      drv::ids::SQLAllocHandle,
-                                      dm_entry::odbc3,
-                                      "SQLAllocHandle",
-                                      "AllocStmtOnOdbc2Driver"},
-                             // ODBC 2 application: an ODBC 3 driver without SQLAllocStmt is asked through
-                             // SQLAllocHandle, an ODBC 2 driver without it not at all.
-                             RuleCase{"fakedrv3_noallocstmt",
-                                      {2, 3},
-                                      _yarvodm_odbc2_preference,
-                                      drv::ids::SQLAllocStmt,
-                                      drv::ids::SQLAllocHandle,
-                                      dm_entry::odbc3,
-                                      "SQLAllocHandle",
-                                      "Odbc3DriverWithoutAllocStmt"},
-                             RuleCase{"fakedrv2_noallocstmt",
-                                      {2, 2},
-                                      _yarvodm_odbc2_preference,
-                                      drv::ids::SQLAllocStmt,
-                                      drv::ids::SQLAllocHandle,
-                                      dm_entry::none,
-                                      nullptr,
-                                      "Odbc2DriverWithoutAllocStmt"},
-                             // Both entries by the width choice: a Unicode driver's W forms.
-                             RuleCase{"fakedrv3w",
-                                      {3, 3},
-                                      _yarvodm_odbc3_entry,
-                                      drv::ids::SQLSetConnectOption,
-                                      drv::ids::SQLSetConnectAttr,
-                                      dm_entry::odbc3,
-                                      "SQLSetConnectAttrW",
-                                      "UnicodeDriverWForms"},
-                             RuleCase{"fakedrv3w",
-                                      {2, 3},
-                                      _yarvodm_odbc2_preference,
-                                      drv::ids::SQLSetConnectOption,
-                                      drv::ids::SQLSetConnectAttr,
-                                      dm_entry::odbc2,
-                                      "SQLSetConnectOptionW",
-                                      "UnicodeDriverOdbc2App"},
-                             RuleCase{"fakedrva",
-                                      {3, 3},
-                                      _yarvodm_odbc2_preference,
-                                      drv::ids::SQLError,
-                                      drv::ids::SQLGetDiagRec,
-                                      dm_entry::odbc3,
-                                      "SQLGetDiagRecA",
-                                      "NarrowDriverAForms"},
-                             // The fixed preferences of binding and statement attributes.
-                             RuleCase{"fakedrv2",
-                                      {3, 2},
-                                      drv::odbc3_if_present,
-                                      drv::ids::SQLAllocEnv,
-                                      drv::ids::SQLAllocHandle,
-                                      dm_entry::odbc2,
-                                      "SQLAllocEnv",
-                                      "AllocEnvOnPureOdbc2Driver"},
-                             RuleCase{"fakedrv3",
-                                      {2, 3},
-                                      drv::odbc2_if_present,
-                                      drv::ids::SQLSetConnectOption,
-                                      drv::ids::SQLSetConnectAttr,
-                                      dm_entry::odbc2,
-                                      "SQLSetConnectOption",
-                                      "OptionInitPrefersOdbc2"},
-                             RuleCase{"fakedrv2_allochandle",
-                                      {3, 2},
-                                      drv::by_driver_version,
-                                      drv::ids::SQLSetStmtOption,
-                                      drv::ids::SQLSetStmtAttr,
-                                      dm_entry::odbc2,
-                                      "SQLSetStmtOption",
-                                      "StmtAttrByDriverVersion"}),
+const RuleCase kRules[] = {
+    // ODBC 3 application, ODBC 2 driver that also exports SQLCloseCursor and SQLAllocHandle.
+    {"fakedrv2_allochandle", 3, 2, _yarvodm_odbc3_entry, drv::ids::SQLFreeStmt, drv::ids::SQLCloseCursor,
+     dm_entry::odbc2, "SQLFreeStmt", "CloseCursorOnOdbc2Driver"},
+    {"fakedrv2_allochandle", 3, 2, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt, drv::ids::SQLAllocHandle,
+     dm_entry::odbc3, "SQLAllocHandle", "AllocStmtOnOdbc2Driver"},
+    // ODBC 2 application: an ODBC 3 driver without SQLAllocStmt is asked through
+    // SQLAllocHandle, an ODBC 2 driver without it not at all.
+    {"fakedrv3_noallocstmt", 2, 3, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt, drv::ids::SQLAllocHandle,
+     dm_entry::odbc3, "SQLAllocHandle", "Odbc3DriverWithoutAllocStmt"},
+    {"fakedrv2_noallocstmt", 2, 2, _yarvodm_odbc2_preference, drv::ids::SQLAllocStmt, drv::ids::SQLAllocHandle,
+     dm_entry::none, nullptr, "Odbc2DriverWithoutAllocStmt"},
+    // Both entries by the width choice: a Unicode driver's W forms.
+    {"fakedrv3w", 3, 3, _yarvodm_odbc3_entry, drv::ids::SQLSetConnectOption, drv::ids::SQLSetConnectAttr,
+     dm_entry::odbc3, "SQLSetConnectAttrW", "UnicodeDriverWForms"},
+    {"fakedrv3w", 2, 3, _yarvodm_odbc2_preference, drv::ids::SQLSetConnectOption, drv::ids::SQLSetConnectAttr,
+     dm_entry::odbc2, "SQLSetConnectOptionW", "UnicodeDriverOdbc2App"},
+    {"fakedrva", 3, 3, _yarvodm_odbc2_preference, drv::ids::SQLError, drv::ids::SQLGetDiagRec, dm_entry::odbc3,
+     "SQLGetDiagRecA", "NarrowDriverAForms"},
+    // The fixed preferences of binding and statement attributes.
+    {"fakedrv2", 3, 2, drv::odbc3_if_present, drv::ids::SQLAllocEnv, drv::ids::SQLAllocHandle, dm_entry::odbc2,
+     "SQLAllocEnv", "AllocEnvOnPureOdbc2Driver"},
+    {"fakedrv3", 2, 3, drv::odbc2_if_present, drv::ids::SQLSetConnectOption, drv::ids::SQLSetConnectAttr,
+     dm_entry::odbc2, "SQLSetConnectOption", "OptionInitPrefersOdbc2"},
+    {"fakedrv2_allochandle", 3, 2, drv::by_driver_version, drv::ids::SQLSetStmtOption, drv::ids::SQLSetStmtAttr,
+     dm_entry::odbc2, "SQLSetStmtOption", "StmtAttrByDriverVersion"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RuleOnDriver, ::testing::ValuesIn(kRules),
                          [](const auto& param_info) { return std::string(param_info.param.what); });
 
 // Every combination of versions and present entries: the resolver on a record

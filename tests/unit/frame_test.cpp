@@ -37,6 +37,13 @@ class Frame : public ::testing::Test {
       traced.push_back({phase, rc});
     };
   }
+  // A worker that only notes that it ran.
+  static auto marks(bool& ran) {
+    return [&ran] {
+      ran = true;
+      return kSuccess;
+    };
+  }
   std::vector<TraceRec> traced;
 
   dm_genv env;
@@ -104,12 +111,7 @@ TEST_F(Frame, WorkerRunsUnderTheMutexWhereTheVariantSaysSo) {
 
 TEST_F(Frame, InvalidHandleIsTracedButReachesNoWorker) {
   bool ran = false;
-  EXPECT_EQ(run<kStatement>(nullptr, recorder(),
-                            [&] {
-                              ran = true;
-                              return kSuccess;
-                            }),
-            kInvalidHandle);
+  EXPECT_EQ(run<kStatement>(nullptr, recorder(), marks(ran)), kInvalidHandle);
   EXPECT_FALSE(ran);
   EXPECT_EQ(traced, (std::vector<TraceRec>{{TRACE_PHASE_ENTER, 0}, {TRACE_PHASE_EXIT, kInvalidHandle}}));
 }
@@ -124,18 +126,8 @@ TEST_F(Frame, RefusedBusyHandleIsTracedWithTheError) {
 
 TEST_F(Frame, ConnectionAllocationWritesNothingForABadEnvironment) {
   bool ran = false;
-  EXPECT_EQ(run<kConnectionAllocation>(nullptr, recorder(),
-                                       [&] {
-                                         ran = true;
-                                         return kSuccess;
-                                       }),
-            kInvalidHandle);
-  EXPECT_EQ(run<kConnectionAllocation>(dbc_h(), recorder(),
-                                       [&] {
-                                         ran = true;
-                                         return kSuccess;
-                                       }),
-            kInvalidHandle);
+  EXPECT_EQ(run<kConnectionAllocation>(nullptr, recorder(), marks(ran)), kInvalidHandle);
+  EXPECT_EQ(run<kConnectionAllocation>(dbc_h(), recorder(), marks(ran)), kInvalidHandle);
   EXPECT_FALSE(ran);
   EXPECT_TRUE(traced.empty());
 
