@@ -22,9 +22,11 @@ std::shared_ptr<const Result> catalog_result(const std::string& base) {
   return empty;
 }
 
-// A catalog call opens its result unless it is answered with
+// A catalog call on statement h opens its result unless it is answered with
 // SQL_STILL_EXECUTING (then a repeated call does the work).
-SQLRETURN open_catalog(Call& c, Handle* stmt, const char* base) {
+SQLRETURN open_catalog(Call& c, SQLHSTMT h, const char* base) {
+  Handle* stmt = c.begin(h, SQL_HANDLE_STMT);
+  if (!stmt) return c.rc();
   if (stmt->cursor) return c.fail(stmt, "24000", "Invalid cursor state");
   if (c.effective(SQL_SUCCESS) != SQL_STILL_EXECUTING) {
     stmt->cursor = catalog_result(base);
@@ -177,9 +179,7 @@ SQLRETURN type_info(const char* as, SQLHSTMT hstmt, SQLSMALLINT type) {
     fd::Call c(as);                                                                                        \
     c.handle("StatementHandle", h);                                                                        \
     fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}, {a4, {p4, l4}}});                    \
-    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                        \
-    if (!stmt) return c.rc();                                                                              \
-    return fd::open_catalog(c, stmt, #name);                                                               \
+    return fd::open_catalog(c, h, #name);                                                                  \
   }
 #define FD_CAT3(name, a1, a2, a3)                                                                          \
   template <class CH>                                                                                      \
@@ -188,9 +188,7 @@ SQLRETURN type_info(const char* as, SQLHSTMT hstmt, SQLSMALLINT type) {
     fd::Call c(as);                                                                                        \
     c.handle("StatementHandle", h);                                                                        \
     fd::names<CH>(c, {{a1, {p1, l1}}, {a2, {p2, l2}}, {a3, {p3, l3}}});                                    \
-    fd::Handle* stmt = c.begin(h, SQL_HANDLE_STMT);                                                        \
-    if (!stmt) return c.rc();                                                                              \
-    return fd::open_catalog(c, stmt, #name);                                                               \
+    return fd::open_catalog(c, h, #name);                                                                  \
   }
 
 namespace fd {
@@ -210,9 +208,7 @@ SQLRETURN cat_SQLStatistics(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1, 
   c.handle("StatementHandle", h);
   names<CH>(c, {{"CatalogName", {p1, l1}}, {"SchemaName", {p2, l2}}, {"TableName", {p3, l3}}});
   c.num("Unique", unique).num("Reserved", accuracy);
-  Handle* stmt = c.begin(h, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  return open_catalog(c, stmt, "SQLStatistics");
+  return open_catalog(c, h, "SQLStatistics");
 }
 
 template <class CH>
@@ -222,9 +218,7 @@ SQLRETURN cat_SQLSpecialColumns(const char* as, SQLHSTMT h, SQLUSMALLINT id, CH*
   c.handle("StatementHandle", h).num("IdentifierType", id);
   names<CH>(c, {{"CatalogName", {p1, l1}}, {"SchemaName", {p2, l2}}, {"TableName", {p3, l3}}});
   c.num("Scope", scope).num("Nullable", nullable);
-  Handle* stmt = c.begin(h, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  return open_catalog(c, stmt, "SQLSpecialColumns");
+  return open_catalog(c, h, "SQLSpecialColumns");
 }
 
 template <class CH>
@@ -238,9 +232,7 @@ SQLRETURN cat_SQLForeignKeys(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1,
                 {"FkCatalogName", {p4, l4}},
                 {"FkSchemaName", {p5, l5}},
                 {"FkTableName", {p6, l6}}});
-  Handle* stmt = c.begin(h, SQL_HANDLE_STMT);
-  if (!stmt) return c.rc();
-  return open_catalog(c, stmt, "SQLForeignKeys");
+  return open_catalog(c, h, "SQLForeignKeys");
 }
 
 }  // namespace

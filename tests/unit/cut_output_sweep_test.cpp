@@ -125,9 +125,7 @@ TEST_F(EnumerationCutTest, EveryBufferSize) {
 
 // The wide forms count characters of the decoded name, not its UTF-8 bytes.
 TEST_F(EnumerationCutTest, WideLengthsCountDecodedCharacters) {
-  yarvo_test::write_file(file(".odbc.ini"),
-                         "[ODBC Data Sources]\n\xe2\x82\xac\xe2\x82\xac"
-                         "a=K\xc3\xb6ln\n");
+  yarvo_test::write_file(file(".odbc.ini"), "[ODBC Data Sources]\n\u20ac\u20aca=K\u00f6ln\n");
   SQLWCHAR name[16], text[16];
   SQLSMALLINT name_len = -1, text_len = -1;
   ASSERT_EQ(SQLDataSourcesW(henv, SQL_FETCH_FIRST, name, 16, &name_len, text, 16, &text_len), SQL_SUCCESS);

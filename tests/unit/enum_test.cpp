@@ -207,9 +207,7 @@ TEST_F(Enumeration, InvalidHandlesGetNoDiagnostic) {
 
 // The wide forms: text decoded from the UTF-8 of the files, lengths in characters.
 TEST_F(Enumeration, WideFormsDecodeUtf8AndCountCharacters) {
-  yarvo_test::write_file(file(".odbc.ini"),
-                         "[ODBC Data Sources]\nR\xC3\xA9sum\xC3\xA9=Pr\xC3\xBC"
-                         "fung\n");
+  yarvo_test::write_file(file(".odbc.ini"), "[ODBC Data Sources]\nR\u00e9sum\u00e9=Pr\u00fcfung\n");
   SQLWCHAR name[16], text[16];
   SQLSMALLINT name_len = -1, text_len = -1;
   ASSERT_EQ(SQLDataSourcesW(env.henv, SQL_FETCH_FIRST_USER, name, 16, &name_len, text, 16, &text_len), SQL_SUCCESS);
