@@ -238,49 +238,37 @@ SQLRETURN cat_SQLForeignKeys(const char* as, SQLHSTMT h, CH* p1, SQLSMALLINT l1,
 }  // namespace
 }  // namespace fd
 
-// Each row: name, parameters in terms of CH, the arguments to pass on.
-#define FD_CATALOG_FUNCS(X)                                                                                       \
-  X(SQLTables,                                                                                                    \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
-    fd::cat_SQLTables<CH>, h, a, al, b, bl, t, tl, y, yl)                                                         \
-  X(SQLColumns,                                                                                                   \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
-    fd::cat_SQLColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                                        \
-  X(SQLColumnPrivileges,                                                                                          \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
-    fd::cat_SQLColumnPrivileges<CH>, h, a, al, b, bl, t, tl, y, yl)                                               \
-  X(SQLProcedureColumns,                                                                                          \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * y, SQLSMALLINT yl), \
-    fd::cat_SQLProcedureColumns<CH>, h, a, al, b, bl, t, tl, y, yl)                                               \
-  X(SQLPrimaryKeys, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),         \
-    fd::cat_SQLPrimaryKeys<CH>, h, a, al, b, bl, t, tl)                                                           \
-  X(SQLProcedures, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),          \
-    fd::cat_SQLProcedures<CH>, h, a, al, b, bl, t, tl)                                                            \
-  X(SQLTablePrivileges, (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl),     \
-    fd::cat_SQLTablePrivileges<CH>, h, a, al, b, bl, t, tl)                                                       \
-  X(SQLStatistics,                                                                                                \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, SQLUSMALLINT u,          \
-     SQLUSMALLINT r),                                                                                             \
-    fd::cat_SQLStatistics<CH>, h, a, al, b, bl, t, tl, u, r)                                                      \
-  X(SQLSpecialColumns,                                                                                            \
-    (SQLHSTMT h, SQLUSMALLINT i, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,          \
-     SQLUSMALLINT s, SQLUSMALLINT n),                                                                             \
-    fd::cat_SQLSpecialColumns<CH>, h, i, a, al, b, bl, t, tl, s, n)                                               \
-  X(SQLForeignKeys,                                                                                               \
-    (SQLHSTMT h, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl, CH * d, SQLSMALLINT dl,  \
-     CH * e, SQLSMALLINT el, CH * f, SQLSMALLINT fl),                                                             \
-    fd::cat_SQLForeignKeys<CH>, h, a, al, b, bl, t, tl, d, dl, e, el, f, fl)                                      \
-  X(SQLGetTypeInfo, (SQLHSTMT h, SQLSMALLINT type), fd::type_info<CH>, h, type)                                   \
-  X(SQLColAttributes,                                                                                             \
-    (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len,      \
-     SQLLEN * num),                                                                                               \
-    fd_colattr2<CH>, h, col, field, v, len, out_len, num)
+// The parameters and arguments the catalog functions share: a statement and
+// the three names of a table; and those of the column attribute functions.
+#define FD_NAMES3_PARAMS_ SQLHSTMT h, CH *a, SQLSMALLINT al, CH *b, SQLSMALLINT bl, CH *t, SQLSMALLINT tl
+#define FD_NAMES3_ARGS_ h, a, al, b, bl, t, tl
+#define FD_COLATTR_PARAMS_ \
+  (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len, SQLLEN * num)
+#define FD_COLATTR_ARGS_ h, col, field, v, len, out_len, num
 
-#define FD_CATALOG_FUNCS_3(X)                                                                                \
-  X(SQLColAttribute,                                                                                         \
-    (SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len, SQLSMALLINT * out_len, \
-     SQLLEN * num),                                                                                          \
-    fd_colattr3<CH>, h, col, field, v, len, out_len, num)
+// Each row: name, parameters in terms of CH, the arguments to pass on.
+#define FD_CATALOG_FUNCS(X)                                                                                            \
+  X(SQLTables, (FD_NAMES3_PARAMS_, CH * y, SQLSMALLINT yl), fd::cat_SQLTables<CH>, FD_NAMES3_ARGS_, y, yl)             \
+  X(SQLColumns, (FD_NAMES3_PARAMS_, CH * y, SQLSMALLINT yl), fd::cat_SQLColumns<CH>, FD_NAMES3_ARGS_, y, yl)           \
+  X(SQLColumnPrivileges, (FD_NAMES3_PARAMS_, CH * y, SQLSMALLINT yl), fd::cat_SQLColumnPrivileges<CH>,                 \
+    FD_NAMES3_ARGS_, y, yl)                                                                                            \
+  X(SQLProcedureColumns, (FD_NAMES3_PARAMS_, CH * y, SQLSMALLINT yl), fd::cat_SQLProcedureColumns<CH>,                 \
+    FD_NAMES3_ARGS_, y, yl)                                                                                            \
+  X(SQLPrimaryKeys, (FD_NAMES3_PARAMS_), fd::cat_SQLPrimaryKeys<CH>, FD_NAMES3_ARGS_)                                  \
+  X(SQLProcedures, (FD_NAMES3_PARAMS_), fd::cat_SQLProcedures<CH>, FD_NAMES3_ARGS_)                                    \
+  X(SQLTablePrivileges, (FD_NAMES3_PARAMS_), fd::cat_SQLTablePrivileges<CH>, FD_NAMES3_ARGS_)                          \
+  X(SQLStatistics, (FD_NAMES3_PARAMS_, SQLUSMALLINT u, SQLUSMALLINT r), fd::cat_SQLStatistics<CH>, FD_NAMES3_ARGS_, u, \
+    r)                                                                                                                 \
+  X(SQLSpecialColumns,                                                                                                 \
+    (SQLHSTMT h, SQLUSMALLINT i, CH * a, SQLSMALLINT al, CH * b, SQLSMALLINT bl, CH * t, SQLSMALLINT tl,               \
+     SQLUSMALLINT s, SQLUSMALLINT n),                                                                                  \
+    fd::cat_SQLSpecialColumns<CH>, h, i, a, al, b, bl, t, tl, s, n)                                                    \
+  X(SQLForeignKeys, (FD_NAMES3_PARAMS_, CH * d, SQLSMALLINT dl, CH * e, SQLSMALLINT el, CH * f, SQLSMALLINT fl),       \
+    fd::cat_SQLForeignKeys<CH>, FD_NAMES3_ARGS_, d, dl, e, el, f, fl)                                                  \
+  X(SQLGetTypeInfo, (SQLHSTMT h, SQLSMALLINT type), fd::type_info<CH>, h, type)                                        \
+  X(SQLColAttributes, FD_COLATTR_PARAMS_, fd_colattr2<CH>, FD_COLATTR_ARGS_)
+
+#define FD_CATALOG_FUNCS_3(X) X(SQLColAttribute, FD_COLATTR_PARAMS_, fd_colattr3<CH>, FD_COLATTR_ARGS_)
 
 template <class CH>
 SQLRETURN fd_colattr2(const char* as, SQLHSTMT h, SQLUSMALLINT col, SQLUSMALLINT field, SQLPOINTER v, SQLSMALLINT len,
