@@ -80,20 +80,28 @@ TEST_F(TraceDriverConnect, OutputBufferLengthReadsAsSQLBrowseConnectsInBothWidth
     const size_t end = record.find("SQLSMALLINT     * ", at);
     return at == std::string::npos || end == std::string::npos ? std::string() : record.substr(at, end - at);
   };
-  const std::string narrow = capture([&] {
-    trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len, 0);
-  });
-  const std::string browse = capture(
-      [&] { trace_SQLBrowseConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len); });
-  EXPECT_EQ(output_lines(narrow, ptr(out)), ptr(out) + "\n\t\tSQLSMALLINT       -3\n\t\t");
-  EXPECT_EQ(output_lines(narrow, ptr(out)), output_lines(browse, ptr(out)));
-  const std::string wide = capture([&] {
-    trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len, 0);
-  });
-  const std::string wide_browse = capture(
-      [&] { trace_SQLBrowseConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len); });
-  EXPECT_EQ(output_lines(wide, ptr(wout)), ptr(wout) + "\n\t\tSQLSMALLINT       -3\n\t\t");
-  EXPECT_EQ(output_lines(wide, ptr(wout)), output_lines(wide_browse, ptr(wout)));
+  // The connect record's output lines, as printed and as in the browse record.
+  auto expect_alike = [&](const char* width, const std::string& connect, const std::string& browse,
+                          const std::string& out_pointer) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(output_lines(connect, out_pointer), out_pointer + "\n\t\tSQLSMALLINT       -3\n\t\t");
+    EXPECT_EQ(output_lines(connect, out_pointer), output_lines(browse, out_pointer));
+  };
+  expect_alike(
+      "narrow", capture([&] {
+        trace_SQLDriverConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len, 0);
+      }),
+      capture(
+          [&] { trace_SQLBrowseConnect(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, in, SQL_NTS, out, SQL_NTS, &out_len); }),
+      ptr(out));
+  expect_alike("wide", capture([&] {
+                 trace_SQLDriverConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, nullptr, win, SQL_NTS, wout, SQL_NTS,
+                                         &out_len, 0);
+               }),
+               capture([&] {
+                 trace_SQLBrowseConnectW(TRACE_PHASE_EXIT, SQL_SUCCESS, nullptr, win, SQL_NTS, wout, SQL_NTS, &out_len);
+               }),
+               ptr(wout));
 }
 
 // Tracing switched on by section "ODBC" of odbc.ini for a connect through the manager.
