@@ -140,13 +140,24 @@ extern "C" int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn
 
 using namespace yarvo::frame;
 
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN connect_form(Trace trace, SQLHDBC hdbc, Text* szDSN, SQLSMALLINT cbDSN, Text* szUID, SQLSMALLINT cbUID,
+                       Text* szAuthStr, SQLSMALLINT cbAuthStr) {
+  return run<kConnectionLocked>(
+      hdbc, writer(trace, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr), [&]() REQUIRES(yarvo::global_mutex) {
+        return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr, Width);
+      });
+}
+
+}  // namespace
+
 extern "C" SQLRETURN SQL_API SQLConnect(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
                                         SQLSMALLINT cbUID, SQLCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
-                                                             szAuthStr, cbAuthStr, 'A');
-                                });
+  return connect_form<'A'>(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr);
 }
 
 extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
@@ -156,9 +167,5 @@ extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLI
 
 extern "C" SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, SQLWCHAR* szUID,
                                          SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
-                                                             szAuthStr, cbAuthStr, 'W');
-                                });
+  return connect_form<'W'>(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr);
 }
