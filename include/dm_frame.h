@@ -91,18 +91,14 @@ struct Variant {
 // The variants, by entry-point family.
 inline constexpr Variant kStatement{
     .check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true, .free_scratch = true, .mutex = Mutex::Released};
-inline constexpr Variant kFetch{.check = Check::Stmt,
-                                .busy = Busy::Claim,
-                                .reset_diag = true,
-                                .free_scratch = true,
-                                .mutex = Mutex::Released,
-                                .after = After::WidenBoundColumns};
-inline constexpr Variant kStatementRelease{.check = Check::Stmt,
-                                           .busy = Busy::Claim,
-                                           .reset_diag = true,
-                                           .free_scratch = true,
-                                           .mutex = Mutex::Released,
-                                           .after = After::DropStmt};
+// kStatement with a step after the worker.
+constexpr Variant statement_then(After after) {
+  Variant v = kStatement;
+  v.after = after;
+  return v;
+}
+inline constexpr Variant kFetch = statement_then(After::WidenBoundColumns);
+inline constexpr Variant kStatementRelease = statement_then(After::DropStmt);
 inline constexpr Variant kCancel{
     .check = Check::Stmt, .busy = Busy::Observe, .reset_diag = true, .mutex = Mutex::Released};
 inline constexpr Variant kDescriptor{.check = Check::Desc,

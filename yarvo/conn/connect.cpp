@@ -131,10 +131,7 @@ extern "C" int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn
   const Owned name(narrow_copy(dsn, dsn_len, wa));
   if (name == nullptr) return fail(dbc, en_S1001);
   const rc_t rc = connect_data_source(dbc, name.get(), dsn, dsn_len, uid, uid_len, pwd, pwd_len, wa);
-  if (!succeeded(rc) && dbc->pool_rec != nullptr) {
-    _yarvodm_pool_set_retry_wait(dbc);
-    _yarvodm_pool_put_conn(dbc);
-  }
+  yarvo::pool::after_attempt(dbc, rc);
   return rc;
 }
 
