@@ -31,15 +31,7 @@ constexpr FixUp kFixUps[] = {
 };
 
 bool holds(Prepared p, const dm_stmt* stmt) {
-  switch (p) {
-    case Prepared::Any:
-      return true;
-    case Prepared::Yes:
-      return stmt->is_prepared != 0;
-    case Prepared::No:
-      return stmt->is_prepared == 0;
-  }
-  return false;
+  return p == Prepared::Any || (p == Prepared::Yes) == (stmt->is_prepared != 0);
 }
 
 bool holds(Behaviour b, int16_t behaviour) {
