@@ -91,18 +91,14 @@ struct Variant {
 // The variants, by entry-point family.
 inline constexpr Variant kStatement{
     .check = Check::Stmt, .busy = Busy::Claim, .reset_diag = true, .free_scratch = true, .mutex = Mutex::Released};
-inline constexpr Variant kFetch{.check = Check::Stmt,
-                                .busy = Busy::Claim,
-                                .reset_diag = true,
-                                .free_scratch = true,
-                                .mutex = Mutex::Released,
-                                .after = After::WidenBoundColumns};
-inline constexpr Variant kStatementRelease{.check = Check::Stmt,
-                                           .busy = Busy::Claim,
-                                           .reset_diag = true,
-                                           .free_scratch = true,
-                                           .mutex = Mutex::Released,
-                                           .after = After::DropStmt};
+// kStatement with a step after the worker.
+constexpr Variant statement_then(After after) {
+  Variant v = kStatement;
+  v.after = after;
+  return v;
+}
+inline constexpr Variant kFetch = statement_then(After::WidenBoundColumns);
+inline constexpr Variant kStatementRelease = statement_then(After::DropStmt);
 inline constexpr Variant kCancel{
     .check = Check::Stmt, .busy = Busy::Observe, .reset_diag = true, .mutex = Mutex::Released};
 inline constexpr Variant kDescriptor{.check = Check::Desc,
@@ -146,26 +142,20 @@ template <Check C>
 struct record_of {
   using type = void;
 };
-template <>
-struct record_of<Check::Env> {
-  using type = dm_genv;
-  static constexpr int32_t tag = DM_TAG_ENV;
+// The record a check finds behind a handle, and the tag that handle carries.
+template <class T, int32_t Tag>
+struct record_is {
+  using type = T;
+  static constexpr int32_t tag = Tag;
 };
 template <>
-struct record_of<Check::Dbc> {
-  using type = dm_dbc;
-  static constexpr int32_t tag = DM_TAG_DBC;
-};
+struct record_of<Check::Env> : record_is<dm_genv, DM_TAG_ENV> {};
 template <>
-struct record_of<Check::Stmt> {
-  using type = dm_stmt;
-  static constexpr int32_t tag = DM_TAG_STMT;
-};
+struct record_of<Check::Dbc> : record_is<dm_dbc, DM_TAG_DBC> {};
 template <>
-struct record_of<Check::Desc> {
-  using type = dm_desc;
-  static constexpr int32_t tag = DM_TAG_DESC;
-};
+struct record_of<Check::Stmt> : record_is<dm_stmt, DM_TAG_STMT> {};
+template <>
+struct record_of<Check::Desc> : record_is<dm_desc, DM_TAG_DESC> {};
 
 // The record behind a handle when it is valid for the check, else NULL.
 template <Check C>

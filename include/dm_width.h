@@ -8,8 +8,8 @@
 //   const bool wide = drv::unicode(dbc);
 //   drv::InText name(width, wide, szTable, cbTable);     // converted only on a mismatch
 //   drv::TextReply cursor(width, wide, szCursor, cbCursorMax, drv::Count::Chars, SHRT_MAX);
-//   if (!name.ok()) { dm_push_diag(stmt, en_S1001); return SQL_ERROR; }
-//   if (!cursor.ok()) { dm_push_diag(stmt, en_HY001); return SQL_ERROR; }
+//   if (!name.ok()) return yarvo::fail(stmt, en_S1001);
+//   if (!cursor.ok()) return yarvo::fail(stmt, en_HY001);
 //   bool cut = false;
 //   rc = drv::fetch_text(cursor, pcbCursor, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
 //     ... call with name.narrow()/name.wide(), name.length(), buffer, told, said ...

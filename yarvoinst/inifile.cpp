@@ -82,13 +82,8 @@ extern "C" char *_yarvoadm_getinifile(char *buf, int size, int bIsInst, int doCr
   if (!buf || size < static_cast<int>(std::strlen(k.base)) + 1) return nullptr;
 
   if (yarvo::cfg::file_selector() == 0) {
-    switch (named_by(k.user_var, buf, size, doCreate)) {
-      case Named::found:
-        return buf;
-      case Named::too_long:
-        return nullptr;
-      case Named::absent:
-        break;
+    if (const Named n = named_by(k.user_var, buf, size, doCreate); n != Named::absent) {
+      return n == Named::found ? buf : nullptr;
     }
     const std::string home = home_directory();
     if (!home.empty() || std::getenv("HOME")) {
@@ -100,13 +95,8 @@ extern "C" char *_yarvoadm_getinifile(char *buf, int size, int bIsInst, int doCr
     if (!bIsInst) return nullptr;
   }
 
-  switch (named_by(k.sys_var, buf, size, doCreate)) {
-    case Named::found:
-      return buf;
-    case Named::too_long:
-      return nullptr;
-    case Named::absent:
-      break;
+  if (const Named n = named_by(k.sys_var, buf, size, doCreate); n != Named::absent) {
+    return n == Named::found ? buf : nullptr;
   }
   return put(buf, size, k.sys_path) ? buf : nullptr;
 }

@@ -150,16 +150,28 @@ extern "C" int16_t SQLBrowseConnect_Internal(dm_dbc* dbc, const void* conn_in, i
 
 using namespace yarvo::frame;
 
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN browse_connect_form(Trace trace, SQLHDBC hdbc, Text* szConnStrIn, SQLSMALLINT cchConnStrIn,
+                              Text* szConnStrOut, SQLSMALLINT cchConnStrOutMax, SQLSMALLINT* pcchConnStrOut) {
+  return run<kConnectionLocked>(
+      hdbc, writer(trace, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut, cchConnStrOutMax, pcchConnStrOut),
+      [&]() REQUIRES(yarvo::global_mutex) {
+        return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn, cchConnStrIn, szConnStrOut,
+                                         cchConnStrOutMax, pcchConnStrOut, Width);
+      });
+}
+
+}  // namespace
+
 extern "C" SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
                                               SQLCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
                                               SQLSMALLINT* pcchConnStrOut) {
-  return run<kConnectionLocked>(
-      hdbc,
-      writer(trace_SQLBrowseConnect, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut, cchConnStrOutMax, pcchConnStrOut),
-      [&]() REQUIRES(yarvo::global_mutex) {
-        return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn, cchConnStrIn, szConnStrOut,
-                                         cchConnStrOutMax, pcchConnStrOut, 'A');
-      });
+  return browse_connect_form<'A'>(trace_SQLBrowseConnect, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
+                                  cchConnStrOutMax, pcchConnStrOut);
 }
 
 extern "C" SQLRETURN SQL_API SQLBrowseConnectA(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
@@ -171,11 +183,6 @@ extern "C" SQLRETURN SQL_API SQLBrowseConnectA(SQLHDBC hdbc, SQLCHAR* szConnStrI
 extern "C" SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cchConnStrIn,
                                                SQLWCHAR* szConnStrOut, SQLSMALLINT cchConnStrOutMax,
                                                SQLSMALLINT* pcchConnStrOut) {
-  return run<kConnectionLocked>(
-      hdbc,
-      writer(trace_SQLBrowseConnectW, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut, cchConnStrOutMax, pcchConnStrOut),
-      [&]() REQUIRES(yarvo::global_mutex) {
-        return SQLBrowseConnect_Internal(dm_record<dm_dbc>(hdbc), szConnStrIn, cchConnStrIn, szConnStrOut,
-                                         cchConnStrOutMax, pcchConnStrOut, 'W');
-      });
+  return browse_connect_form<'W'>(trace_SQLBrowseConnectW, hdbc, szConnStrIn, cchConnStrIn, szConnStrOut,
+                                  cchConnStrOutMax, pcchConnStrOut);
 }

@@ -131,22 +131,30 @@ extern "C" int16_t SQLConnect_Internal(dm_dbc* dbc, const void* dsn, int16_t dsn
   const Owned name(narrow_copy(dsn, dsn_len, wa));
   if (name == nullptr) return fail(dbc, en_S1001);
   const rc_t rc = connect_data_source(dbc, name.get(), dsn, dsn_len, uid, uid_len, pwd, pwd_len, wa);
-  if (!succeeded(rc) && dbc->pool_rec != nullptr) {
-    _yarvodm_pool_set_retry_wait(dbc);
-    _yarvodm_pool_put_conn(dbc);
-  }
+  yarvo::pool::after_attempt(dbc, rc);
   return rc;
 }
 
 using namespace yarvo::frame;
 
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN connect_form(Trace trace, SQLHDBC hdbc, Text* szDSN, SQLSMALLINT cbDSN, Text* szUID, SQLSMALLINT cbUID,
+                       Text* szAuthStr, SQLSMALLINT cbAuthStr) {
+  return run<kConnectionLocked>(
+      hdbc, writer(trace, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr), [&]() REQUIRES(yarvo::global_mutex) {
+        return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr, Width);
+      });
+}
+
+}  // namespace
+
 extern "C" SQLRETURN SQL_API SQLConnect(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
                                         SQLSMALLINT cbUID, SQLCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
-                                                             szAuthStr, cbAuthStr, 'A');
-                                });
+  return connect_form<'A'>(trace_SQLConnect, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr);
 }
 
 extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLINT cbDSN, SQLCHAR* szUID,
@@ -156,9 +164,5 @@ extern "C" SQLRETURN SQL_API SQLConnectA(SQLHDBC hdbc, SQLCHAR* szDSN, SQLSMALLI
 
 extern "C" SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, SQLWCHAR* szUID,
                                          SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr) {
-  return run<kConnectionLocked>(hdbc, writer(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLConnect_Internal(dm_record<dm_dbc>(hdbc), szDSN, cbDSN, szUID, cbUID,
-                                                             szAuthStr, cbAuthStr, 'W');
-                                });
+  return connect_form<'W'>(trace_SQLConnectW, hdbc, szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr);
 }

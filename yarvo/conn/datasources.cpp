@@ -32,14 +32,8 @@ extern "C" SQLRETURN SQLDataSources_Internal(SQLHENV henv, SQLUSMALLINT fDirecti
 extern "C" SQLRETURN SQL_API SQLDataSources(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN, SQLSMALLINT cbDSNMax,
                                             SQLSMALLINT* pcbDSN, SQLCHAR* szDescription, SQLSMALLINT cbDescriptionMax,
                                             SQLSMALLINT* pcbDescription) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription,
-                                  cbDescriptionMax, pcbDescription),
-                           [&] {
-                             return SQLDataSources_Internal(henv, fDirection, szDSN, cbDSNMax, pcbDSN, szDescription,
-                                                            cbDescriptionMax, pcbDescription);
-                           });
+  return yarvo::enumeration::entry<SQLDataSources_Internal>(trace_SQLDataSources, henv, fDirection, szDSN, cbDSNMax,
+                                                            pcbDSN, szDescription, cbDescriptionMax, pcbDescription);
 }
 
 extern "C" SQLRETURN SQL_API SQLDataSourcesA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDSN,
@@ -51,13 +45,7 @@ extern "C" SQLRETURN SQL_API SQLDataSourcesA(SQLHENV henv, SQLUSMALLINT fDirecti
 extern "C" SQLRETURN SQL_API SQLDataSourcesW(SQLHENV henv, SQLUSMALLINT fDirection, SQLWCHAR* szDSN,
                                              SQLSMALLINT cchDSNMax, SQLSMALLINT* pcchDSN, SQLWCHAR* wszDescription,
                                              SQLSMALLINT cchDescriptionMax, SQLSMALLINT* pcchDescription) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDataSourcesW, henv, fDirection, szDSN, cchDSNMax, pcchDSN, wszDescription,
-                                  cchDescriptionMax, pcchDescription),
-                           [&] {
-                             return yarvo::enumeration::wide_call(SQLDataSources_Internal, henv, fDirection, szDSN,
-                                                                  cchDSNMax, pcchDSN, wszDescription, cchDescriptionMax,
-                                                                  pcchDescription);
-                           });
+  return yarvo::enumeration::entry<SQLDataSources_Internal>(trace_SQLDataSourcesW, henv, fDirection, szDSN, cchDSNMax,
+                                                            pcchDSN, wszDescription, cchDescriptionMax,
+                                                            pcchDescription);
 }

@@ -28,10 +28,7 @@ bool poolable(const dm_dbc* dbc) {
 extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) REQUIRES(yarvo::global_mutex) {
   if (call_driver) {
     void* entry = drv::lookup(dbc, drv::ids::SQLDisconnect);
-    if (entry == nullptr) {
-      dm_push_diag(dbc, en_IM001);
-      return SQL_ERROR;
-    }
+    if (entry == nullptr) return yarvo::fail(dbc, en_IM001);
     drv::Result r;
     {
       yarvo::GlobalUnlock unlocked;
@@ -54,14 +51,8 @@ extern "C" int16_t _yarvodm_finish_disconnect(dm_dbc* dbc, int call_driver) REQU
 }
 
 extern "C" int16_t SQLDisconnect_Internal(dm_dbc* dbc) REQUIRES(yarvo::global_mutex) {
-  if (dbc->dbc_state == DBC_ALLOCATED) {
-    dm_push_diag(dbc, en_08003);
-    return SQL_ERROR;
-  }
-  if (yarvo::stmt::any_busy(dbc)) {
-    dm_push_diag(dbc, en_S1010);
-    return SQL_ERROR;
-  }
+  if (dbc->dbc_state == DBC_ALLOCATED) return yarvo::fail(dbc, en_08003);
+  if (yarvo::stmt::any_busy(dbc)) return yarvo::fail(dbc, en_S1010);
   if (poolable(dbc) && _yarvodm_pool_put_conn(dbc) == 0) {
     _yarvodm_finish_disconnect(dbc, 0);
     return SQL_SUCCESS;

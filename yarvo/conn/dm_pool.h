@@ -54,5 +54,9 @@ namespace yarvo::pool {
 int64_t now() noexcept;
 // Moves the pool's clock by seconds from the real one; for tests only.
 void set_clock_offset(int64_t seconds) noexcept;
+// After a connect attempt that answered rc: a failed attempt of a connection
+// the pool refused or must connect anew starts its retry wait and gives that
+// wait back to its record.
+void after_attempt(dm_dbc* dbc, int16_t rc) REQUIRES(yarvo::global_mutex);
 
 }  // namespace yarvo::pool

@@ -42,10 +42,7 @@ OptionValue in_driver_width(dm_dbc* dbc, uint16_t option, uintptr_t value, char 
 
 extern "C" int16_t _yarvodm_SetConnectOption_init(dm_dbc* dbc, uint16_t option, uintptr_t value, char wa) {
   const OptionValue v = in_driver_width(dbc, option, value, wa);
-  if (!v.ok) {
-    dm_push_diag(dbc, en_S1001);
-    return SQL_ERROR;
-  }
+  if (!v.ok) return yarvo::fail(dbc, en_S1001);
   drv::Result r;
   if (void* set = drv::lookup(dbc, drv::ids::SQLSetConnectOption)) {
     r = drv::invoke<decltype(SQLSetConnectOption)>(dbc, dbc, set, dbc->driver_hdbc, option,

@@ -354,26 +354,37 @@ extern "C" int16_t SQLDriverConnect_Internal(dm_dbc* dbc, SQLHWND hwnd, const vo
   if (dbc->dbc_state != DBC_ALLOCATED) return fail(dbc, en_08002);
   Call c(dbc, hwnd, wa, {conn_in, conn_in_len}, conn_out, conn_out_max, conn_out_len_ptr, completion);
   const rc_t rc = connect_from_string(c);
-  if (!succeeded(rc) && dbc->pool_rec != nullptr) {
-    _yarvodm_pool_set_retry_wait(dbc);
-    _yarvodm_pool_put_conn(dbc);
-  }
+  yarvo::pool::after_attempt(dbc, rc);
   return rc;
 }
 
 using namespace yarvo::frame;
 
-extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
-                                              SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
-                                              SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion) {
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN driver_connect_form(Trace trace, SQLHDBC hdbc, SQLHWND hwnd, Text* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                              Text* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
+                              SQLUSMALLINT fDriverCompletion) {
   return run<kConnectionLocked>(hdbc,
-                                writer(trace_SQLDriverConnect, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut,
-                                       cbConnStrOutMax, pcbConnStrOut, fDriverCompletion),
+                                writer(trace, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax,
+                                       pcbConnStrOut, fDriverCompletion),
                                 [&]() REQUIRES(yarvo::global_mutex) {
                                   return SQLDriverConnect_Internal(dm_record<dm_dbc>(hdbc), hwnd, szConnStrIn,
                                                                    cbConnStrIn, szConnStrOut, cbConnStrOutMax,
-                                                                   pcbConnStrOut, fDriverCompletion, 'A');
+                                                                   pcbConnStrOut, fDriverCompletion, Width);
                                 });
+}
+
+}  // namespace
+
+extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                              SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                              SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion) {
+  return driver_connect_form<'A'>(trace_SQLDriverConnect, hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut,
+                                  cbConnStrOutMax, pcbConnStrOut, fDriverCompletion);
 }
 
 extern "C" SQLRETURN SQL_API SQLDriverConnectA(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn,
@@ -388,12 +399,6 @@ extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWC
                                                SQLSMALLINT cchConnStrIn, SQLWCHAR* szConnStrOut,
                                                SQLSMALLINT cchConnStrOutMax, SQLSMALLINT* pcchConnStrOut,
                                                SQLUSMALLINT fDriverCompletion) {
-  return run<kConnectionLocked>(hdbc,
-                                writer(trace_SQLDriverConnectW, hdbc, hwnd, szConnStrIn, cchConnStrIn, szConnStrOut,
-                                       cchConnStrOutMax, pcchConnStrOut, fDriverCompletion),
-                                [&]() REQUIRES(yarvo::global_mutex) {
-                                  return SQLDriverConnect_Internal(dm_record<dm_dbc>(hdbc), hwnd, szConnStrIn,
-                                                                   cchConnStrIn, szConnStrOut, cchConnStrOutMax,
-                                                                   pcchConnStrOut, fDriverCompletion, 'W');
-                                });
+  return driver_connect_form<'W'>(trace_SQLDriverConnectW, hdbc, hwnd, szConnStrIn, cchConnStrIn, szConnStrOut,
+                                  cchConnStrOutMax, pcchConnStrOut, fDriverCompletion);
 }

@@ -34,14 +34,9 @@ extern "C" SQLRETURN SQL_API SQLDrivers(SQLHENV henv, SQLUSMALLINT fDirection, S
                                         SQLSMALLINT cbDriverDescMax, SQLSMALLINT* pcbDriverDesc,
                                         SQLCHAR* szDriverAttributes, SQLSMALLINT cbDrvrAttrMax,
                                         SQLSMALLINT* pcbDrvrAttr) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDrivers, henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
-                                  szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr),
-                           [&] {
-                             return SQLDrivers_Internal(henv, fDirection, szDriverDesc, cbDriverDescMax, pcbDriverDesc,
-                                                        szDriverAttributes, cbDrvrAttrMax, pcbDrvrAttr);
-                           });
+  return yarvo::enumeration::entry<SQLDrivers_Internal>(trace_SQLDrivers, henv, fDirection, szDriverDesc,
+                                                        cbDriverDescMax, pcbDriverDesc, szDriverAttributes,
+                                                        cbDrvrAttrMax, pcbDrvrAttr);
 }
 
 extern "C" SQLRETURN SQL_API SQLDriversA(SQLHENV henv, SQLUSMALLINT fDirection, SQLCHAR* szDriverDesc,
@@ -56,13 +51,7 @@ extern "C" SQLRETURN SQL_API SQLDriversW(SQLHENV henv, SQLUSMALLINT fDirection, 
                                          SQLSMALLINT cchDriverDescMax, SQLSMALLINT* pcchDriverDesc,
                                          SQLWCHAR* szDriverAttributes, SQLSMALLINT cchDrvrAttrMax,
                                          SQLSMALLINT* pcchDrvrAttr) {
-  using namespace yarvo::frame;
-  return run<kEnvironment>(henv,
-                           writer(trace_SQLDriversW, henv, fDirection, szDriverDesc, cchDriverDescMax, pcchDriverDesc,
-                                  szDriverAttributes, cchDrvrAttrMax, pcchDrvrAttr),
-                           [&] {
-                             return yarvo::enumeration::wide_call(SQLDrivers_Internal, henv, fDirection, szDriverDesc,
-                                                                  cchDriverDescMax, pcchDriverDesc, szDriverAttributes,
-                                                                  cchDrvrAttrMax, pcchDrvrAttr);
-                           });
+  return yarvo::enumeration::entry<SQLDrivers_Internal>(trace_SQLDriversW, henv, fDirection, szDriverDesc,
+                                                        cchDriverDescMax, pcchDriverDesc, szDriverAttributes,
+                                                        cchDrvrAttrMax, pcchDrvrAttr);
 }

@@ -139,20 +139,12 @@ SQLRETURN fetch(dm_enum_cursor& cursor, const Source& source, SQLHENV henv, SQLU
                 SQLSMALLINT name_max, SQLSMALLINT* name_len, SQLCHAR* text, SQLSMALLINT text_max,
                 SQLSMALLINT* text_len) {
   auto* env = dm_record<dm_genv>(henv);
-  if (name_max < 0 || text_max < 0) {
-    dm_push_diag(env, en_S1090);
-    return SQL_ERROR;
-  }
+  if (name_max < 0 || text_max < 0) return yarvo::fail(env, en_S1090);
   const bool accepted = direction == SQL_FETCH_NEXT || direction == SQL_FETCH_FIRST ||
                         (source.user_system_directions && first_direction(direction));
-  if (!accepted) {
-    dm_push_diag(env, en_S1103);
-    return SQL_ERROR;
-  }
-  if ((cursor.position < 0 || first_direction(direction)) && !rebuild(cursor, source, direction)) {
-    dm_push_diag(env, en_S1011);
-    return SQL_ERROR;
-  }
+  if (!accepted) return yarvo::fail(env, en_S1103);
+  if ((cursor.position < 0 || first_direction(direction)) && !rebuild(cursor, source, direction))
+    return yarvo::fail(env, en_S1011);
   if (cursor.position < cursor.count) {
     const dm_enum_entry& e = cursor.snapshot[cursor.position++];
     const bool name_cut = copy_out(e.name, name, name_max, name_len);

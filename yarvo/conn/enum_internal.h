@@ -4,7 +4,10 @@
 
 #include <sql.h>
 
+#include <type_traits>
+
 #include "dm_enum.h"
+#include "dm_frame.h"
 
 namespace yarvo::enumeration {
 
@@ -35,5 +38,21 @@ using NarrowWorker = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
 // wide buffers with their whole lengths in characters.
 SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, SQLWCHAR* name, SQLSMALLINT name_max,
                     SQLSMALLINT* name_len, SQLWCHAR* text, SQLSMALLINT text_max, SQLSMALLINT* text_len);
+
+// The body of the plain and W forms of an enumeration: the environment frame
+// with the form's trace writer around Worker, through wide_call for the W form.
+template <NarrowWorker Worker, class Trace, class Text>
+SQLRETURN entry(Trace trace, SQLHENV henv, SQLUSMALLINT direction, Text* name, SQLSMALLINT name_max,
+                SQLSMALLINT* name_len, Text* text, SQLSMALLINT text_max, SQLSMALLINT* text_len) {
+  using namespace yarvo::frame;
+  return run<kEnvironment>(
+      henv, writer(trace, henv, direction, name, name_max, name_len, text, text_max, text_len), [&] {
+        if constexpr (std::is_same_v<Text, SQLWCHAR>) {
+          return wide_call(Worker, henv, direction, name, name_max, name_len, text, text_max, text_len);
+        } else {
+          return Worker(henv, direction, name, name_max, name_len, text, text_max, text_len);
+        }
+      });
+}
 
 }  // namespace yarvo::enumeration

@@ -63,8 +63,7 @@ SQLRETURN wide_call(NarrowWorker worker, SQLHENV henv, SQLUSMALLINT direction, S
   NarrowBuffer narrow_name, narrow_text;
   if (!narrow_name.allocate(name_max) || !narrow_text.allocate(text_max)) {
     // Ends through the frame like any failure: exit trace, then the mutex released.
-    dm_push_diag(dm_record<dm_genv>(henv), en_S1001);
-    return SQL_ERROR;
+    return yarvo::fail(dm_record<dm_genv>(henv), en_S1001);
   }
   SQLSMALLINT ignored = 0;
   SQLRETURN rc = worker(henv, direction, narrow_name.data(), narrow_name.length(), &ignored, narrow_text.data(),

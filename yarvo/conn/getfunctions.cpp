@@ -81,10 +81,7 @@ rc_t answer(uint16_t* supported, bool yes) {
 extern "C" {
 
 int16_t SQLGetFunctions_Internal(dm_dbc* dbc, uint16_t function, uint16_t* supported) {
-  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) {
-    dm_push_diag(dbc, en_S1010);
-    return SQL_ERROR;
-  }
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return yarvo::fail(dbc, en_S1010);
   if (supported == nullptr) return SQL_SUCCESS;
   if (manager_function(function)) return answer(supported, true);
   if (drv::driver_version(dbc) == 2) {

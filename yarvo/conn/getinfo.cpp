@@ -150,10 +150,7 @@ rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length
       }
     }
   }
-  if (!found) {
-    dm_push_diag(report, en_S1009);
-    return SQL_ERROR;
-  }
+  if (!found) return yarvo::fail(report, en_S1009);
   return put_handle(value, driver_hstmt, length);
 }
 
@@ -163,10 +160,7 @@ rc_t put_driver_hstmt(dm_dbc* dbc, dm_head* report, void* value, int16_t* length
 [[gnu::noinline]] rc_t ask_driver_text(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes,
                                        int16_t* length, char width) {
   drv::TextReply text(width, drv::unicode(dbc), value, bytes, drv::Count::Bytes, INT16_MAX);
-  if (!text.ok()) {
-    dm_push_diag(report, en_HY001);
-    return SQL_ERROR;
-  }
+  if (!text.ok()) return yarvo::fail(report, en_HY001);
   bool cut = false;
   const drv::Result r = drv::fetch_text(text, length, &cut, [&](void* buffer, int64_t told, SQLSMALLINT* said) {
     return drv::call<decltype(SQLGetInfo)>(dbc, report, drv::ids::SQLGetInfo, dbc->driver_hdbc, type, buffer,
@@ -219,15 +213,9 @@ constexpr bool is_handle_info(uint16_t type) {
 // without their registers and stack.
 inline rc_t get_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t bytes, int16_t* length,
                      char width) {
-  if (bytes < 0) {
-    dm_push_diag(report, en_S1090);
-    return SQL_ERROR;
-  }
+  if (bytes < 0) return yarvo::fail(report, en_S1090);
   if (type == SQL_ODBC_VER || type == SQL_DM_VER) return put_version(report, type, value, bytes, length, width);
-  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) {
-    dm_push_diag(report, en_08003);
-    return SQL_ERROR;
-  }
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return yarvo::fail(report, en_08003);
   if (is_handle_info(type)) return put_handle_info(dbc, report, type, value, length);
   return ask_driver(dbc, report, type, value, bytes, length, width);
 }

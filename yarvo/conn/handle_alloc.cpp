@@ -35,8 +35,7 @@ extern "C" SQLRETURN SQLAllocHandle_Internal(SQLSMALLINT type, SQLHANDLE input, 
       auto* env = static_cast<dm_genv*>(head);
       dm_clear_diag(env);
       if (env->odbc_version == 0) {
-        dm_push_diag(env, en_HY010);  // SQL_ATTR_ODBC_VERSION must be set first
-        return SQL_ERROR;
+        return yarvo::fail(env, en_HY010);  // SQL_ATTR_ODBC_VERSION must be set first
       }
       return SQLAllocConnect_Internal(input, out);
     }

@@ -14,15 +14,11 @@
 
 extern "C" SQLRETURN SQLAllocConnect_Internal(SQLHENV henv, SQLHDBC* phdbc) {
   auto* env = dm_record<dm_genv>(henv);
-  if (phdbc == nullptr) {
-    dm_push_diag(env, en_S1009);
-    return SQL_ERROR;
-  }
+  if (phdbc == nullptr) return yarvo::fail(env, en_S1009);
   auto* dbc = new (std::nothrow) dm_dbc;
   if (dbc == nullptr) {
     *phdbc = SQL_NULL_HDBC;
-    dm_push_diag(env, en_S1001);
-    return SQL_ERROR;
+    return yarvo::fail(env, en_S1001);
   }
   dbc->owner_env = env;
   dbc->next_in_env = env->dbc_list;
@@ -36,10 +32,7 @@ extern "C" SQLRETURN SQLFreeConnect_Internal(SQLHDBC hdbc) REQUIRES(yarvo::globa
   auto* head = static_cast<dm_head*>(hdbc);
   if (head == nullptr || head->handle_tag != DM_TAG_DBC) return SQL_INVALID_HANDLE;
   auto* dbc = static_cast<dm_dbc*>(head);
-  if (dbc->dbc_state != DBC_ALLOCATED) {
-    dm_push_diag(dbc, en_S1010);
-    return SQL_ERROR;
-  }
+  if (dbc->dbc_state != DBC_ALLOCATED) return yarvo::fail(dbc, en_S1010);
   // A connection not found in its environment's list is left in place.
   if (dbc->owner_env != nullptr) yarvo::unlink(dbc->owner_env->dbc_list, dbc, &dm_dbc::next_in_env);
   _yarvodm_driverunload(dbc, SQL_OV_ODBC3);  // prefer the driver's ODBC 3 release entry

@@ -46,10 +46,7 @@ extern "C" SQLRETURN SQLFreeEnv_Internal(SQLHENV henv) REQUIRES(yarvo::global_mu
   if (head == nullptr || head->handle_tag != DM_TAG_ENV) return SQL_INVALID_HANDLE;
   auto* env = static_cast<dm_genv*>(head);
   dm_clear_diag(env);
-  if (env->dbc_list != nullptr) {
-    dm_push_diag(env, en_S1010);
-    return SQL_ERROR;
-  }
+  if (env->dbc_list != nullptr) return yarvo::fail(env, en_S1010);
   while (env->pool_list != nullptr) _yarvodm_pool_drop_conn(env->pool_list, nullptr);
   // Records of failed connection allocations stay listed for a later binding;
   // none can come now.

@@ -52,19 +52,33 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
   return rc;
 }
 
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN get_diag_rec_form(Trace trace, SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                            Text* Sqlstate, SQLINTEGER* NativeErrorPtr, Text* MessageText, SQLSMALLINT BufferLength,
+                            SQLSMALLINT* TextLengthPtr) {
+  using namespace yarvo::frame;
+  return run<kTestedByWorker>(
+      nullptr,
+      writer(trace, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText, BufferLength, TextLengthPtr),
+      [&] {
+        return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr, MessageText,
+                                      BufferLength, TextLengthPtr, Width);
+      });
+}
+
+}  // namespace
+
 extern "C" {
 
 SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* Sqlstate,
                                 SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
                                 SQLSMALLINT* TextLengthPtr) {
-  using namespace yarvo::frame;
-  return run<kTestedByWorker>(nullptr,
-                              writer(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
-                                     MessageText, BufferLength, TextLengthPtr),
-                              [&] {
-                                return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
-                                                              MessageText, BufferLength, TextLengthPtr, 'A');
-                              });
+  return get_diag_rec_form<'A'>(trace_SQLGetDiagRec, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                MessageText, BufferLength, TextLengthPtr);
 }
 
 SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* Sqlstate,
@@ -78,14 +92,8 @@ SQLRETURN SQL_API SQLGetDiagRecA(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSM
 SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLWCHAR* Sqlstate,
                                  SQLINTEGER* NativeErrorPtr, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
                                  SQLSMALLINT* TextLengthPtr) {
-  using namespace yarvo::frame;
-  return run<kTestedByWorker>(nullptr,
-                              writer(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
-                                     MessageText, BufferLength, TextLengthPtr),
-                              [&] {
-                                return SQLGetDiagRec_Internal(HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
-                                                              MessageText, BufferLength, TextLengthPtr, 'W');
-                              });
+  return get_diag_rec_form<'W'>(trace_SQLGetDiagRecW, HandleType, Handle, RecNumber, Sqlstate, NativeErrorPtr,
+                                MessageText, BufferLength, TextLengthPtr);
 }
 
 }  // extern "C"

@@ -186,6 +186,12 @@ extern "C" int64_t _yarvodm_pool_set_retry_wait(dm_dbc* dbc) {
   return dbc->cp_retry_wait;
 }
 
+void yarvo::pool::after_attempt(dm_dbc* dbc, int16_t rc) REQUIRES(yarvo::global_mutex) {
+  if (yarvo::succeeded(rc) || dbc->pool_rec == nullptr) return;
+  _yarvodm_pool_set_retry_wait(dbc);
+  _yarvodm_pool_put_conn(dbc);
+}
+
 extern "C" void _yarvodm_pool_drop_conn(dm_dbc* record, dm_dbc* /*previous*/) REQUIRES(yarvo::global_mutex) {
   // Found by its own link: a walk that released the mutex may hold a stale
   // previous record.

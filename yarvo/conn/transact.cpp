@@ -31,15 +31,7 @@ constexpr FixUp kFixUps[] = {
 };
 
 bool holds(Prepared p, const dm_stmt* stmt) {
-  switch (p) {
-    case Prepared::Any:
-      return true;
-    case Prepared::Yes:
-      return stmt->is_prepared != 0;
-    case Prepared::No:
-      return stmt->is_prepared == 0;
-  }
-  return false;
+  return p == Prepared::Any || (p == Prepared::Yes) == (stmt->is_prepared != 0);
 }
 
 bool holds(Behaviour b, int16_t behaviour) {
@@ -98,15 +90,9 @@ drv::Result end_in_driver(dm_dbc* dbc, uint16_t fType) {
 }  // namespace
 
 extern "C" int16_t _yarvodm_transact(dm_dbc* dbc, uint16_t fType) {
-  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) {
-    dm_push_diag(dbc, en_08003);
-    return SQL_ERROR;
-  }
+  if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return yarvo::fail(dbc, en_08003);
   if (dbc->dbc_state == DBC_CONNECTED) return SQL_SUCCESS;  // no statement since the connect or the last end
-  if (yarvo::stmt::any_busy(dbc)) {
-    dm_push_diag(dbc, en_S1010);
-    return SQL_ERROR;
-  }
+  if (yarvo::stmt::any_busy(dbc)) return yarvo::fail(dbc, en_S1010);
   const drv::Result r = end_in_driver(dbc, fType);
   if (!r.succeeded()) return r.rc;
   dbc->dbc_state = DBC_HAS_STMT;
@@ -126,10 +112,7 @@ extern "C" int16_t SQLTransact_Internal(void* henv, void* hdbc, uint16_t fType) 
   }
   if (target == nullptr) return SQL_INVALID_HANDLE;
   dm_clear_diag(target);
-  if (fType != SQL_COMMIT && fType != SQL_ROLLBACK) {
-    dm_push_diag(target, en_S1012);
-    return SQL_ERROR;
-  }
+  if (fType != SQL_COMMIT && fType != SQL_ROLLBACK) return yarvo::fail(target, en_S1012);
   if (target->handle_tag == DM_TAG_DBC) {
     const int16_t rc = _yarvodm_transact(static_cast<dm_dbc*>(target), fType);
     return yarvo::succeeded(rc) ? rc : int16_t{SQL_ERROR};

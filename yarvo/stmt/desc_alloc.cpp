@@ -77,10 +77,7 @@ extern "C" int16_t _SQLAllocHandle_DESC(dm_dbc* dbc, void** out) {
 }
 
 extern "C" int16_t _SQLFreeHandle_DESC(int16_t /*handle_type*/, dm_desc* desc) {
-  if (live_statement(desc->owner_stmt)) {
-    dm_push_diag(desc, en_HY017);
-    return SQL_ERROR;
-  }
+  if (live_statement(desc->owner_stmt)) return yarvo::fail(desc, en_HY017);
   dm_dbc* dbc = desc->owner_dbc;
   {
     yarvo::GlobalLock held;  // the connection's lists and its statements' slots

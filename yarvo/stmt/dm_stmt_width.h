@@ -14,19 +14,18 @@
 //                                                                         width, text, SQLINTEGER{length});
 //   }
 //
-// and its entry points run the statement frame around it (the plain form
-// passes 'A' and the A form is the plain one; the W form passes 'W'):
+// and its entry points run the statement frame around it through text_entry
+// (the plain form passes 'A' and the A form is the plain one; the W form
+// passes 'W'):
 //
 //   extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-//     return run<kStatement>(hstmt, writer(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr),
-//                            [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
+//     return st::text_entry<SQLPrepare_Internal, 'A'>(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr);
 //   }
 //   extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
 //     return SQLPrepare(hstmt, szSqlStr, cbSqlStr);
 //   }
 //   extern "C" SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
-//     return run<kStatement>(hstmt, writer(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr),
-//                            [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
+//     return st::text_entry<SQLPrepare_Internal, 'W'>(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr);
 //   }
 //
 // Functions with several texts use the pieces: SlotIn for each argument
@@ -86,6 +85,15 @@ rc_t text_call(dm_stmt* stmt, dm_funcid id, drv::FuncIds ids, char width, const 
                             ? drv::call<WideSig>(dbc, stmt, ids, stmt->driver_hstmt, in.wide(), len, rest...)
                             : drv::call<NarrowSig>(dbc, stmt, ids, stmt->driver_hstmt, in.narrow(), len, rest...);
   return release(stmt, after(stmt, id, r.rc));
+}
+
+// The body of the plain and W forms of such a function: the statement frame
+// with the form's trace writer around Worker, told the width of the form's text.
+template <auto Worker, char Width, class Text, class Len>
+SQLRETURN text_entry(void (*trace)(int, int, SQLHSTMT, Text*, Len), SQLHSTMT hstmt, Text* text, Len length) {
+  using namespace yarvo::frame;
+  return run<kStatement>(hstmt, writer(trace, hstmt, text, length),
+                         [&] { return Worker(dm_record<dm_stmt>(hstmt), text, length, Width); });
 }
 
 }  // namespace yarvo::stmt

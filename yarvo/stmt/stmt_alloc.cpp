@@ -133,10 +133,7 @@ int make_descriptors(dm_dbc* dbc, dm_stmt* stmt) {
 }  // namespace
 
 extern "C" int16_t SQLAllocStmt_Internal(dm_dbc* dbc, void** out) {
-  if (out == nullptr) {
-    dm_push_diag(dbc, en_S1009);
-    return SQL_ERROR;
-  }
+  if (out == nullptr) return yarvo::fail(dbc, en_S1009);
   if (dbc->dbc_state == DBC_ALLOCATED || dbc->dbc_state == DBC_NEED_DATA) return no_handle(dbc, out, en_08003);
   if (dbc->dbc_state > DBC_HAS_STMT) return SQL_INVALID_HANDLE;
 

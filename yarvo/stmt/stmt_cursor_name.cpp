@@ -59,8 +59,7 @@ extern "C" int16_t SQLGetCursorName_Internal(dm_stmt* stmt, void* buffer, int16_
 using namespace yarvo::frame;
 
 extern "C" SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetCursorName, hstmt, szCursor, cbCursor),
-                         [&] { return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cbCursor, 'A'); });
+  return st::text_entry<SQLSetCursorName_Internal, 'A'>(trace_SQLSetCursorName, hstmt, szCursor, cbCursor);
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursor) {
@@ -68,9 +67,7 @@ extern "C" SQLRETURN SQL_API SQLSetCursorNameA(SQLHSTMT hstmt, SQLCHAR* szCursor
 }
 
 extern "C" SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cchCursor) {
-  return run<kStatement>(hstmt, writer(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor), [&] {
-    return SQLSetCursorName_Internal(dm_record<dm_stmt>(hstmt), szCursor, cchCursor, 'W');
-  });
+  return st::text_entry<SQLSetCursorName_Internal, 'W'>(trace_SQLSetCursorNameW, hstmt, szCursor, cchCursor);
 }
 
 extern "C" SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT hstmt, SQLCHAR* szCursor, SQLSMALLINT cbCursorMax,

@@ -94,15 +94,28 @@ extern "C" SQLRETURN SQL_API SQLRowCount(SQLHSTMT hstmt, SQLLEN* count) {
   });
 }
 
+namespace {
+
+// The body of the plain and W forms: the frame with the form's trace writer,
+// the worker told the width of the form's text.
+template <char Width, class Trace, class Text>
+SQLRETURN describe_col_form(Trace trace, SQLHSTMT hstmt, SQLUSMALLINT column, Text* name, SQLSMALLINT capacity,
+                            SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
+                            SQLSMALLINT* nullable) {
+  return run<kStatement>(
+      hstmt, writer(trace, hstmt, column, name, capacity, name_length, type, size, digits, nullable), [&] {
+        return SQLDescribeCol_Internal(dm_record<dm_stmt>(hstmt), column, name, capacity, name_length, type,
+                                       reinterpret_cast<uint64_t*>(size), digits, nullable, Width);
+      });
+}
+
+}  // namespace
+
 extern "C" SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT capacity,
                                             SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size,
                                             SQLSMALLINT* digits, SQLSMALLINT* nullable) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLDescribeCol, hstmt, column, name, capacity, name_length, type, size, digits, nullable),
-      [&] {
-        return SQLDescribeCol_Internal(dm_record<dm_stmt>(hstmt), column, name, capacity, name_length, type,
-                                       reinterpret_cast<uint64_t*>(size), digits, nullable, 'A');
-      });
+  return describe_col_form<'A'>(trace_SQLDescribeCol, hstmt, column, name, capacity, name_length, type, size, digits,
+                                nullable);
 }
 
 extern "C" SQLRETURN SQL_API SQLDescribeColA(SQLHSTMT hstmt, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT capacity,
@@ -114,10 +127,6 @@ extern "C" SQLRETURN SQL_API SQLDescribeColA(SQLHSTMT hstmt, SQLUSMALLINT column
 extern "C" SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT column, SQLWCHAR* name, SQLSMALLINT capacity,
                                              SQLSMALLINT* name_length, SQLSMALLINT* type, SQLULEN* size,
                                              SQLSMALLINT* digits, SQLSMALLINT* nullable) {
-  return run<kStatement>(
-      hstmt, writer(trace_SQLDescribeColW, hstmt, column, name, capacity, name_length, type, size, digits, nullable),
-      [&] {
-        return SQLDescribeCol_Internal(dm_record<dm_stmt>(hstmt), column, name, capacity, name_length, type,
-                                       reinterpret_cast<uint64_t*>(size), digits, nullable, 'W');
-      });
+  return describe_col_form<'W'>(trace_SQLDescribeColW, hstmt, column, name, capacity, name_length, type, size, digits,
+                                nullable);
 }

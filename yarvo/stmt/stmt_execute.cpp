@@ -95,8 +95,7 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT hstmt) {
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirect(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return run<kStatement>(hstmt, writer(trace_SQLExecDirect, hstmt, szSqlStr, cbSqlStr),
-                         [&] { return SQLExecDirect_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
+  return st::text_entry<SQLExecDirect_Internal, 'A'>(trace_SQLExecDirect, hstmt, szSqlStr, cbSqlStr);
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirectA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
@@ -104,8 +103,7 @@ extern "C" SQLRETURN SQL_API SQLExecDirectA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, S
 }
 
 extern "C" SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
-  return run<kStatement>(hstmt, writer(trace_SQLExecDirectW, hstmt, szSqlStr, cchSqlStr),
-                         [&] { return SQLExecDirect_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
+  return st::text_entry<SQLExecDirect_Internal, 'W'>(trace_SQLExecDirectW, hstmt, szSqlStr, cchSqlStr);
 }
 
 extern "C" SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar) {

@@ -32,10 +32,7 @@ extern "C" int16_t _yarvodm_BeforeFetch(dm_stmt* stmt) {
   // An asynchronous fetch still running keeps the bindings it began with.
   if (stmt->pending_call != 0) return SQL_SUCCESS;
   dm_exec_state* ex = _yarvodm_ExecState(stmt);
-  if (ex == nullptr) {
-    dm_push_diag(stmt, en_HY001);
-    return SQL_ERROR;
-  }
+  if (ex == nullptr) return yarvo::fail(stmt, en_HY001);
   give_rows_place(stmt, *ex);
   return _yarvodm_FitWideBinds(stmt);
 }

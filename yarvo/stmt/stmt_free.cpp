@@ -27,10 +27,7 @@ drv::Result release_in_driver(dm_dbc* dbc, dm_stmt* stmt) {
 }  // namespace
 
 extern "C" int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option) {
-  if (option > SQL_RESET_PARAMS) {
-    dm_push_diag(stmt, en_S1092);
-    return SQL_ERROR;
-  }
+  if (option > SQL_RESET_PARAMS) return yarvo::fail(stmt, en_S1092);
   if (yarvo::stmt::check(stmt, en_SQLFreeStmt) != SQL_SUCCESS) return SQL_ERROR;
   dm_dbc* dbc = stmt->owner_dbc;
   const drv::Result r = option == SQL_DROP ? release_in_driver(dbc, stmt)

@@ -37,41 +37,43 @@ bool reserve(dm_stmt* stmt, uint16_t number) noexcept {
   return true;
 }
 
+namespace {
+
+// The C types of one fixed size, with that size.
+struct FixedSize {
+  int16_t c_type;
+  std::size_t size;
+};
+constexpr FixedSize kFixedSizes[] = {
+    {SQL_C_BIT, 1},
+    {SQL_C_TINYINT, 1},
+    {SQL_C_STINYINT, 1},
+    {SQL_C_UTINYINT, 1},
+    {SQL_C_SHORT, 2},
+    {SQL_C_SSHORT, 2},
+    {SQL_C_USHORT, 2},
+    {SQL_C_LONG, 4},
+    {SQL_C_SLONG, 4},
+    {SQL_C_ULONG, 4},
+    {SQL_C_FLOAT, 4},
+    {SQL_C_DOUBLE, 8},
+    {SQL_C_SBIGINT, 8},
+    {SQL_C_UBIGINT, 8},
+    {SQL_C_NUMERIC, sizeof(SQL_NUMERIC_STRUCT)},
+    {SQL_C_DATE, sizeof(SQL_DATE_STRUCT)},
+    {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)},
+    {SQL_C_TIME, sizeof(SQL_TIME_STRUCT)},
+    {SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT)},
+    {SQL_C_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+    {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+    {SQL_C_GUID, sizeof(SQLGUID)},
+};
+
+}  // namespace
+
 std::size_t fixed_c_size(int16_t c_type) noexcept {
-  switch (c_type) {
-    case SQL_C_BIT:
-    case SQL_C_TINYINT:
-    case SQL_C_STINYINT:
-    case SQL_C_UTINYINT:
-      return 1;
-    case SQL_C_SHORT:
-    case SQL_C_SSHORT:
-    case SQL_C_USHORT:
-      return 2;
-    case SQL_C_LONG:
-    case SQL_C_SLONG:
-    case SQL_C_ULONG:
-    case SQL_C_FLOAT:
-      return 4;
-    case SQL_C_DOUBLE:
-    case SQL_C_SBIGINT:
-    case SQL_C_UBIGINT:
-      return 8;
-    case SQL_C_NUMERIC:
-      return sizeof(SQL_NUMERIC_STRUCT);
-    case SQL_C_DATE:
-    case SQL_C_TYPE_DATE:
-      return sizeof(SQL_DATE_STRUCT);
-    case SQL_C_TIME:
-    case SQL_C_TYPE_TIME:
-      return sizeof(SQL_TIME_STRUCT);
-    case SQL_C_TIMESTAMP:
-    case SQL_C_TYPE_TIMESTAMP:
-      return sizeof(SQL_TIMESTAMP_STRUCT);
-    case SQL_C_GUID:
-      return sizeof(SQLGUID);
-    default:
-      break;
+  for (const FixedSize& f : kFixedSizes) {
+    if (f.c_type == c_type) return f.size;
   }
   if (c_type >= SQL_C_INTERVAL_YEAR && c_type <= SQL_C_INTERVAL_MINUTE_TO_SECOND) return sizeof(SQL_INTERVAL_STRUCT);
   return 0;

@@ -131,8 +131,7 @@ int16_t narrow_all(dm_stmt* stmt, dm_exec_state& ex) {
       if (rc != SQL_SUCCESS) return rc;
     }
   } catch (const std::bad_alloc&) {
-    dm_push_diag(stmt, en_S1001);
-    return SQL_ERROR;
+    return yarvo::fail(stmt, en_S1001);
   }
   return SQL_SUCCESS;
 }
@@ -146,10 +145,7 @@ extern "C" int16_t _SQLExecute_ConvParams(dm_stmt* stmt, int direction) {
     for (uint16_t i = 0; i < stmt->params_capacity && !any; ++i) any = wide_on_narrow(stmt, stmt->params[i]);
     if (!any) return SQL_SUCCESS;
     dm_exec_state* ex = _yarvodm_ExecState(stmt);
-    if (ex == nullptr) {
-      dm_push_diag(stmt, en_S1001);
-      return SQL_ERROR;
-    }
+    if (ex == nullptr) return yarvo::fail(stmt, en_S1001);
     return narrow_all(stmt, *ex);
   }
   for (uint16_t i = 0; i < stmt->params_capacity; ++i) {

@@ -26,11 +26,8 @@ extern "C" int16_t SQLPrepare_Internal(dm_stmt* stmt, const void* text, int32_t 
                                                                     text, SQLINTEGER{length});
 }
 
-using namespace yarvo::frame;
-
 extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr),
-                         [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cbSqlStr, 'A'); });
+  return st::text_entry<SQLPrepare_Internal, 'A'>(trace_SQLPrepare, hstmt, szSqlStr, cbSqlStr);
 }
 
 extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStr) {
@@ -38,6 +35,5 @@ extern "C" SQLRETURN SQL_API SQLPrepareA(SQLHSTMT hstmt, SQLCHAR* szSqlStr, SQLI
 }
 
 extern "C" SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cchSqlStr) {
-  return run<kStatement>(hstmt, writer(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr),
-                         [&] { return SQLPrepare_Internal(dm_record<dm_stmt>(hstmt), szSqlStr, cchSqlStr, 'W'); });
+  return st::text_entry<SQLPrepare_Internal, 'W'>(trace_SQLPrepareW, hstmt, szSqlStr, cchSqlStr);
 }

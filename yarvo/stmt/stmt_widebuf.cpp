@@ -130,15 +130,11 @@ extern "C" int16_t _yarvodm_FitWideBinds(dm_stmt* stmt) EXCLUDES(yarvo::global_m
         misfits.push_back({b.column_number, b.buffer_length, b.data_ptr != nullptr, b.indicator_ptr != nullptr});
     });
   } catch (const std::bad_alloc&) {
-    dm_push_diag(stmt, en_HY001);
-    return SQL_ERROR;
+    return yarvo::fail(stmt, en_HY001);
   }
   for (const Misfit& m : misfits) {
     dm_wbuf fresh;
-    if (!wb::make(fresh, stmt, m.buffer_length, m.has_data, m.has_lengths)) {
-      dm_push_diag(stmt, en_HY001);
-      return SQL_ERROR;
-    }
+    if (!wb::make(fresh, stmt, m.buffer_length, m.has_data, m.has_lengths)) return yarvo::fail(stmt, en_HY001);
     const int16_t rc = wb::bind_column(stmt, m.column, fresh);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
       wb::release(fresh);
