@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "guarded_buffer.h"
 #include "odbc_connection_test.h"
 
 namespace {
@@ -29,42 +30,9 @@ std::vector<SQLWCHAR> wide_text(const std::wstring& s) {
   return out;
 }
 
-constexpr unsigned char kFill = 0xA5;
+using yarvo_test::Guarded;
+constexpr unsigned char kFill = Guarded::kFill;
 constexpr SQLLEN kIndicatorFill = -777;
-
-// Bytes between guards, all starting as kFill.
-class Guarded {
- public:
-  static constexpr size_t kGuard = 32;
-  explicit Guarded(size_t size) : size_(size), bytes_(size + 2 * kGuard, kFill) {}
-  char* data() { return reinterpret_cast<char*>(bytes_.data() + kGuard); }
-  size_t size() const { return size_; }
-  bool guards_intact() const {
-    for (size_t i = 0; i < kGuard; ++i)
-      if (bytes_[i] != kFill || bytes_[kGuard + size_ + i] != kFill) return false;
-    return true;
-  }
-  // Whether bytes [from, to) of the buffer still hold the fill.
-  bool untouched(size_t from, size_t to) const {
-    for (size_t i = from; i < to; ++i)
-      if (bytes_[kGuard + i] != kFill) return false;
-    return true;
-  }
-  std::wstring wide_at(size_t offset, size_t max_chars) const {
-    std::wstring out;
-    for (size_t i = 0; i < max_chars; ++i) {
-      SQLWCHAR c = 0;
-      std::memcpy(&c, bytes_.data() + kGuard + offset + i * sizeof c, sizeof c);
-      if (c == 0) return out;
-      out.push_back(static_cast<wchar_t>(c));
-    }
-    return out + L"<unterminated>";
-  }
-
- private:
-  size_t size_;
-  std::vector<unsigned char> bytes_;
-};
 
 // One narrow real driver behind a connection string.
 struct Backend {
@@ -152,7 +120,7 @@ class WideBindReal : public yarvo_test::OdbcConnectionTest, public ::testing::Wi
     out.rc = SQLFetch(hstmt_);
     out.state = first_state(hstmt_);
     out.text_written = !element.untouched(0, element.size());
-    if (out.text_written) out.text = std::string(element.data(), strnlen(element.data(), element.size()));
+    if (out.text_written) out.text = std::string(element.narrow(), strnlen(element.narrow(), element.size()));
     SQLFreeStmt(hstmt_, SQL_CLOSE);
     SQLFreeStmt(hstmt_, SQL_UNBIND);
     return out;
@@ -263,7 +231,8 @@ TEST_P(WideBindReal, PartialRowsetsLeaveTheRowsNotFetched) {
     Guarded data(layout.row_wise ? kRows * sizeof(Row) : kRows * element);
     Guarded inds(kRows * sizeof(SQLLEN));
     auto value_at = [&](size_t r) { return layout.row_wise ? r * sizeof(Row) : r * element; };
-    char* ind_base = layout.row_wise ? data.data() + offsetof(Row, ind) : inds.data();
+    char* ind_base =
+        layout.row_wise ? static_cast<char*>(data.data()) + offsetof(Row, ind) : static_cast<char*>(inds.data());
     auto ind_at = [&](size_t r) {
       SQLLEN v = 0;
       std::memcpy(&v, ind_base + (layout.row_wise ? r * sizeof(Row) : r * sizeof(SQLLEN)), sizeof v);
@@ -349,7 +318,7 @@ TEST_P(WideBindReal, RowsetAndBindOffsetSetAfterBindingAreFollowed) {
   for (size_t r = 0; r < 4; ++r) {
     EXPECT_EQ(data.wide_at(4 * kElement + r * kElement, kChars), values[r]) << r;
     SQLLEN ind = 0;
-    std::memcpy(&ind, far_inds.data() + 4 * kElement + r * sizeof(SQLLEN), sizeof ind);
+    std::memcpy(&ind, static_cast<char*>(far_inds.data()) + 4 * kElement + r * sizeof(SQLLEN), sizeof ind);
     EXPECT_EQ(ind, static_cast<SQLLEN>(values[r].size() * sizeof(SQLWCHAR))) << r;
   }
   EXPECT_TRUE(data.guards_intact());
@@ -447,7 +416,7 @@ TEST_P(WideBindDesc, TypeSetToNarrowTextFillsTheBufferNarrow) {
   ASSERT_TRUE(ok(SQLSetDescFieldW(d, 1, SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(SQL_C_CHAR), 0)))
       << yarvo_test::diagnostics(SQL_HANDLE_DESC, d);
   EXPECT_EQ(SQLFetch(hstmt_), SQL_SUCCESS) << stmt_diag(hstmt_);
-  EXPECT_EQ(std::string(buffer.data()), "\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9!");
+  EXPECT_EQ(std::string(buffer.narrow()), "\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9!");
   EXPECT_EQ(ind, 9);
   EXPECT_TRUE(buffer.guards_intact());
 }

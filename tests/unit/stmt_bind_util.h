@@ -18,6 +18,7 @@
 #include "dm_drvcall.h"
 #include "dm_frame.h"
 #include "dm_handles.h"
+#include "guarded_buffer.h"
 
 namespace stmt_bind {
 
@@ -77,34 +78,7 @@ class StmtTest : public connect_test::ConfigTest {
   }
 };
 
-// A buffer of `size` bytes between guard bytes; guards_intact() says whether
-// anything was written outside it.
-class Guarded {
- public:
-  static constexpr size_t kGuard = 16;
-  static constexpr unsigned char kFill = 0xA5;
-  explicit Guarded(size_t size) : size_(size), bytes_(size + 2 * kGuard, kFill) {}
-  void* data() { return bytes_.data() + kGuard; }
-  size_t size() const { return size_; }
-  bool guards_intact() const {
-    for (size_t i = 0; i < kGuard; ++i) {
-      if (bytes_[i] != kFill || bytes_[kGuard + size_ + i] != kFill) return false;
-    }
-    return true;
-  }
-  // Whether the buffer itself is untouched.
-  bool untouched() const {
-    for (size_t i = 0; i < size_; ++i)
-      if (bytes_[kGuard + i] != kFill) return false;
-    return true;
-  }
-  const SQLWCHAR* wide() const { return reinterpret_cast<const SQLWCHAR*>(bytes_.data() + kGuard); }
-  const char* narrow() const { return reinterpret_cast<const char*>(bytes_.data() + kGuard); }
-
- private:
-  size_t size_;
-  std::vector<unsigned char> bytes_;
-};
+using yarvo_test::Guarded;
 
 // A test-local fetch in the manager's fetch frame (the fetch functions are
 // built elsewhere): the driver's SQLFetch, then the frame widens the bound
