@@ -2,7 +2,9 @@
 // function, exported under the plain, A and W names that the variant selects.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -169,21 +171,13 @@ std::optional<Value> builtin_info(SQLUSMALLINT type, Handle* dbc) {
 
 // ---- attributes ----------------------------------------------------------
 
-// Attributes whose value is a text pointer rather than a number.
+// Attributes whose value is a text pointer rather than a number (1051 and
+// on: driver-defined string options).
+constexpr SQLINTEGER kTextAttrs[] = {
+    SQL_ATTR_TRACEFILE, SQL_ATTR_TRANSLATE_LIB, SQL_ATTR_CURRENT_CATALOG, 1051, 1207, 1212, 1214, 1254};
+
 bool is_text_attr(SQLINTEGER attr) {
-  switch (attr) {
-    case SQL_ATTR_TRACEFILE:
-    case SQL_ATTR_TRANSLATE_LIB:
-    case SQL_ATTR_CURRENT_CATALOG:
-    case 1051:
-    case 1207:
-    case 1212:
-    case 1214:
-    case 1254:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kTextAttrs), std::end(kTextAttrs), attr) != std::end(kTextAttrs);
 }
 
 const Value* conn_attr(Handle* dbc, SQLINTEGER attr) {

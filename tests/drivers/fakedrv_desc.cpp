@@ -4,8 +4,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "fakedrv_state.h"
@@ -32,23 +34,21 @@ void put(T* place, T value) {
   if (place) *place = value;
 }
 
+// The descriptor fields that hold text.
+constexpr SQLSMALLINT kTextFields[] = {SQL_DESC_TYPE_NAME,
+                                       SQL_DESC_TABLE_NAME,
+                                       SQL_DESC_SCHEMA_NAME,
+                                       SQL_DESC_CATALOG_NAME,
+                                       SQL_DESC_LABEL,
+                                       SQL_DESC_BASE_COLUMN_NAME,
+                                       SQL_DESC_BASE_TABLE_NAME,
+                                       SQL_DESC_LITERAL_PREFIX,
+                                       SQL_DESC_LITERAL_SUFFIX,
+                                       SQL_DESC_LOCAL_TYPE_NAME,
+                                       SQL_DESC_NAME};
+
 bool text_field(SQLSMALLINT field) {
-  switch (field) {
-    case SQL_DESC_TYPE_NAME:
-    case SQL_DESC_TABLE_NAME:
-    case SQL_DESC_SCHEMA_NAME:
-    case SQL_DESC_CATALOG_NAME:
-    case SQL_DESC_LABEL:
-    case SQL_DESC_BASE_COLUMN_NAME:
-    case SQL_DESC_BASE_TABLE_NAME:
-    case SQL_DESC_LITERAL_PREFIX:
-    case SQL_DESC_LITERAL_SUFFIX:
-    case SQL_DESC_LOCAL_TYPE_NAME:
-    case SQL_DESC_NAME:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kTextFields), std::end(kTextFields), field) != std::end(kTextFields);
 }
 
 // Fields of type SQLSMALLINT; the others are written as 64-bit values.
