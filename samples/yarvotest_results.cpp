@@ -16,38 +16,28 @@ uint64_t display_width(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits) {
     case SQL_VARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-    case SQL_GUID:
-      return size;
+    case SQL_GUID: return size;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
     case SQL_FLOAT:
     case SQL_REAL:
-    case SQL_DOUBLE:
-      return size + 2;
+    case SQL_DOUBLE: return size + 2;
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIGINT:
-      return size + 1;
+    case SQL_BIGINT: return size + 1;
     case SQL_DATE:
-    case SQL_TYPE_DATE:
-      return 10;
+    case SQL_TYPE_DATE: return 10;
     case SQL_TIME:
-    case SQL_TYPE_TIME:
-      return 8;
+    case SQL_TYPE_TIME: return 8;
     case SQL_TIMESTAMP:
-    case SQL_TYPE_TIMESTAMP:
-      return digits > 0 ? 20 + static_cast<uint64_t>(digits) : 19;
+    case SQL_TYPE_TIMESTAMP: return digits > 0 ? 20 + static_cast<uint64_t>(digits) : 19;
     case SQL_LONGVARCHAR:
     case SQL_LONGVARBINARY:
-    case SQL_WLONGVARCHAR:
-      return 30;
-    case SQL_BIT:
-      return 1;
-    case SQL_BINARY:
-      return 2 * size;
-    default:
-      return 0;
+    case SQL_WLONGVARCHAR: return 30;
+    case SQL_BIT: return 1;
+    case SQL_BINARY: return 2 * size;
+    default: return 0;
   }
 }
 

@@ -44,12 +44,9 @@ bool store_section(std::string_view name) {
 
 int pair_error(const std::string& section, const std::string& key, const std::string& value) {
   switch (_yarvodm_cfg_holds(section.c_str(), key.c_str(), value.c_str())) {
-    case 1:
-      return 0;
-    case 0:
-      return ODBC_ERROR_INVALID_KEYWORD_VALUE;
-    default:
-      return ODBC_ERROR_OUT_OF_MEM;
+    case 1: return 0;
+    case 0: return ODBC_ERROR_INVALID_KEYWORD_VALUE;
+    default: return ODBC_ERROR_OUT_OF_MEM;
   }
 }
 

@@ -50,9 +50,7 @@ int read_in_mode(const char *section, const char *key, const char *def, char *bu
       yarvo::cfg::select_files(configMode == ODBC_SYSTEM_DSN ? 1 : 0);
       return filename != nullptr ? GetPrivateProfileString(section, key, def, buf, size, filename)
                                  : read_located(section, key, def, buf, size);
-    default:
-      inst_error_push(ODBC_ERROR_GENERAL_ERR);
-      return 0;
+    default: inst_error_push(ODBC_ERROR_GENERAL_ERR); return 0;
   }
 }
 

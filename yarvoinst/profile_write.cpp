@@ -46,9 +46,7 @@ BOOL write_in_mode(const char *section, const char *key, const char *value, cons
       yarvo::cfg::select_files(configMode == ODBC_SYSTEM_DSN ? 1 : 0);
       return filename != nullptr ? WritePrivateProfileString(section, key, value, filename)
                                  : write_located(section, key, value);
-    default:
-      inst_error_set(ODBC_ERROR_GENERAL_ERR);
-      return FALSE;
+    default: inst_error_set(ODBC_ERROR_GENERAL_ERR); return FALSE;
   }
 }
 

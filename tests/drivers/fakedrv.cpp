@@ -102,70 +102,40 @@ const Value* conn_attr(Handle* dbc, SQLINTEGER attr);
 std::optional<Value> builtin_info(SQLUSMALLINT type, Handle* dbc) {
   const bool odbc3 = driver_odbc_version() == 3;
   switch (type) {
-    case SQL_DRIVER_ODBC_VER:
-      return text_value(odbc3 ? "03.52" : "02.50");
-    case SQL_DBMS_NAME:
-      return text_value("FakeDB");
-    case SQL_DBMS_VER:
-      return text_value("01.00.0000");
-    case SQL_DRIVER_NAME:
-      return text_value(std::string("lib") + variant_name() + ".so");
-    case SQL_DRIVER_VER:
-      return text_value("01.00.0000");
-    case SQL_DATA_SOURCE_NAME:
-      return text_value(dbc->dsn);
-    case SQL_USER_NAME:
-      return text_value(dbc->uid);
-    case SQL_SERVER_NAME:
-      return text_value("fakeserver");
+    case SQL_DRIVER_ODBC_VER: return text_value(odbc3 ? "03.52" : "02.50");
+    case SQL_DBMS_NAME: return text_value("FakeDB");
+    case SQL_DBMS_VER: return text_value("01.00.0000");
+    case SQL_DRIVER_NAME: return text_value(std::string("lib") + variant_name() + ".so");
+    case SQL_DRIVER_VER: return text_value("01.00.0000");
+    case SQL_DATA_SOURCE_NAME: return text_value(dbc->dsn);
+    case SQL_USER_NAME: return text_value(dbc->uid);
+    case SQL_SERVER_NAME: return text_value("fakeserver");
     case SQL_DATABASE_NAME: {
       const Value* catalog = conn_attr(dbc, SQL_ATTR_CURRENT_CATALOG);
       return text_value(catalog ? catalog->text : "");
     }
-    case SQL_IDENTIFIER_QUOTE_CHAR:
-      return text_value("\"");
-    case SQL_SEARCH_PATTERN_ESCAPE:
-      return text_value("\\");
-    case SQL_CATALOG_NAME_SEPARATOR:
-      return text_value(".");
-    case SQL_CATALOG_TERM:
-      return text_value("catalog");
-    case SQL_DATA_SOURCE_READ_ONLY:
-      return text_value("N");
-    case SQL_ACCESSIBLE_TABLES:
-      return text_value("Y");
-    case SQL_KEYWORDS:
-      return text_value("");
-    case SQL_CURSOR_COMMIT_BEHAVIOR:
-      return number_value(SQL_CB_CLOSE, 2);
-    case SQL_CURSOR_ROLLBACK_BEHAVIOR:
-      return number_value(SQL_CB_PRESERVE, 2);
-    case SQL_TXN_CAPABLE:
-      return number_value(SQL_TC_ALL, 2);
-    case SQL_MAX_DRIVER_CONNECTIONS:
-      return number_value(0, 2);
-    case SQL_MAX_CONCURRENT_ACTIVITIES:
-      return number_value(0, 2);
-    case SQL_ODBC_API_CONFORMANCE:
-      return number_value(SQL_OAC_LEVEL1, 2);
-    case SQL_ODBC_SQL_CONFORMANCE:
-      return number_value(SQL_OSC_CORE, 2);
-    case SQL_MAX_COLUMN_NAME_LEN:
-      return number_value(128, 2);
-    case SQL_GETDATA_EXTENSIONS:
-      return number_value(SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER, 4);
-    case SQL_DEFAULT_TXN_ISOLATION:
-      return number_value(SQL_TXN_READ_COMMITTED, 4);
-    case SQL_TXN_ISOLATION_OPTION:
-      return number_value(SQL_TXN_READ_COMMITTED | SQL_TXN_SERIALIZABLE, 4);
-    case SQL_SCROLL_OPTIONS:
-      return number_value(SQL_SO_FORWARD_ONLY, 4);
-    case SQL_OJ_CAPABILITIES:
-      return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);
-    case 65003:
-      return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);  // its ODBC 2 number
-    default:
-      return std::nullopt;
+    case SQL_IDENTIFIER_QUOTE_CHAR: return text_value("\"");
+    case SQL_SEARCH_PATTERN_ESCAPE: return text_value("\\");
+    case SQL_CATALOG_NAME_SEPARATOR: return text_value(".");
+    case SQL_CATALOG_TERM: return text_value("catalog");
+    case SQL_DATA_SOURCE_READ_ONLY: return text_value("N");
+    case SQL_ACCESSIBLE_TABLES: return text_value("Y");
+    case SQL_KEYWORDS: return text_value("");
+    case SQL_CURSOR_COMMIT_BEHAVIOR: return number_value(SQL_CB_CLOSE, 2);
+    case SQL_CURSOR_ROLLBACK_BEHAVIOR: return number_value(SQL_CB_PRESERVE, 2);
+    case SQL_TXN_CAPABLE: return number_value(SQL_TC_ALL, 2);
+    case SQL_MAX_DRIVER_CONNECTIONS: return number_value(0, 2);
+    case SQL_MAX_CONCURRENT_ACTIVITIES: return number_value(0, 2);
+    case SQL_ODBC_API_CONFORMANCE: return number_value(SQL_OAC_LEVEL1, 2);
+    case SQL_ODBC_SQL_CONFORMANCE: return number_value(SQL_OSC_CORE, 2);
+    case SQL_MAX_COLUMN_NAME_LEN: return number_value(128, 2);
+    case SQL_GETDATA_EXTENSIONS: return number_value(SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER, 4);
+    case SQL_DEFAULT_TXN_ISOLATION: return number_value(SQL_TXN_READ_COMMITTED, 4);
+    case SQL_TXN_ISOLATION_OPTION: return number_value(SQL_TXN_READ_COMMITTED | SQL_TXN_SERIALIZABLE, 4);
+    case SQL_SCROLL_OPTIONS: return number_value(SQL_SO_FORWARD_ONLY, 4);
+    case SQL_OJ_CAPABILITIES: return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);
+    case 65003: return number_value(SQL_OJ_LEFT | SQL_OJ_NESTED, 4);  // its ODBC 2 number
+    default: return std::nullopt;
   }
 }
 
@@ -334,19 +304,11 @@ SQLRETURN free_stmt(Call& c, SQLHSTMT hstmt, SQLUSMALLINT option) {
   Handle* stmt = c.begin(hstmt, SQL_HANDLE_STMT);
   if (!stmt) return c.rc();
   switch (option) {
-    case SQL_CLOSE:
-      close_cursor(stmt);
-      break;
-    case SQL_DROP:
-      free_handle(stmt);
-      return c.done(nullptr, SQL_SUCCESS);
-    case SQL_UNBIND:
-      row_desc(stmt)->bindings.clear();
-      break;
-    case SQL_RESET_PARAMS:
-      break;
-    default:
-      return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
+    case SQL_CLOSE: close_cursor(stmt); break;
+    case SQL_DROP: free_handle(stmt); return c.done(nullptr, SQL_SUCCESS);
+    case SQL_UNBIND: row_desc(stmt)->bindings.clear(); break;
+    case SQL_RESET_PARAMS: break;
+    default: return c.fail(stmt, "HY092", "Invalid attribute/option identifier");
   }
   return c.done(stmt, SQL_SUCCESS);
 }
@@ -835,10 +797,8 @@ SQLRETURN impl_SQLGetDiagField(const char* as, SQLSMALLINT type, SQLHANDLE handl
         h, answer_bytes<CH>(c, "DiagInfoPtr", value, info, buf_len, str_len) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS);
   };
   switch (id) {  // header fields
-    case SQL_DIAG_NUMBER:
-      return number(static_cast<SQLINTEGER>(h->diags.size()));
-    case SQL_DIAG_RETURNCODE:
-      return number(static_cast<SQLRETURN>(h->last_rc));
+    case SQL_DIAG_NUMBER: return number(static_cast<SQLINTEGER>(h->diags.size()));
+    case SQL_DIAG_RETURNCODE: return number(static_cast<SQLRETURN>(h->last_rc));
     case SQL_DIAG_ROW_COUNT:
     case SQL_DIAG_CURSOR_ROW_COUNT:
       if (h->type != SQL_HANDLE_STMT) return c.done(h, SQL_ERROR);
@@ -849,32 +809,22 @@ SQLRETURN impl_SQLGetDiagField(const char* as, SQLSMALLINT type, SQLHANDLE handl
     case SQL_DIAG_DYNAMIC_FUNCTION_CODE:
       if (h->type != SQL_HANDLE_STMT) return c.done(h, SQL_ERROR);
       return number(static_cast<SQLINTEGER>(h->cursor ? SQL_DIAG_SELECT_CURSOR : SQL_DIAG_UNKNOWN_STATEMENT));
-    default:
-      break;
+    default: break;
   }
   if (rec <= 0) return c.done(h, SQL_ERROR);
   if (static_cast<size_t>(rec) > h->diags.size()) return c.done(h, SQL_NO_DATA);
   const Diag& d = h->diags[static_cast<size_t>(rec) - 1];
   switch (id) {  // record fields
-    case SQL_DIAG_SQLSTATE:
-      return text(d.sqlstate);
-    case SQL_DIAG_NATIVE:
-      return number(d.native);
-    case SQL_DIAG_MESSAGE_TEXT:
-      return text(d.message);
+    case SQL_DIAG_SQLSTATE: return text(d.sqlstate);
+    case SQL_DIAG_NATIVE: return number(d.native);
+    case SQL_DIAG_MESSAGE_TEXT: return text(d.message);
     case SQL_DIAG_CLASS_ORIGIN:
-    case SQL_DIAG_SUBCLASS_ORIGIN:
-      return text(d.sqlstate.rfind("IM", 0) == 0 ? "ODBC 3.0" : "ISO 9075");
-    case SQL_DIAG_CONNECTION_NAME:
-      return text("");
-    case SQL_DIAG_SERVER_NAME:
-      return text("fakeserver");
-    case SQL_DIAG_ROW_NUMBER:
-      return number(static_cast<SQLLEN>(SQL_ROW_NUMBER_UNKNOWN));
-    case SQL_DIAG_COLUMN_NUMBER:
-      return number(static_cast<SQLINTEGER>(SQL_COLUMN_NUMBER_UNKNOWN));
-    default:
-      return c.done(h, SQL_ERROR);
+    case SQL_DIAG_SUBCLASS_ORIGIN: return text(d.sqlstate.rfind("IM", 0) == 0 ? "ODBC 3.0" : "ISO 9075");
+    case SQL_DIAG_CONNECTION_NAME: return text("");
+    case SQL_DIAG_SERVER_NAME: return text("fakeserver");
+    case SQL_DIAG_ROW_NUMBER: return number(static_cast<SQLLEN>(SQL_ROW_NUMBER_UNKNOWN));
+    case SQL_DIAG_COLUMN_NUMBER: return number(static_cast<SQLINTEGER>(SQL_COLUMN_NUMBER_UNKNOWN));
+    default: return c.done(h, SQL_ERROR);
   }
 }
 
@@ -1026,16 +976,11 @@ FD_EXPORT SQLRETURN SQL_API SQLGetData(SQLHSTMT hstmt, SQLUSMALLINT col, SQLSMAL
       fd::put_value(v, r.columns[col - 1u].sql_type, c_type, value, buf_len, indicator, &stmt->data_offset);
   if (indicator) c.out_num("StrLen_or_IndPtr", *indicator);
   switch (p) {
-    case fd::Put::done:
-      return c.done(stmt, SQL_SUCCESS);
-    case fd::Put::truncated:
-      return fd::with_truncation(c, stmt, true);
-    case fd::Put::no_more:
-      return c.done(stmt, SQL_NO_DATA);
-    case fd::Put::bad_type:
-      return c.fail(stmt, "07006", "Restricted data type attribute violation");
-    case fd::Put::null_without_indicator:
-      return c.fail(stmt, "22002", "Indicator variable required but not supplied");
+    case fd::Put::done: return c.done(stmt, SQL_SUCCESS);
+    case fd::Put::truncated: return fd::with_truncation(c, stmt, true);
+    case fd::Put::no_more: return c.done(stmt, SQL_NO_DATA);
+    case fd::Put::bad_type: return c.fail(stmt, "07006", "Restricted data type attribute violation");
+    case fd::Put::null_without_indicator: return c.fail(stmt, "22002", "Indicator variable required but not supplied");
   }
   return c.done(stmt, SQL_ERROR);
 }
@@ -1114,12 +1059,9 @@ FD_EXPORT SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT type, SQLHANDLE input, SQ
   Call c("SQLAllocHandle");
   c.num("HandleType", type).handle("InputHandle", input);
   switch (type) {
-    case SQL_HANDLE_ENV:
-      return fd::alloc_env(c, out, 0, "OutputHandlePtr");
-    case SQL_HANDLE_DBC:
-      return fd::alloc_dbc(c, input, out, "OutputHandlePtr");
-    case SQL_HANDLE_STMT:
-      return fd::alloc_stmt(c, input, out, "OutputHandlePtr");
+    case SQL_HANDLE_ENV: return fd::alloc_env(c, out, 0, "OutputHandlePtr");
+    case SQL_HANDLE_DBC: return fd::alloc_dbc(c, input, out, "OutputHandlePtr");
+    case SQL_HANDLE_STMT: return fd::alloc_stmt(c, input, out, "OutputHandlePtr");
     case SQL_HANDLE_DESC: {
       fd::put<SQLHANDLE>(out, SQL_NULL_HDESC);
       Handle* dbc = c.begin(input, SQL_HANDLE_DBC);
@@ -1142,12 +1084,9 @@ FD_EXPORT SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle) {
   Call c("SQLFreeHandle");
   c.num("HandleType", type).handle("Handle", handle);
   switch (type) {
-    case SQL_HANDLE_ENV:
-      return fd::free_env(c, handle);
-    case SQL_HANDLE_DBC:
-      return fd::free_dbc(c, handle);
-    case SQL_HANDLE_STMT:
-      return fd::free_stmt(c, handle, SQL_DROP);
+    case SQL_HANDLE_ENV: return fd::free_env(c, handle);
+    case SQL_HANDLE_DBC: return fd::free_dbc(c, handle);
+    case SQL_HANDLE_STMT: return fd::free_stmt(c, handle, SQL_DROP);
     case SQL_HANDLE_DESC: {
       Handle* desc = c.begin(handle, SQL_HANDLE_DESC);
       if (!desc) return c.rc();

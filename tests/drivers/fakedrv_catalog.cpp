@@ -46,31 +46,20 @@ void names(Call& c, std::initializer_list<std::pair<const char*, std::pair<const
 
 const char* type_name(SQLSMALLINT t) {
   switch (t) {
-    case SQL_CHAR:
-      return "CHAR";
-    case SQL_VARCHAR:
-      return "VARCHAR";
-    case SQL_WCHAR:
-      return "WCHAR";
-    case SQL_WVARCHAR:
-      return "WVARCHAR";
-    case SQL_INTEGER:
-      return "INTEGER";
-    case SQL_SMALLINT:
-      return "SMALLINT";
-    case SQL_DOUBLE:
-      return "DOUBLE";
+    case SQL_CHAR: return "CHAR";
+    case SQL_VARCHAR: return "VARCHAR";
+    case SQL_WCHAR: return "WCHAR";
+    case SQL_WVARCHAR: return "WVARCHAR";
+    case SQL_INTEGER: return "INTEGER";
+    case SQL_SMALLINT: return "SMALLINT";
+    case SQL_DOUBLE: return "DOUBLE";
     case SQL_DATE:
-    case SQL_TYPE_DATE:
-      return "DATE";
+    case SQL_TYPE_DATE: return "DATE";
     case SQL_TIME:
-    case SQL_TYPE_TIME:
-      return "TIME";
+    case SQL_TYPE_TIME: return "TIME";
     case SQL_TIMESTAMP:
-    case SQL_TYPE_TIMESTAMP:
-      return "TIMESTAMP";
-    default:
-      return "OTHER";
+    case SQL_TYPE_TIMESTAMP: return "TIMESTAMP";
+    default: return "OTHER";
   }
 }
 
@@ -113,42 +102,30 @@ SQLRETURN col_attribute(const char* as, bool odbc3, SQLHSTMT hstmt, SQLUSMALLINT
     case SQL_COLUMN_NAME:
     case SQL_COLUMN_LABEL:
     case SQL_DESC_NAME:
-    case SQL_DESC_BASE_COLUMN_NAME:
-      return text(column.name);
+    case SQL_DESC_BASE_COLUMN_NAME: return text(column.name);
     case SQL_COLUMN_TYPE_NAME:
-    case SQL_DESC_LOCAL_TYPE_NAME:
-      return text(type_name(column.sql_type));
+    case SQL_DESC_LOCAL_TYPE_NAME: return text(type_name(column.sql_type));
     case SQL_COLUMN_TABLE_NAME:
-    case SQL_DESC_BASE_TABLE_NAME:
-      return text("t");
+    case SQL_DESC_BASE_TABLE_NAME: return text("t");
     case SQL_COLUMN_OWNER_NAME:
-    case SQL_COLUMN_QUALIFIER_NAME:
-      return text("");
-    case SQL_COLUMN_TYPE:
-      return number(column.sql_type);
+    case SQL_COLUMN_QUALIFIER_NAME: return text("");
+    case SQL_COLUMN_TYPE: return number(column.sql_type);
     case SQL_COLUMN_LENGTH:
     case SQL_COLUMN_PRECISION:
-    case SQL_COLUMN_DISPLAY_SIZE:
-      return number(static_cast<long long>(column.size));
-    case SQL_COLUMN_SCALE:
-      return number(column.digits);
+    case SQL_COLUMN_DISPLAY_SIZE: return number(static_cast<long long>(column.size));
+    case SQL_COLUMN_SCALE: return number(column.digits);
     case SQL_COLUMN_NULLABLE:
-    case SQL_DESC_NULLABLE:
-      return number(SQL_NULLABLE);
-    default:
-      break;
+    case SQL_DESC_NULLABLE: return number(SQL_NULLABLE);
+    default: break;
   }
   if (odbc3) {
     switch (field) {
-      case SQL_DESC_TYPE:
-        return number(datetime(column.sql_type) ? SQL_DATETIME : column.sql_type);
+      case SQL_DESC_TYPE: return number(datetime(column.sql_type) ? SQL_DATETIME : column.sql_type);
       case SQL_DESC_DATETIME_INTERVAL_CODE:
         return number(datetime(column.sql_type) ? column.sql_type - SQL_TYPE_DATE + SQL_CODE_DATE : 0);
       case SQL_DESC_LENGTH:
-      case SQL_DESC_OCTET_LENGTH:
-        return number(static_cast<long long>(column.size));
-      default:
-        break;
+      case SQL_DESC_OCTET_LENGTH: return number(static_cast<long long>(column.size));
+      default: break;
     }
   }
   return c.fail(stmt, "HY091", "Invalid descriptor field identifier");

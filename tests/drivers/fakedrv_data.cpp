@@ -110,17 +110,12 @@ bool is_wide_type(SQLSMALLINT t) { return t == SQL_WCHAR || t == SQL_WVARCHAR ||
 
 SQLSMALLINT default_c_type(SQLSMALLINT sql_type) {
   switch (sql_type) {
-    case SQL_INTEGER:
-      return SQL_C_SLONG;
-    case SQL_SMALLINT:
-      return SQL_C_SSHORT;
-    case SQL_BIGINT:
-      return SQL_C_SBIGINT;
+    case SQL_INTEGER: return SQL_C_SLONG;
+    case SQL_SMALLINT: return SQL_C_SSHORT;
+    case SQL_BIGINT: return SQL_C_SBIGINT;
     case SQL_DOUBLE:
-    case SQL_FLOAT:
-      return SQL_C_DOUBLE;
-    default:
-      return is_wide_type(sql_type) ? SQL_C_WCHAR : SQL_C_CHAR;
+    case SQL_FLOAT: return SQL_C_DOUBLE;
+    default: return is_wide_type(sql_type) ? SQL_C_WCHAR : SQL_C_CHAR;
   }
 }
 
@@ -203,28 +198,18 @@ Put put_value(const std::optional<std::string>& value, SQLSMALLINT sql_type, SQL
   switch (c_type) {
     case SQL_C_CHAR:
     case SQL_C_WCHAR:
-    case SQL_C_BINARY:
-      return put_text(*value, c_type, buffer, capacity, indicator, offset);
+    case SQL_C_BINARY: return put_text(*value, c_type, buffer, capacity, indicator, offset);
     case SQL_C_LONG:
-    case SQL_C_SLONG:
-      return put_number(static_cast<SQLINTEGER>(integer()), buffer, indicator, offset);
-    case SQL_C_ULONG:
-      return put_number(static_cast<SQLUINTEGER>(unsigned_integer()), buffer, indicator, offset);
+    case SQL_C_SLONG: return put_number(static_cast<SQLINTEGER>(integer()), buffer, indicator, offset);
+    case SQL_C_ULONG: return put_number(static_cast<SQLUINTEGER>(unsigned_integer()), buffer, indicator, offset);
     case SQL_C_SHORT:
-    case SQL_C_SSHORT:
-      return put_number(static_cast<SQLSMALLINT>(integer()), buffer, indicator, offset);
-    case SQL_C_USHORT:
-      return put_number(static_cast<SQLUSMALLINT>(unsigned_integer()), buffer, indicator, offset);
-    case SQL_C_SBIGINT:
-      return put_number(static_cast<SQLBIGINT>(integer()), buffer, indicator, offset);
-    case SQL_C_UBIGINT:
-      return put_number(static_cast<SQLUBIGINT>(unsigned_integer()), buffer, indicator, offset);
-    case SQL_C_DOUBLE:
-      return put_number(std::strtod(text, nullptr), buffer, indicator, offset);
-    case SQL_C_FLOAT:
-      return put_number(std::strtof(text, nullptr), buffer, indicator, offset);
-    default:
-      return Put::bad_type;
+    case SQL_C_SSHORT: return put_number(static_cast<SQLSMALLINT>(integer()), buffer, indicator, offset);
+    case SQL_C_USHORT: return put_number(static_cast<SQLUSMALLINT>(unsigned_integer()), buffer, indicator, offset);
+    case SQL_C_SBIGINT: return put_number(static_cast<SQLBIGINT>(integer()), buffer, indicator, offset);
+    case SQL_C_UBIGINT: return put_number(static_cast<SQLUBIGINT>(unsigned_integer()), buffer, indicator, offset);
+    case SQL_C_DOUBLE: return put_number(std::strtod(text, nullptr), buffer, indicator, offset);
+    case SQL_C_FLOAT: return put_number(std::strtof(text, nullptr), buffer, indicator, offset);
+    default: return Put::bad_type;
   }
 }
 

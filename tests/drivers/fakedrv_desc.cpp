@@ -68,10 +68,8 @@ bool small_field(SQLSMALLINT field) {
     case SQL_DESC_SEARCHABLE:
     case SQL_DESC_UNSIGNED:
     case SQL_DESC_UPDATABLE:
-    case SQL_DESC_ALLOC_TYPE:
-      return true;
-    default:
-      return false;
+    case SQL_DESC_ALLOC_TYPE: return true;
+    default: return false;
   }
 }
 

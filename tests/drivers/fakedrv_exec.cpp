@@ -70,23 +70,18 @@ size_t element_size(SQLSMALLINT c_type, SQLLEN capacity) {
     case SQL_C_LONG:
     case SQL_C_SLONG:
     case SQL_C_ULONG:
-    case SQL_C_FLOAT:
-      return 4;
+    case SQL_C_FLOAT: return 4;
     case SQL_C_SHORT:
     case SQL_C_SSHORT:
-    case SQL_C_USHORT:
-      return 2;
+    case SQL_C_USHORT: return 2;
     case SQL_C_SBIGINT:
     case SQL_C_UBIGINT:
-    case SQL_C_DOUBLE:
-      return 8;
+    case SQL_C_DOUBLE: return 8;
     case SQL_C_TINYINT:
     case SQL_C_STINYINT:
     case SQL_C_UTINYINT:
-    case SQL_C_BIT:
-      return 1;
-    default:
-      return capacity > 0 ? static_cast<size_t>(capacity) : 0;
+    case SQL_C_BIT: return 1;
+    default: return capacity > 0 ? static_cast<size_t>(capacity) : 0;
   }
 }
 
@@ -187,16 +182,12 @@ std::optional<std::string> bound_value(SQLSMALLINT c_type, const void* buffer, c
       const auto* p = static_cast<const char*>(buffer);
       return std::string(p, v == SQL_NTS ? std::strlen(p) : static_cast<size_t>(std::max<SQLLEN>(v, 0)));
     }
-    case SQL_C_WCHAR:
-      return read_text(static_cast<const SQLWCHAR*>(buffer), v == SQL_NTS ? SQL_NTS : v / 4);
+    case SQL_C_WCHAR: return read_text(static_cast<const SQLWCHAR*>(buffer), v == SQL_NTS ? SQL_NTS : v / 4);
     case SQL_C_LONG:
-    case SQL_C_SLONG:
-      return std::to_string(*static_cast<const SQLINTEGER*>(buffer));
+    case SQL_C_SLONG: return std::to_string(*static_cast<const SQLINTEGER*>(buffer));
     case SQL_C_SHORT:
-    case SQL_C_SSHORT:
-      return std::to_string(*static_cast<const SQLSMALLINT*>(buffer));
-    case SQL_C_SBIGINT:
-      return std::to_string(*static_cast<const SQLBIGINT*>(buffer));
+    case SQL_C_SSHORT: return std::to_string(*static_cast<const SQLSMALLINT*>(buffer));
+    case SQL_C_SBIGINT: return std::to_string(*static_cast<const SQLBIGINT*>(buffer));
     case SQL_C_DOUBLE:
       std::snprintf(out, sizeof out, "%.15g", *static_cast<const double*>(buffer));
       return std::string(out);
@@ -206,8 +197,7 @@ std::optional<std::string> bound_value(SQLSMALLINT c_type, const void* buffer, c
       std::snprintf(out, sizeof out, "%04d-%02d-%02d", d->year, d->month, d->day);
       return std::string(out);
     }
-    default:
-      return "?";
+    default: return "?";
   }
 }
 
@@ -257,28 +247,14 @@ void position_cursor(Handle* stmt, SQLSMALLINT orientation, SQLLEN offset, size_
   const long n = static_cast<long>(rowset);
   long row = stmt->row;
   switch (orientation) {
-    case SQL_FETCH_NEXT:
-      return;
-    case SQL_FETCH_FIRST:
-      row = -1;
-      break;
-    case SQL_FETCH_LAST:
-      row = size - n - 1;
-      break;
-    case SQL_FETCH_PRIOR:
-      row = first - n - 1;
-      break;
-    case SQL_FETCH_ABSOLUTE:
-      row = offset > 0 ? offset - 2 : offset < 0 ? size + offset - 1 : size;
-      break;
-    case SQL_FETCH_RELATIVE:
-      row = first + offset - 1;
-      break;
-    case SQL_FETCH_BOOKMARK:
-      row = offset - 2;
-      break;
-    default:
-      return;
+    case SQL_FETCH_NEXT: return;
+    case SQL_FETCH_FIRST: row = -1; break;
+    case SQL_FETCH_LAST: row = size - n - 1; break;
+    case SQL_FETCH_PRIOR: row = first - n - 1; break;
+    case SQL_FETCH_ABSOLUTE: row = offset > 0 ? offset - 2 : offset < 0 ? size + offset - 1 : size; break;
+    case SQL_FETCH_RELATIVE: row = first + offset - 1; break;
+    case SQL_FETCH_BOOKMARK: row = offset - 2; break;
+    default: return;
   }
   stmt->row = std::clamp(row, -1L, size);
 }

@@ -40,14 +40,10 @@ class Pool {
       return pointer<std::remove_cv_t<std::remove_pointer_t<T>>>();
     } else {
       switch (mode_) {
-        case Mode::Null:
-          return T{};
-        case Mode::Typical:
-          return static_cast<T>(5);
-        case Mode::Negative:
-          return static_cast<T>(-5);
-        default:
-          return static_cast<T>(kUnits);
+        case Mode::Null: return T{};
+        case Mode::Typical: return static_cast<T>(5);
+        case Mode::Negative: return static_cast<T>(-5);
+        default: return static_cast<T>(kUnits);
       }
     }
   }
@@ -87,12 +83,9 @@ class Pool {
   template <class E>
   E place_value() const {
     switch (mode_) {
-      case Mode::Typical:
-        return static_cast<E>(3);
-      case Mode::Nts:
-        return static_cast<E>(SQL_NTS);
-      default:
-        return static_cast<E>(sizeof(E) == 2 ? 32767 : 70000);
+      case Mode::Typical: return static_cast<E>(3);
+      case Mode::Nts: return static_cast<E>(SQL_NTS);
+      default: return static_cast<E>(sizeof(E) == 2 ? 32767 : 70000);
     }
   }
 

@@ -90,13 +90,10 @@ SQLRETURN string_from_option(dm_dbc* dbc, SQLUSMALLINT option, SQLPOINTER value,
 size_t integer_width(SQLINTEGER buffer_length, SQLUSMALLINT option) noexcept {
   switch (buffer_length) {
     case SQL_IS_INTEGER:
-    case SQL_IS_UINTEGER:
-      return 4;
+    case SQL_IS_UINTEGER: return 4;
     case SQL_IS_SMALLINT:
-    case SQL_IS_USMALLINT:
-      return 2;
-    default:
-      break;
+    case SQL_IS_USMALLINT: return 2;
+    default: break;
   }
   if (buffer_length <= 0) return option_value_width(option);
   if (buffer_length >= 8) return 8;

@@ -53,10 +53,8 @@ constexpr bool integer_option(uint32_t option) noexcept {
     case SQL_TXN_ISOLATION:
     case SQL_ODBC_CURSORS:
     case SQL_QUIET_MODE:
-    case SQL_PACKET_SIZE:
-      return true;
-    default:
-      return false;
+    case SQL_PACKET_SIZE: return true;
+    default: return false;
   }
 }
 

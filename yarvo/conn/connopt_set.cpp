@@ -43,9 +43,7 @@ SQLRETURN check_state(dm_dbc* dbc, uint16_t option, SQLULEN value, char width) {
         (void)_yarvodm_drvopt_store(dbc, option, reinterpret_cast<void*>(value), width);
       }
       break;
-    case DBC_NEED_DATA:
-      code = en_S1010;
-      break;
+    case DBC_NEED_DATA: code = en_S1010; break;
     default:
       if (option == kOptOdbcCursors) code = en_08002;
       break;
@@ -122,21 +120,13 @@ extern "C" SQLRETURN _yarvodm_SetConnectOption(SQLHDBC hdbc, SQLUSMALLINT fOptio
 
 SQLRETURN yarvo::connopt::record_option(dm_dbc* dbc, uint32_t option, SQLULEN value, char width, long units) {
   switch (option) {
-    case kOptAccessMode:
-      dbc->access_mode = value;
-      break;
-    case kOptAutocommit:
-      dbc->autocommit = value;
-      break;
+    case kOptAccessMode: dbc->access_mode = value; break;
+    case kOptAutocommit: dbc->autocommit = value; break;
     case kOptLoginTimeout:
       if (!connected(dbc)) dbc->login_timeout = value;  // no use to a connected driver
       break;
-    case kOptTxnIsolation:
-      dbc->txn_isolation = value;
-      break;
-    case kOptQuietMode:
-      dbc->quiet_mode = value;
-      break;
+    case kOptTxnIsolation: dbc->txn_isolation = value; break;
+    case kOptQuietMode: dbc->quiet_mode = value; break;
     // What a connection is matched by in the pool stays what was asked before
     // connecting; a driver that took another value afterwards has a driver
     // connection that no longer fits its record.
@@ -149,8 +139,7 @@ SQLRETURN yarvo::connopt::record_option(dm_dbc* dbc, uint32_t option, SQLULEN va
       else
         dbc->packet_size = value;
       break;
-    case kOptCurrentQualifier:
-      return record_qualifier(dbc, reinterpret_cast<const void*>(value), width, units);
+    case kOptCurrentQualifier: return record_qualifier(dbc, reinterpret_cast<const void*>(value), width, units);
     default:
       // The driver connection now differs in a way the pool cannot undo.
       if (connected(dbc)) dbc->cp_untracked_attr = 1;

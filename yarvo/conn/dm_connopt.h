@@ -22,10 +22,8 @@ inline constexpr bool dm_connopt_is_string(uint32_t option) noexcept {
     case 1207:
     case 1212:
     case 1214:
-    case 1254:
-      return true;
-    default:
-      return false;
+    case 1254: return true;
+    default: return false;
   }
 }
 

@@ -190,14 +190,10 @@ bool must_prompt(const Call& c) {
 rc_t prompt(Call& c) REQUIRES(yarvo::global_mutex) {
   uint16_t mode = c.config_mode;
   switch (dconn::run_prompt(c.dbc, c.hwnd, c.in, c.wa, c.completion, mode, c.dialog)) {
-    case dconn::Prompt::Skipped:
-      return SQL_SUCCESS;
-    case dconn::Prompt::Cancelled:
-      return SQL_NO_DATA_FOUND;
-    case dconn::Prompt::Failed:
-      return SQL_ERROR;
-    case dconn::Prompt::Completed:
-      break;
+    case dconn::Prompt::Skipped: return SQL_SUCCESS;
+    case dconn::Prompt::Cancelled: return SQL_NO_DATA_FOUND;
+    case dconn::Prompt::Failed: return SQL_ERROR;
+    case dconn::Prompt::Completed: break;
   }
   c.completion = SQL_DRIVER_NOPROMPT;
   c.config_mode = mode;

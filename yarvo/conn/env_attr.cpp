@@ -68,20 +68,11 @@ extern "C" SQLRETURN SQLGetEnvAttr_Internal(SQLHENV henv, SQLINTEGER Attribute, 
     case SQL_ATTR_CONNECTION_POOLING:  // the handle is not used
       answer = _yarvodm_attr_connection_pooling;
       break;
-    case SQL_ATTR_ODBC_VERSION:
-      answer = dm_record<dm_genv>(henv)->odbc_version;
-      break;
-    case SQL_ATTR_CP_MATCH:
-      answer = dm_record<dm_genv>(henv)->cp_match;
-      break;
-    case SQL_ATTR_OUTPUT_NTS:
-      answer = SQL_TRUE;
-      break;
-    case SQL_ATTR_DM_WCHAR_SIZE:
-      answer = kWideCharSize;
-      break;
-    default:
-      return fail(dm_record<dm_genv>(henv), en_HY092);
+    case SQL_ATTR_ODBC_VERSION: answer = dm_record<dm_genv>(henv)->odbc_version; break;
+    case SQL_ATTR_CP_MATCH: answer = dm_record<dm_genv>(henv)->cp_match; break;
+    case SQL_ATTR_OUTPUT_NTS: answer = SQL_TRUE; break;
+    case SQL_ATTR_DM_WCHAR_SIZE: answer = kWideCharSize; break;
+    default: return fail(dm_record<dm_genv>(henv), en_HY092);
   }
   if (Value != nullptr) *static_cast<SQLINTEGER*>(Value) = answer;
   return SQL_SUCCESS;

@@ -42,10 +42,8 @@ constexpr bool emulated_on_odbc2(uint16_t api) {
     case SQL_API_SQLGETSTMTATTR:
     case SQL_API_SQLSETCONNECTATTR:
     case SQL_API_SQLSETSTMTATTR:
-    case SQL_API_SQLFETCHSCROLL:
-      return true;
-    default:
-      return false;
+    case SQL_API_SQLFETCHSCROLL: return true;
+    default: return false;
   }
 }
 

@@ -71,10 +71,8 @@ constexpr bool is_text_info(uint16_t type) {
     case SQL_XOPEN_CLI_YEAR:
     case SQL_DESCRIBE_PARAMETER:
     case SQL_CATALOG_NAME:
-    case SQL_COLLATION_SEQ:
-      return true;
-    default:
-      return false;
+    case SQL_COLLATION_SEQ: return true;
+    default: return false;
   }
 }
 
@@ -195,12 +193,9 @@ constexpr bool is_handle_info(uint16_t type) {
 [[gnu::noinline]] rc_t put_handle_info(dm_dbc* dbc, dm_head* report, uint16_t type, void* value, int16_t* length) {
   dm_env* driver = dbc->driver_rec;
   switch (type) {
-    case SQL_DRIVER_HDBC:
-      return put_handle(value, dbc->driver_hdbc, length);
-    case SQL_DRIVER_HENV:
-      return put_handle(value, driver != nullptr ? driver->driver_henv : nullptr, length);
-    case SQL_DRIVER_HSTMT:
-      return put_driver_hstmt(dbc, report, value, length);
+    case SQL_DRIVER_HDBC: return put_handle(value, dbc->driver_hdbc, length);
+    case SQL_DRIVER_HENV: return put_handle(value, driver != nullptr ? driver->driver_henv : nullptr, length);
+    case SQL_DRIVER_HSTMT: return put_driver_hstmt(dbc, report, value, length);
     default:  // SQL_DRIVER_HLIB
       return put_handle(value, driver != nullptr ? driver->dll_handle : nullptr, length);
   }

@@ -46,8 +46,7 @@ extern "C" SQLRETURN SQLAllocHandle_Internal(SQLSMALLINT type, SQLHANDLE input, 
       dm_clear_diag(dbc);
       return type == SQL_HANDLE_STMT ? SQLAllocStmt_Internal(dbc, out) : _SQLAllocHandle_DESC(dbc, out);
     }
-    default:
-      return yarvo::frame::other_handle_type_answer(input);
+    default: return yarvo::frame::other_handle_type_answer(input);
   }
 }
 
@@ -75,7 +74,6 @@ extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Han
     case SQL_HANDLE_DESC:
       return run<kDescriptorRelease>(Handle, trace,
                                      [&] { return _SQLFreeHandle_DESC(HandleType, dm_record<dm_desc>(Handle)); });
-    default:
-      return run<kOtherHandleType>(Handle, no_trace, [&] { return other_handle_type_answer(Handle); });
+    default: return run<kOtherHandleType>(Handle, no_trace, [&] { return other_handle_type_answer(Handle); });
   }
 }

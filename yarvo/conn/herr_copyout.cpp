@@ -19,27 +19,19 @@ dm_head* valid_handle(void* handle, int32_t tag) {
 
 dm_dbc* connection_of(dm_head* h) {
   switch (h->handle_tag) {
-    case DM_TAG_DBC:
-      return static_cast<dm_dbc*>(h);
-    case DM_TAG_STMT:
-      return static_cast<dm_stmt*>(h)->owner_dbc;
-    case DM_TAG_DESC:
-      return static_cast<dm_desc*>(h)->owner_dbc;
-    default:
-      return nullptr;
+    case DM_TAG_DBC: return static_cast<dm_dbc*>(h);
+    case DM_TAG_STMT: return static_cast<dm_stmt*>(h)->owner_dbc;
+    case DM_TAG_DESC: return static_cast<dm_desc*>(h)->owner_dbc;
+    default: return nullptr;
   }
 }
 
 void* driver_handle_of(dm_head* h) {
   switch (h->handle_tag) {
-    case DM_TAG_DBC:
-      return static_cast<dm_dbc*>(h)->driver_hdbc;
-    case DM_TAG_STMT:
-      return static_cast<dm_stmt*>(h)->driver_hstmt;
-    case DM_TAG_DESC:
-      return static_cast<dm_desc*>(h)->driver_hdesc;
-    default:
-      return nullptr;
+    case DM_TAG_DBC: return static_cast<dm_dbc*>(h)->driver_hdbc;
+    case DM_TAG_STMT: return static_cast<dm_stmt*>(h)->driver_hstmt;
+    case DM_TAG_DESC: return static_cast<dm_desc*>(h)->driver_hdesc;
+    default: return nullptr;
   }
 }
 

@@ -118,23 +118,17 @@ SQLRETURN header_field(const Call& c) {
       if (c.info != nullptr) std::memcpy(c.info, &rows, sizeof rows);
       return rc;
     }
-    default:
-      return SQL_ERROR;
+    default: return SQL_ERROR;
   }
 }
 
 SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
   switch (c.id) {
-    case SQL_DIAG_SQLSTATE:
-      return put_string(c, _yarvodm_getsqlstate(rec, sqlerrmsg_tab));
-    case SQL_DIAG_NATIVE:
-      put_int(c.info, 0);
-      return SQL_SUCCESS;
-    case SQL_DIAG_MESSAGE_TEXT:
-      return put_string(c, _yarvodm_getsqlerrmsg(rec, sqlerrmsg_tab));
+    case SQL_DIAG_SQLSTATE: return put_string(c, _yarvodm_getsqlstate(rec, sqlerrmsg_tab));
+    case SQL_DIAG_NATIVE: put_int(c.info, 0); return SQL_SUCCESS;
+    case SQL_DIAG_MESSAGE_TEXT: return put_string(c, _yarvodm_getsqlerrmsg(rec, sqlerrmsg_tab));
     case SQL_DIAG_CLASS_ORIGIN:
-    case SQL_DIAG_SUBCLASS_ORIGIN:
-      return put_string(c, class_origin(rec->err_code));
+    case SQL_DIAG_SUBCLASS_ORIGIN: return put_string(c, class_origin(rec->err_code));
     case SQL_DIAG_CONNECTION_NAME:
     case SQL_DIAG_SERVER_NAME:
       if (c.dbc == nullptr) return put_string(c, "");
@@ -155,8 +149,7 @@ SQLRETURN manager_field(const Call& c, const dm_sqlerr* rec) {
       if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       put_int(c.info, SQL_COLUMN_NUMBER_UNKNOWN);
       return SQL_SUCCESS;
-    default:
-      return SQL_ERROR;
+    default: return SQL_ERROR;
   }
 }
 
@@ -169,12 +162,9 @@ SQLRETURN kept_field(const Call& c, const KeptDiags& k, const KeptRecord& r) {
       length_in_callers_unit(c);
       return rc;
     }
-    case SQL_DIAG_NATIVE:
-      put_int(c.info, r.native);
-      return SQL_SUCCESS;
+    case SQL_DIAG_NATIVE: put_int(c.info, r.native); return SQL_SUCCESS;
     case SQL_DIAG_CLASS_ORIGIN:
-    case SQL_DIAG_SUBCLASS_ORIGIN:
-      return put_string(c, kept_state_is_im(k, r) ? "ODBC 3.0" : "ISO 9075");
+    case SQL_DIAG_SUBCLASS_ORIGIN: return put_string(c, kept_state_is_im(k, r) ? "ODBC 3.0" : "ISO 9075");
     case SQL_DIAG_CONNECTION_NAME:
     case SQL_DIAG_SERVER_NAME:
       // A connection that kept its connect's records can still be asked.
@@ -185,8 +175,7 @@ SQLRETURN kept_field(const Call& c, const KeptDiags& k, const KeptRecord& r) {
       if (c.h->handle_tag != DM_TAG_STMT) return SQL_ERROR;
       put_int(c.info, SQL_ROW_NUMBER_UNKNOWN);
       return SQL_SUCCESS;
-    default:
-      return SQL_ERROR;
+    default: return SQL_ERROR;
   }
 }
 

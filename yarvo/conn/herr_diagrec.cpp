@@ -45,8 +45,7 @@ extern "C" SQLRETURN SQLGetDiagRec_Internal(SQLSMALLINT HandleType, SQLHANDLE Ha
       return put_kept_record(*kept(h), *r, Sqlstate, NativeErrorPtr, MessageText, BufferLength, TextLengthPtr, width);
     }
     case RecordCall::None:
-    default:
-      return SQL_ERROR;
+    default: return SQL_ERROR;
   }
   h->last_rc = rc;
   return rc;

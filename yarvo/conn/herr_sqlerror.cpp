@@ -50,8 +50,7 @@ extern "C" SQLRETURN _yarvodm_sqlerror(SQLHENV henv, SQLHDBC hdbc, SQLHSTMT hstm
       return driver_error(dbc, entry.proc, is_stmt ? nullptr : dbc->driver_hdbc,
                           is_stmt ? driver_handle_of(h) : nullptr, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
                           pcbErrorMsg, width);
-    case RecordCall::None:
-      break;
+    case RecordCall::None: break;
   }
   return SQL_NO_DATA;
 }

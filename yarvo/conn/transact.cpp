@@ -36,16 +36,11 @@ bool holds(Prepared p, const dm_stmt* stmt) {
 
 bool holds(Behaviour b, int16_t behaviour) {
   switch (b) {
-    case Behaviour::Any:
-      return true;
-    case Behaviour::Delete:
-      return behaviour == SQL_CB_DELETE;
-    case Behaviour::Close:
-      return behaviour == SQL_CB_CLOSE;
-    case Behaviour::Preserve:
-      return behaviour == SQL_CB_PRESERVE;
-    case Behaviour::NotPreserve:
-      return behaviour != SQL_CB_PRESERVE;
+    case Behaviour::Any: return true;
+    case Behaviour::Delete: return behaviour == SQL_CB_DELETE;
+    case Behaviour::Close: return behaviour == SQL_CB_CLOSE;
+    case Behaviour::Preserve: return behaviour == SQL_CB_PRESERVE;
+    case Behaviour::NotPreserve: return behaviour != SQL_CB_PRESERVE;
   }
   return false;
 }

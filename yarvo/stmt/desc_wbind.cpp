@@ -125,12 +125,8 @@ void header_set(dm_desc* d, int16_t field, void* value) EXCLUDES(yarvo::global_m
     return;
   }
   switch (field) {
-    case SQL_DESC_ARRAY_SIZE:
-      each_user(d, [&](dm_stmt& s) { s.conv_rows = static_cast<uint32_t>(number); });
-      break;
-    case SQL_DESC_BIND_TYPE:
-      each_user(d, [&](dm_stmt& s) { s.bind_stride = static_cast<uint32_t>(number); });
-      break;
+    case SQL_DESC_ARRAY_SIZE: each_user(d, [&](dm_stmt& s) { s.conv_rows = static_cast<uint32_t>(number); }); break;
+    case SQL_DESC_BIND_TYPE: each_user(d, [&](dm_stmt& s) { s.bind_stride = static_cast<uint32_t>(number); }); break;
     case SQL_DESC_BIND_OFFSET_PTR:
       each_user(d, [&](dm_stmt& s) { s.row_bind_offset_ptr = static_cast<SQLULEN*>(value); });
       break;
@@ -157,8 +153,7 @@ void header_set(dm_desc* d, int16_t field, void* value) EXCLUDES(yarvo::global_m
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -176,10 +171,8 @@ extern "C" void _yarvodm_DescFieldSet(dm_desc* d, int16_t record, int16_t field,
     case SQL_DESC_OCTET_LENGTH_PTR:
     case SQL_DESC_OCTET_LENGTH:
     case SQL_DESC_TYPE:
-    case SQL_DESC_CONCISE_TYPE:
-      break;
-    default:
-      return;
+    case SQL_DESC_CONCISE_TYPE: break;
+    default: return;
   }
   dm_wbind* node = take(d, static_cast<uint16_t>(record));
   if (node == nullptr) return;
@@ -198,9 +191,7 @@ extern "C" void _yarvodm_DescFieldSet(dm_desc* d, int16_t record, int16_t field,
       node->indicator_ptr = static_cast<int64_t*>(value);
       node->narrow.has_lengths = value != nullptr;
       break;
-    case SQL_DESC_OCTET_LENGTH:
-      node->buffer_length = number;
-      break;
+    case SQL_DESC_OCTET_LENGTH: node->buffer_length = number; break;
     default:
       // Bound as another type now: the driver fills the application's buffers.
       keep = number == SQL_C_WCHAR;
@@ -300,22 +291,13 @@ extern "C" void _yarvodm_DescFieldGot(dm_desc* d, int16_t record, int16_t field,
   const SQLSMALLINT wide_type = SQL_C_WCHAR;
   const SQLLEN length = static_cast<SQLLEN>(b->buffer_length);
   switch (field) {
-    case SQL_DESC_DATA_PTR:
-      std::memcpy(value, &b->data_ptr, sizeof(void*));
-      break;
+    case SQL_DESC_DATA_PTR: std::memcpy(value, &b->data_ptr, sizeof(void*)); break;
     case SQL_DESC_INDICATOR_PTR:
-    case SQL_DESC_OCTET_LENGTH_PTR:
-      std::memcpy(value, &b->indicator_ptr, sizeof(void*));
-      break;
-    case SQL_DESC_OCTET_LENGTH:
-      std::memcpy(value, &length, sizeof length);
-      break;
+    case SQL_DESC_OCTET_LENGTH_PTR: std::memcpy(value, &b->indicator_ptr, sizeof(void*)); break;
+    case SQL_DESC_OCTET_LENGTH: std::memcpy(value, &length, sizeof length); break;
     case SQL_DESC_TYPE:
-    case SQL_DESC_CONCISE_TYPE:
-      std::memcpy(value, &wide_type, sizeof wide_type);
-      break;
-    default:
-      break;
+    case SQL_DESC_CONCISE_TYPE: std::memcpy(value, &wide_type, sizeof wide_type); break;
+    default: break;
   }
 }
 

@@ -26,10 +26,8 @@ constexpr bool string_field(int32_t field) noexcept {
     case SQL_DESC_LITERAL_PREFIX:
     case SQL_DESC_LITERAL_SUFFIX:
     case SQL_DESC_LOCAL_TYPE_NAME:
-    case SQL_DESC_NAME:
-      return true;
-    default:
-      return false;
+    case SQL_DESC_NAME: return true;
+    default: return false;
   }
 }
 

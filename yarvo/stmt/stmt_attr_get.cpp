@@ -53,25 +53,18 @@ rc_t get_from_odbc2(dm_stmt* stmt, int32_t attribute, Group group, void* place, 
     case Group::Option:
       return drv::call<decltype(SQLGetStmtOption)>(stmt->owner_dbc, stmt, drv::ids::SQLGetStmtOption,
                                                    stmt->driver_hstmt, static_cast<SQLUSMALLINT>(attribute), place);
-    case Group::Metadata:
-      return answer(place, SQLULEN{0});
+    case Group::Metadata: return answer(place, SQLULEN{0});
     case Group::Kept:
       switch (attribute) {
-        case SQL_ATTR_FETCH_BOOKMARK_PTR:
-          return answer(place, stmt->dm_bookmark_ptr);
-        case SQL_ATTR_PARAMS_PROCESSED_PTR:
-          return answer(place, stmt->dm_params_done_ptr);
-        case SQL_ATTR_PARAMSET_SIZE:
-          return answer(place, SQLULEN{stmt->paramset_rows});
+        case SQL_ATTR_FETCH_BOOKMARK_PTR: return answer(place, stmt->dm_bookmark_ptr);
+        case SQL_ATTR_PARAMS_PROCESSED_PTR: return answer(place, stmt->dm_params_done_ptr);
+        case SQL_ATTR_PARAMSET_SIZE: return answer(place, SQLULEN{stmt->paramset_rows});
         case SQL_ATTR_ROW_STATUS_PTR:
           return answer(place, stmt->row_status_array.owned() ? nullptr : stmt->row_status_array.get());
-        case SQL_ATTR_ROWS_FETCHED_PTR:
-          return answer(place, stmt->fetched_count_ptr);
-        default:
-          return answer(place, SQLULEN{stmt->dm_row_array_size});
+        case SQL_ATTR_ROWS_FETCHED_PTR: return answer(place, stmt->fetched_count_ptr);
+        default: return answer(place, SQLULEN{stmt->dm_row_array_size});
       }
-    default:
-      return driver_get_attr(stmt, attribute, place, buffer_length, string_length);
+    default: return driver_get_attr(stmt, attribute, place, buffer_length, string_length);
   }
 }
 

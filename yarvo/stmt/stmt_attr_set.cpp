@@ -77,61 +77,38 @@ rc_t emulate_row_array_size(dm_stmt* stmt, void* value) {
 void note_accepted(dm_stmt* stmt, int32_t attribute, void* value, rc_t rc) {
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return;
   switch (attribute) {
-    case SQL_ATTR_ROW_BIND_TYPE:
-      stmt->bind_stride = static_cast<uint32_t>(as_number(value));
-      break;
-    case SQL_ATTR_PARAM_BIND_TYPE:
-      stmt->param_bind_stride = static_cast<uint32_t>(as_number(value));
-      break;
-    case SQL_ATTR_ROW_BIND_OFFSET_PTR:
-      stmt->row_bind_offset_ptr = static_cast<SQLULEN*>(value);
-      break;
-    case SQL_ATTR_PARAM_BIND_OFFSET_PTR:
-      stmt->param_bind_offset_ptr = static_cast<SQLULEN*>(value);
-      break;
+    case SQL_ATTR_ROW_BIND_TYPE: stmt->bind_stride = static_cast<uint32_t>(as_number(value)); break;
+    case SQL_ATTR_PARAM_BIND_TYPE: stmt->param_bind_stride = static_cast<uint32_t>(as_number(value)); break;
+    case SQL_ATTR_ROW_BIND_OFFSET_PTR: stmt->row_bind_offset_ptr = static_cast<SQLULEN*>(value); break;
+    case SQL_ATTR_PARAM_BIND_OFFSET_PTR: stmt->param_bind_offset_ptr = static_cast<SQLULEN*>(value); break;
     case SQL_ROWSET_SIZE:
-    case SQL_ATTR_ROW_ARRAY_SIZE:
-      yarvo::stmtattr::follow_rowset_size(stmt, rc, attribute, as_number(value));
-      break;
+    case SQL_ATTR_ROW_ARRAY_SIZE: yarvo::stmtattr::follow_rowset_size(stmt, rc, attribute, as_number(value)); break;
     // An ODBC 3 driver's places for the rows fetched and their statuses: the
     // widening of wide-bound columns reads them after each fetch.
     case SQL_ATTR_ROWS_FETCHED_PTR:
       stmt->fetched_count_ptr = value;
       if (stmt->exec != nullptr) stmt->exec->own_rows_given = false;
       break;
-    case SQL_ATTR_ROW_STATUS_PTR:
-      stmt->row_status_array.lend(value);
-      break;
+    case SQL_ATTR_ROW_STATUS_PTR: stmt->row_status_array.lend(value); break;
     case SQL_ATTR_PARAMSET_SIZE: {
       uint64_t held = as_number(value);
       if (rc == SQL_SUCCESS_WITH_INFO) yarvo::stmtattr::read_back(stmt, attribute, &held);
       stmt->paramset_rows = static_cast<uint32_t>(held);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 // The kept attributes of an ODBC 2 driver.
 rc_t keep_for_odbc2(dm_stmt* stmt, int32_t attribute, void* value) {
   switch (attribute) {
-    case SQL_ATTR_FETCH_BOOKMARK_PTR:
-      stmt->dm_bookmark_ptr = value;
-      return SQL_SUCCESS;
-    case SQL_ATTR_PARAMS_PROCESSED_PTR:
-      stmt->dm_params_done_ptr = value;
-      return SQL_SUCCESS;
-    case SQL_ATTR_ROWS_FETCHED_PTR:
-      stmt->fetched_count_ptr = value;
-      return SQL_SUCCESS;
-    case SQL_ATTR_PARAMSET_SIZE:
-      stmt->paramset_rows = static_cast<uint32_t>(as_number(value));
-      return SQL_SUCCESS;
-    case SQL_ATTR_ROW_STATUS_PTR:
-      return keep_row_status(stmt, value);
-    default:
-      return emulate_row_array_size(stmt, value);
+    case SQL_ATTR_FETCH_BOOKMARK_PTR: stmt->dm_bookmark_ptr = value; return SQL_SUCCESS;
+    case SQL_ATTR_PARAMS_PROCESSED_PTR: stmt->dm_params_done_ptr = value; return SQL_SUCCESS;
+    case SQL_ATTR_ROWS_FETCHED_PTR: stmt->fetched_count_ptr = value; return SQL_SUCCESS;
+    case SQL_ATTR_PARAMSET_SIZE: stmt->paramset_rows = static_cast<uint32_t>(as_number(value)); return SQL_SUCCESS;
+    case SQL_ATTR_ROW_STATUS_PTR: return keep_row_status(stmt, value);
+    default: return emulate_row_array_size(stmt, value);
   }
 }
 
@@ -155,8 +132,7 @@ rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string
       return odbc3 ? driver_set_attr(stmt, attribute, value, string_length).rc
                    : driver_set_option(stmt, attribute, as_number(value)).rc;
     case Group::DriverOnly:
-    case Group::Metadata:
-      return driver_set_attr(stmt, attribute, value, string_length).rc;
+    case Group::Metadata: return driver_set_attr(stmt, attribute, value, string_length).rc;
     case Group::Kept:
       return odbc3 ? driver_set_attr(stmt, attribute, value, string_length).rc : keep_for_odbc2(stmt, attribute, value);
     case Group::Descriptor:
@@ -164,8 +140,7 @@ rc_t set_attribute(dm_stmt* stmt, int32_t attribute, void* value, int32_t string
       if (attribute == SQL_ATTR_APP_PARAM_DESC)
         return yarvo::stmtattr::set_app_desc(stmt, attribute, value, string_length);
       return driver_set_option(stmt, attribute, as_number(value)).rc;
-    case Group::Other:
-      break;
+    case Group::Other: break;
   }
   // Attributes the manager does not know, driver-defined ones among them, go
   // to an ODBC 3 driver's attribute entry with their length.

@@ -48,39 +48,26 @@ constexpr uint16_t kColAttributeText[] = {SQL_COLUMN_NAME,           SQL_COLUMN_
 // The identifier an ODBC 3 entry is given for an ODBC 2 one.
 uint16_t odbc3_field(uint16_t field) {
   switch (field) {
-    case SQL_COLUMN_COUNT:
-      return SQL_DESC_COUNT;
-    case SQL_COLUMN_NAME:
-      return SQL_DESC_NAME;
-    case SQL_COLUMN_NULLABLE:
-      return SQL_DESC_NULLABLE;
-    default:
-      return field;
+    case SQL_COLUMN_COUNT: return SQL_DESC_COUNT;
+    case SQL_COLUMN_NAME: return SQL_DESC_NAME;
+    case SQL_COLUMN_NULLABLE: return SQL_DESC_NULLABLE;
+    default: return field;
   }
 }
 
 // The ODBC 2 identifier for an ODBC 3 one, in the emulation.
 uint16_t odbc2_field(uint16_t field) {
   switch (field) {
-    case SQL_DESC_COUNT:
-      return SQL_COLUMN_COUNT;
-    case SQL_DESC_TYPE:
-      return SQL_COLUMN_TYPE;
-    case SQL_DESC_LENGTH:
-      return SQL_COLUMN_LENGTH;
-    case SQL_DESC_PRECISION:
-      return SQL_COLUMN_PRECISION;
-    case SQL_DESC_SCALE:
-      return SQL_COLUMN_SCALE;
-    case SQL_DESC_NULLABLE:
-      return SQL_COLUMN_NULLABLE;
-    case SQL_DESC_NAME:
-      return SQL_COLUMN_NAME;
+    case SQL_DESC_COUNT: return SQL_COLUMN_COUNT;
+    case SQL_DESC_TYPE: return SQL_COLUMN_TYPE;
+    case SQL_DESC_LENGTH: return SQL_COLUMN_LENGTH;
+    case SQL_DESC_PRECISION: return SQL_COLUMN_PRECISION;
+    case SQL_DESC_SCALE: return SQL_COLUMN_SCALE;
+    case SQL_DESC_NULLABLE: return SQL_COLUMN_NULLABLE;
+    case SQL_DESC_NAME: return SQL_COLUMN_NAME;
     // The subcode of a date and time type is read from its type.
-    case SQL_DESC_DATETIME_INTERVAL_CODE:
-      return SQL_COLUMN_TYPE;
-    default:
-      return field;
+    case SQL_DESC_DATETIME_INTERVAL_CODE: return SQL_COLUMN_TYPE;
+    default: return field;
   }
 }
 

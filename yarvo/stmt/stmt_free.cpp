@@ -36,20 +36,14 @@ extern "C" int16_t SQLFreeStmt_Internal(dm_stmt* stmt, uint16_t option) {
   // A failure, SQL_STILL_EXECUTING included, leaves the statement as it was.
   if (!r.succeeded()) return r.rc;
   switch (option) {
-    case SQL_CLOSE:
-      yarvo::stmt::after(stmt, en_SQLFreeStmt, r.rc);
-      break;
+    case SQL_CLOSE: yarvo::stmt::after(stmt, en_SQLFreeStmt, r.rc); break;
     case SQL_DROP:
       // The statement's own bindings go with its descriptors; an explicit
       // descriptor in force keeps its own.
       _yarvodm_FreeStmtParams(stmt);
       break;
-    case SQL_UNBIND:
-      _yarvodm_RemoveBind(stmt);
-      break;
-    case SQL_RESET_PARAMS:
-      _yarvodm_FreeStmtParams(stmt);
-      break;
+    case SQL_UNBIND: _yarvodm_RemoveBind(stmt); break;
+    case SQL_RESET_PARAMS: _yarvodm_FreeStmtParams(stmt); break;
   }
   return r.rc;
 }

@@ -25,14 +25,10 @@ bool matches(const dm_stmt* stmt, const Transition& t, uint8_t bit) {
   if ((t.from & state_bit(stmt->stmt_state)) == 0 || (t.on & bit) == 0) return false;
   if (t.origin != kAnyOrigin && stmt->need_data_origin != t.origin) return false;
   switch (t.when) {
-    case When::Always:
-      return true;
-    case When::Prepared:
-      return stmt->is_prepared != 0;
-    case When::NotPrepared:
-      return stmt->is_prepared == 0;
-    case When::Odbc2Driver:
-      return drv::driver_version(stmt->owner_dbc) < 3;
+    case When::Always: return true;
+    case When::Prepared: return stmt->is_prepared != 0;
+    case When::NotPrepared: return stmt->is_prepared == 0;
+    case When::Odbc2Driver: return drv::driver_version(stmt->owner_dbc) < 3;
   }
   return false;
 }
@@ -43,18 +39,12 @@ bool valid_state(int32_t s) { return s >= 0 && s < SS_COUNT; }
 
 uint8_t rc_bit(rc_t rc) noexcept {
   switch (rc) {
-    case SQL_SUCCESS:
-      return RC_SUCCESS;
-    case SQL_SUCCESS_WITH_INFO:
-      return RC_INFO;
-    case SQL_NEED_DATA:
-      return RC_NEED_DATA;
-    case SQL_NO_DATA:
-      return RC_NO_DATA;
-    case SQL_ERROR:
-      return RC_ERROR;
-    default:
-      return 0;
+    case SQL_SUCCESS: return RC_SUCCESS;
+    case SQL_SUCCESS_WITH_INFO: return RC_INFO;
+    case SQL_NEED_DATA: return RC_NEED_DATA;
+    case SQL_NO_DATA: return RC_NO_DATA;
+    case SQL_ERROR: return RC_ERROR;
+    default: return 0;
   }
 }
 
@@ -63,10 +53,8 @@ Form set_stmt_option_form(uint16_t option) noexcept {
     case SQL_CURSOR_TYPE:
     case SQL_CONCURRENCY:
     case SQL_SIMULATE_CURSOR:
-    case SQL_USE_BOOKMARKS:
-      return Form::CursorOption;
-    default:
-      return Form::Plain;
+    case SQL_USE_BOOKMARKS: return Form::CursorOption;
+    default: return Form::Plain;
   }
 }
 
@@ -81,12 +69,9 @@ Form fetch_scroll_form(const dm_dbc* dbc) noexcept {
 rc_t check_row(dm_stmt* stmt, const Row& row) {
   if (stmt->pending_call != 0) {
     switch (row.pending) {
-      case Pending::Ignore:
-        break;
-      case Pending::Own:
-        return stmt->pending_call == row.id ? SQL_SUCCESS : fail(stmt, en_S1010);
-      case Pending::Any:
-        return fail(stmt, en_S1010);
+      case Pending::Ignore: break;
+      case Pending::Own: return stmt->pending_call == row.id ? SQL_SUCCESS : fail(stmt, en_S1010);
+      case Pending::Any: return fail(stmt, en_S1010);
       case Pending::Judge: {
         const dm_sqlerr_code code = judged(stmt, row.when_pending);
         return code == kPass ? SQL_SUCCESS : fail(stmt, code);
@@ -111,17 +96,10 @@ void apply(dm_stmt* stmt, const Row& row, rc_t rc) {
     if (!matches(stmt, t, bit)) continue;
     const Effect& e = t.effect;
     switch (e.to) {
-      case To::Keep:
-        break;
-      case To::State:
-        stmt->stmt_state = static_cast<StmtState>(e.state);
-        break;
-      case To::ByPrepared:
-        stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED;
-        break;
-      case To::Examine:
-        _yarvodm_do_cursoropen(stmt);
-        break;
+      case To::Keep: break;
+      case To::State: stmt->stmt_state = static_cast<StmtState>(e.state); break;
+      case To::ByPrepared: stmt->stmt_state = stmt->is_prepared ? SS_PREPARED : SS_ALLOCATED; break;
+      case To::Examine: _yarvodm_do_cursoropen(stmt); break;
     }
     if (e.phase != kKeep) stmt->cursor_phase = static_cast<CursorPhase>(e.phase);
     if (e.prepared != kKeep) stmt->is_prepared = e.prepared;

@@ -47,33 +47,23 @@ Line interval(SQLSMALLINT type, const void* data) {
   const auto& ym = v.intval.year_month;
   const auto& ds = v.intval.day_second;
   switch (type) {
-    case SQL_C_INTERVAL_YEAR:
-      return format("%lu years", UL{ym.year});
-    case SQL_C_INTERVAL_MONTH:
-      return format("%lu months", UL{ym.month});
-    case SQL_C_INTERVAL_DAY:
-      return format("%lu days", UL{ds.day});
-    case SQL_C_INTERVAL_HOUR:
-      return format("%lu hours", UL{ds.hour});
-    case SQL_C_INTERVAL_MINUTE:
-      return format("%lu minutes", UL{ds.minute});
-    case SQL_C_INTERVAL_SECOND:
-      return format("%lu seconds", UL{ds.second});
-    case SQL_C_INTERVAL_YEAR_TO_MONTH:
-      return format("%lu years %lu months", UL{ym.year}, UL{ym.month});
-    case SQL_C_INTERVAL_DAY_TO_HOUR:
-      return format("%lu days %lu hours", UL{ds.day}, UL{ds.hour});
+    case SQL_C_INTERVAL_YEAR: return format("%lu years", UL{ym.year});
+    case SQL_C_INTERVAL_MONTH: return format("%lu months", UL{ym.month});
+    case SQL_C_INTERVAL_DAY: return format("%lu days", UL{ds.day});
+    case SQL_C_INTERVAL_HOUR: return format("%lu hours", UL{ds.hour});
+    case SQL_C_INTERVAL_MINUTE: return format("%lu minutes", UL{ds.minute});
+    case SQL_C_INTERVAL_SECOND: return format("%lu seconds", UL{ds.second});
+    case SQL_C_INTERVAL_YEAR_TO_MONTH: return format("%lu years %lu months", UL{ym.year}, UL{ym.month});
+    case SQL_C_INTERVAL_DAY_TO_HOUR: return format("%lu days %lu hours", UL{ds.day}, UL{ds.hour});
     case SQL_C_INTERVAL_DAY_TO_MINUTE:
       return format("%lu days %lu hours %lu minutes", UL{ds.day}, UL{ds.hour}, UL{ds.minute});
     case SQL_C_INTERVAL_DAY_TO_SECOND:
       return format("%lu days %lu hours %lu minutes %lu seconds", UL{ds.day}, UL{ds.hour}, UL{ds.minute},
                     UL{ds.second});
-    case SQL_C_INTERVAL_HOUR_TO_MINUTE:
-      return format("%lu hours %lu minutes", UL{ds.hour}, UL{ds.minute});
+    case SQL_C_INTERVAL_HOUR_TO_MINUTE: return format("%lu hours %lu minutes", UL{ds.hour}, UL{ds.minute});
     case SQL_C_INTERVAL_HOUR_TO_SECOND:
       return format("%lu hours %lu minutes %lu seconds", UL{ds.hour}, UL{ds.minute}, UL{ds.second});
-    default:
-      return format("%lu minutes %lu seconds", UL{ds.minute}, UL{ds.second});
+    default: return format("%lu minutes %lu seconds", UL{ds.minute}, UL{ds.second});
   }
 }
 
@@ -87,42 +77,20 @@ Line guid(const void* data) {
 // The text of a fixed-size value; false for a type shown by no line.
 bool fixed_value(SQLSMALLINT type, const void* data, Line& out) {
   switch (type) {
-    case SQL_C_BIT:
-      out = format("%d", read<signed char>(data) > 0 ? 1 : 0);
-      return true;
+    case SQL_C_BIT: out = format("%d", read<signed char>(data) > 0 ? 1 : 0); return true;
     case SQL_C_TINYINT:
-    case SQL_C_STINYINT:
-      out = format("%d", int{read<signed char>(data)});
-      return true;
-    case SQL_C_UTINYINT:
-      out = format("%u", unsigned{read<unsigned char>(data)});
-      return true;
+    case SQL_C_STINYINT: out = format("%d", int{read<signed char>(data)}); return true;
+    case SQL_C_UTINYINT: out = format("%u", unsigned{read<unsigned char>(data)}); return true;
     case SQL_C_SHORT:
-    case SQL_C_SSHORT:
-      out = format("%d", int{read<SQLSMALLINT>(data)});
-      return true;
-    case SQL_C_USHORT:
-      out = format("%u", unsigned{read<SQLUSMALLINT>(data)});
-      return true;
+    case SQL_C_SSHORT: out = format("%d", int{read<SQLSMALLINT>(data)}); return true;
+    case SQL_C_USHORT: out = format("%u", unsigned{read<SQLUSMALLINT>(data)}); return true;
     case SQL_C_LONG:
-    case SQL_C_SLONG:
-      out = format("%ld", long{read<SQLINTEGER>(data)});
-      return true;
-    case SQL_C_ULONG:
-      out = format("%lu", UL{read<SQLUINTEGER>(data)});
-      return true;
-    case SQL_C_SBIGINT:
-      out = format("%lld", static_cast<long long>(read<SQLBIGINT>(data)));
-      return true;
-    case SQL_C_UBIGINT:
-      out = format("%llu", static_cast<unsigned long long>(read<SQLUBIGINT>(data)));
-      return true;
-    case SQL_C_FLOAT:
-      out = format("%f", double{read<float>(data)});
-      return true;
-    case SQL_C_DOUBLE:
-      out = format("%f", read<double>(data));
-      return true;
+    case SQL_C_SLONG: out = format("%ld", long{read<SQLINTEGER>(data)}); return true;
+    case SQL_C_ULONG: out = format("%lu", UL{read<SQLUINTEGER>(data)}); return true;
+    case SQL_C_SBIGINT: out = format("%lld", static_cast<long long>(read<SQLBIGINT>(data))); return true;
+    case SQL_C_UBIGINT: out = format("%llu", static_cast<unsigned long long>(read<SQLUBIGINT>(data))); return true;
+    case SQL_C_FLOAT: out = format("%f", double{read<float>(data)}); return true;
+    case SQL_C_DOUBLE: out = format("%f", read<double>(data)); return true;
     case SQL_C_DATE:
     case SQL_C_TYPE_DATE: {
       const auto d = read<DATE_STRUCT>(data);
@@ -143,9 +111,7 @@ bool fixed_value(SQLSMALLINT type, const void* data, Line& out) {
                    int{ts.minute}, int{ts.second}, UL{ts.fraction});
       return true;
     }
-    case SQL_C_GUID:
-      out = guid(data);
-      return true;
+    case SQL_C_GUID: out = guid(data); return true;
     default:
       if (type >= SQL_C_INTERVAL_YEAR && type <= SQL_C_INTERVAL_MINUTE_TO_SECOND) {
         out = interval(type, data);
@@ -187,14 +153,9 @@ extern "C" void _trace_data(SQLSMALLINT c_type, const void* data, SQLLEN buffer_
       trace_emit_string(static_cast<const char*>(data), written > 0 ? written : 0, 0);
       return;
     }
-    case SQL_C_BINARY:
-      trace_emit_binary(data, n);
-      return;
-    case SQL_C_WCHAR:
-      wide_value(data, n);
-      return;
-    default:
-      break;
+    case SQL_C_BINARY: trace_emit_binary(data, n); return;
+    case SQL_C_WCHAR: wide_value(data, n); return;
+    default: break;
   }
   Line line{};
   if (fixed_value(c_type, data, line)) trace_emit_string(line.text, SQL_NTS, 0);

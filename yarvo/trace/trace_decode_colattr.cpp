@@ -59,18 +59,12 @@ constexpr trace_name unnamed_names[] = {TRACE_NAME(SQL_NAMED), TRACE_NAME(SQL_UN
 // The name of a numeric answer of a named class.
 const char* numeric_name(field_class kind, SQLLEN value) {
   switch (kind) {
-    case field_class::boolean:
-      return value == SQL_FALSE ? "SQL_FALSE" : "SQL_TRUE";
-    case field_class::updatable:
-      return trace_lookup(updatable_names, value, "unknown updatable type");
-    case field_class::searchable:
-      return trace_lookup(searchable_names, value, "unknown searchable type");
-    case field_class::nullable:
-      return trace_lookup(trace_printers::nullable_names, value, "unknown nullable type");
-    case field_class::unnamed:
-      return trace_lookup(unnamed_names, value, "unknown named type");
-    default:
-      return nullptr;
+    case field_class::boolean: return value == SQL_FALSE ? "SQL_FALSE" : "SQL_TRUE";
+    case field_class::updatable: return trace_lookup(updatable_names, value, "unknown updatable type");
+    case field_class::searchable: return trace_lookup(searchable_names, value, "unknown searchable type");
+    case field_class::nullable: return trace_lookup(trace_printers::nullable_names, value, "unknown nullable type");
+    case field_class::unnamed: return trace_lookup(unnamed_names, value, "unknown named type");
+    default: return nullptr;
   }
 }
 

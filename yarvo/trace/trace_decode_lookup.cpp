@@ -12,12 +12,9 @@ const char* trace_lookup(trace_names table, int64_t value, const char* fallback)
 
 int64_t trace_narrow(trace_width width, int64_t raw) {
   switch (width) {
-    case trace_width::s16:
-      return static_cast<int16_t>(raw);
-    case trace_width::u16:
-      return static_cast<uint16_t>(raw);
-    case trace_width::s32:
-      return static_cast<int32_t>(raw);
+    case trace_width::s16: return static_cast<int16_t>(raw);
+    case trace_width::u16: return static_cast<uint16_t>(raw);
+    case trace_width::s32: return static_cast<int32_t>(raw);
   }
   return raw;
 }

@@ -38,29 +38,18 @@ void passwd_field(bool home, char* out, size_t size) {
 bool escape_value(char letter, char* out, size_t size) {
   out[0] = '\0';
   switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case '$':
-      snprintf(out, size, "$");
-      return true;
+    case '$': snprintf(out, size, "$"); return true;
     case 'H':
       if (const char* home = getenv("HOME"); home != nullptr)
         snprintf(out, size, "%s", home);
       else
         passwd_field(true, out, size);
       return true;
-    case 'U':
-      passwd_field(false, out, size);
-      return true;
-    case 'P':
-      snprintf(out, size, "%ld", static_cast<long>(getpid()));
-      return true;
-    case 'T':
-      trace_strftime_now(out, size, "%Y%m%d-%H%M%S");
-      return true;
-    case 'S':
-      snprintf(out, size, "%d", ++trace_fname_seq);
-      return true;
-    default:
-      return false;
+    case 'U': passwd_field(false, out, size); return true;
+    case 'P': snprintf(out, size, "%ld", static_cast<long>(getpid())); return true;
+    case 'T': trace_strftime_now(out, size, "%Y%m%d-%H%M%S"); return true;
+    case 'S': snprintf(out, size, "%d", ++trace_fname_seq); return true;
+    default: return false;
   }
 }
 

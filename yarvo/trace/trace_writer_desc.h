@@ -60,39 +60,26 @@ constexpr const char* slots_of(Op op) noexcept {
     case Op::Handle:
     case Op::HandleOut:
     case Op::Pointer:
-    case Op::SqlState:
-      return "p";
-    case Op::TypedHandle:
-      return "ip";
+    case Op::SqlState: return "p";
+    case Op::TypedHandle: return "ip";
     case Op::SmallIntP:
     case Op::USmallIntP:
     case Op::SqlTypeP:
-    case Op::DescNull:
-      return "2";
-    case Op::IntegerP:
-      return "4";
+    case Op::DescNull: return "2";
+    case Op::IntegerP: return "4";
     case Op::LenP:
-    case Op::ULenP:
-      return "8";
-    case Op::TypeAndSubtype:
-      return "22";
+    case Op::ULenP: return "8";
+    case Op::TypeAndSubtype: return "22";
     case Op::InText:
     case Op::Password:
-    case Op::ConnStrIn:
-      return "pi";
+    case Op::ConnStrIn: return "pi";
     case Op::OutText:
-    case Op::ConnStrOut:
-      return "pi2";
-    case Op::NativeSqlOut:
-      return "pi4";
-    case Op::ColAttr3:
-      return "ipi28";
-    case Op::FuncResult:
-      return "i2";
-    case Op::Data:
-      return "ipi8";
-    default:
-      return "i";
+    case Op::ConnStrOut: return "pi2";
+    case Op::NativeSqlOut: return "pi4";
+    case Op::ColAttr3: return "ipi28";
+    case Op::FuncResult: return "i2";
+    case Op::Data: return "ipi8";
+    default: return "i";
   }
 }
 

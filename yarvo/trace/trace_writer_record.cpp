@@ -27,12 +27,9 @@ struct Call {
   }
   int show(const Arg& a) const {
     switch (wide ? a.wide : a.narrow) {
-      case Show::Success:
-        return on_success();
-      case Show::EveryExit:
-        return phase == TRACE_PHASE_EXIT;
-      case Show::Never:
-        return 0;
+      case Show::Success: return on_success();
+      case Show::EveryExit: return phase == TRACE_PHASE_EXIT;
+      case Show::Never: return 0;
     }
     return 0;
   }
@@ -136,66 +133,42 @@ void col_attribute(const Call& c, const Arg& a, const Slot* s) {
 void print(const Call& c, const Arg& a, const Slot* s) {
   const int show = c.show(a);
   switch (a.op) {
-    case Op::Handle:
-      return _trace_handle(a.kind, const_cast<void*>(s[0].p));
-    case Op::HandleOut:
-      return _trace_handle_p(a.kind, place<SQLHANDLE>(s[0]), show);
+    case Op::Handle: return _trace_handle(a.kind, const_cast<void*>(s[0].p));
+    case Op::HandleOut: return _trace_handle_p(a.kind, place<SQLHANDLE>(s[0]), show);
     case Op::TypedHandle:
       _trace_handletype(static_cast<SQLSMALLINT>(s[0].i));
       return _trace_handle(static_cast<SQLSMALLINT>(s[0].i), const_cast<void*>(s[1].p));
-    case Op::SmallInt:
-      return _trace_smallint(static_cast<SQLSMALLINT>(s[0].i));
-    case Op::USmallInt:
-      return _trace_usmallint(static_cast<SQLUSMALLINT>(s[0].i));
-    case Op::Integer:
-      return _trace_integer(static_cast<SQLINTEGER>(s[0].i));
-    case Op::Len:
-      return _trace_len(static_cast<SQLLEN>(s[0].i));
-    case Op::ULen:
-      return _trace_ulen(static_cast<SQLULEN>(s[0].i));
-    case Op::Pointer:
-      return _trace_pointer(s[0].p);
-    case Op::BufferLen:
-      return _trace_bufferlen(static_cast<SQLINTEGER>(s[0].i));
-    case Op::Coded:
-      return a.coded(s[0].i);
-    case Op::SmallIntP:
-      return _trace_smallint_p(place<SQLSMALLINT>(s[0]), show);
-    case Op::USmallIntP:
-      return _trace_usmallint_p(place<SQLUSMALLINT>(s[0]), show);
-    case Op::IntegerP:
-      return _trace_integer_p(place<SQLINTEGER>(s[0]), show);
-    case Op::LenP:
-      return _trace_len_p(place<SQLLEN>(s[0]), show);
-    case Op::ULenP:
-      return _trace_ulen_p(place<SQLULEN>(s[0]), show);
-    case Op::SqlTypeP:
-      return _trace_sql_type_p(place<SQLSMALLINT>(s[0]), show);
+    case Op::SmallInt: return _trace_smallint(static_cast<SQLSMALLINT>(s[0].i));
+    case Op::USmallInt: return _trace_usmallint(static_cast<SQLUSMALLINT>(s[0].i));
+    case Op::Integer: return _trace_integer(static_cast<SQLINTEGER>(s[0].i));
+    case Op::Len: return _trace_len(static_cast<SQLLEN>(s[0].i));
+    case Op::ULen: return _trace_ulen(static_cast<SQLULEN>(s[0].i));
+    case Op::Pointer: return _trace_pointer(s[0].p);
+    case Op::BufferLen: return _trace_bufferlen(static_cast<SQLINTEGER>(s[0].i));
+    case Op::Coded: return a.coded(s[0].i);
+    case Op::SmallIntP: return _trace_smallint_p(place<SQLSMALLINT>(s[0]), show);
+    case Op::USmallIntP: return _trace_usmallint_p(place<SQLUSMALLINT>(s[0]), show);
+    case Op::IntegerP: return _trace_integer_p(place<SQLINTEGER>(s[0]), show);
+    case Op::LenP: return _trace_len_p(place<SQLLEN>(s[0]), show);
+    case Op::ULenP: return _trace_ulen_p(place<SQLULEN>(s[0]), show);
+    case Op::SqlTypeP: return _trace_sql_type_p(place<SQLSMALLINT>(s[0]), show);
     case Op::TypeAndSubtype:
       _trace_sql_type_p(place<SQLSMALLINT>(s[0]), show);
       return _trace_sql_subtype(place<SQLSMALLINT>(s[0]), place<SQLSMALLINT>(s[1]), show);
-    case Op::DescNull:
-      return _trace_desc_null(place<SQLSMALLINT>(s[0]), show);
+    case Op::DescNull: return _trace_desc_null(place<SQLSMALLINT>(s[0]), show);
     case Op::InText:
       text(c, s[0].p, s[1].i, nullptr, c.on_entry());
       return _trace_stringlen(a.kind == 0 ? "SQLSMALLINT" : "SQLINTEGER", s[1].i);
-    case Op::OutText:
-      return out_text(c, a, s);
-    case Op::SqlState:
-      return text(c, s[0].p, kSqlStateChars, nullptr, c.on_success());
-    case Op::Password:
-      return password(c, s);
+    case Op::OutText: return out_text(c, a, s);
+    case Op::SqlState: return text(c, s[0].p, kSqlStateChars, nullptr, c.on_success());
+    case Op::Password: return password(c, s);
     case Op::ConnStrIn:
       connstr(c, s[0].p, s[1].i, nullptr, c.on_entry());
       return _trace_stringlen("SQLSMALLINT", s[1].i);
-    case Op::ConnStrOut:
-      return conn_out(c, a, s);
-    case Op::NativeSqlOut:
-      return native_out(c, a, s);
-    case Op::ColAttr3:
-      return col_attribute(c, a, s);
-    case Op::FuncResult:
-      return func_result(c, s);
+    case Op::ConnStrOut: return conn_out(c, a, s);
+    case Op::NativeSqlOut: return native_out(c, a, s);
+    case Op::ColAttr3: return col_attribute(c, a, s);
+    case Op::FuncResult: return func_result(c, s);
     case Op::Data:
       _trace_c_type(static_cast<SQLSMALLINT>(s[0].i));
       _trace_data(static_cast<SQLSMALLINT>(s[0].i), s[1].p, static_cast<SQLLEN>(s[2].i), place<SQLLEN>(s[3]), show);
